@@ -1,0 +1,6 @@
+#include "editor/EditorSystem.h"
+
+EditorSystem::EditorSystem() = default;
+EditorSystem::~EditorSystem() = default;
+
+void EditorSystem::Initialize() { active = false; }

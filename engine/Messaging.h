@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/System.h"
+
+
+class Messaging : public System
+{
+public:
+    Messaging();
+    ~Messaging() override;
+
+    std::string GetName() override;
+};

@@ -1,0 +1,8 @@
+#include "graphics/GraphicsSystem.h"
+
+#include "engine/DebugSystem.h"
+
+GraphicsSystem::GraphicsSystem() {}
+GraphicsSystem::~GraphicsSystem() = default;
+
+std::string GraphicsSystem::GetName() { return ClassNameFromFunction("GraphicsSystem::GetName"); }

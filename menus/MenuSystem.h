@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/System.h"
+
+
+class MenuSystem : public System
+{
+public:
+    MenuSystem();
+    ~MenuSystem() override;
+
+    std::string GetName() override;
+};

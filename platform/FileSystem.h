@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/System.h"
+
+
+class FileSystem : public System
+{
+public:
+    FileSystem();
+    ~FileSystem() override;
+
+    std::string GetName() override;
+};

@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/System.h"
+
+
+class InputSystem : public System
+{
+public:
+    InputSystem();
+    ~InputSystem() override;
+
+    std::string GetName() override;
+};

@@ -1,0 +1,8 @@
+#include "scene/LevelManagerSystem.h"
+
+#include "engine/DebugSystem.h"
+
+LevelManagerSystem::LevelManagerSystem() {}
+LevelManagerSystem::~LevelManagerSystem() = default;
+
+std::string LevelManagerSystem::GetName() { return ClassNameFromFunction("LevelManagerSystem::GetName"); }

@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/System.h"
+
+
+class ObjectManager : public System
+{
+public:
+    ObjectManager();
+    ~ObjectManager() override;
+
+    std::string GetName() override;
+};

@@ -1,0 +1,65 @@
+#pragma once
+// The one XML form of every stored value: one child element per field, named
+// by its key. Floats "%.8g", integers "%d"/"%u", booleans "true"/"false",
+// vectors as attributes "X"/"Y", colours "R","G","B","A", arrays and
+// character buffers as "Size" plus "elem<i>" attributes.
+//
+// Readers leave the field unchanged when the element is missing, has no text
+// or its text does not parse; they return whether the field was set.
+#include "engine/Matrix3.h"
+#include "engine/Vector2.h"
+
+#include <cstddef>
+#include <string>
+
+namespace tinyxml2
+{
+class XMLDocument;
+class XMLNode;
+class XMLElement;
+}
+
+// ---- Writers: each appends one new element as the last child of parent ----
+void WriteXmlElement(tinyxml2::XMLDocument& doc, tinyxml2::XMLNode* parent, const char* key, float value);
+void WriteXmlElement(tinyxml2::XMLDocument& doc, tinyxml2::XMLNode* parent, const char* key, int value);
+void WriteXmlElement(tinyxml2::XMLDocument& doc, tinyxml2::XMLNode* parent, const char* key, bool value);
+void WriteXmlElement(tinyxml2::XMLDocument& doc, tinyxml2::XMLNode* parent, const char* key, char value);
+void WriteXmlElement(tinyxml2::XMLDocument& doc, tinyxml2::XMLNode* parent, const char* key, const char* value);
+void WriteXmlElement(tinyxml2::XMLDocument& doc, tinyxml2::XMLNode* parent, const char* key, const std::string& value);
+void AppendUnsignedElement(tinyxml2::XMLDocument& doc, tinyxml2::XMLNode* parent, const char* key, unsigned value);
+void AppendCharBufferElement(tinyxml2::XMLDocument& doc, tinyxml2::XMLNode* parent, const char* key,
+                             const char* buffer, std::size_t size = 256);
+void WriteXmlVector(tinyxml2::XMLDocument& doc, tinyxml2::XMLNode* parent, const char* key, const Vector2& value);
+// Colour attributes are "R","G","B","A" unless lowerCase ("r","g","b","a").
+void WriteXmlColour(tinyxml2::XMLDocument& doc, tinyxml2::XMLNode* parent, const char* key, const float rgba[4],
+                    bool lowerCase = false);
+void WriteXmlFloatArray(tinyxml2::XMLDocument& doc, tinyxml2::XMLNode* parent, const char* key, const float* values,
+                        std::size_t count);
+void WriteXmlIntArray(tinyxml2::XMLDocument& doc, tinyxml2::XMLNode* parent, const char* key, const int* values,
+                      std::size_t count);
+void WriteXmlMatrix(tinyxml2::XMLDocument& doc, tinyxml2::XMLNode* parent, const char* key, const Matrix3& value);
+
+// ---- Readers: parent is the element the class was handed ----
+bool ReadXmlFloat(const tinyxml2::XMLElement* parent, const char* key, float& value);
+bool ReadXmlInt(const tinyxml2::XMLElement* parent, const char* key, int& value);
+bool ReadXmlUnsigned(const tinyxml2::XMLElement* parent, const char* key, unsigned& value);
+bool ReadXmlBool(const tinyxml2::XMLElement* parent, const char* key, bool& value);
+bool ReadXmlChar(const tinyxml2::XMLElement* parent, const char* key, char& value);
+// Text is copied unchanged; an element without text leaves value unchanged.
+bool ReadXmlText(const tinyxml2::XMLElement* parent, const char* key, std::string& value);
+// Cut to size - 1 characters and always terminated.
+bool ReadXmlText(const tinyxml2::XMLElement* parent, const char* key, char* buffer, std::size_t size);
+bool ReadXmlVector(const tinyxml2::XMLElement* parent, const char* key, Vector2& value);
+bool ReadXmlColour(const tinyxml2::XMLElement* parent, const char* key, float rgba[4], bool lowerCase = false);
+// Reads at most count entries, whatever "Size" says.
+bool ReadXmlFloatArray(const tinyxml2::XMLElement* parent, const char* key, float* values, std::size_t count);
+bool ReadXmlIntArray(const tinyxml2::XMLElement* parent, const char* key, int* values, std::size_t count);
+bool ReadXmlMatrix(const tinyxml2::XMLElement* parent, const char* key, Matrix3& value);
+bool ReadXmlCharBuffer(const tinyxml2::XMLElement* parent, const char* key, char* buffer, std::size_t size);
+
+// Strict parsers behind the readers: the whole text must be the number, in
+// the "C" locale; booleans are a decimal integer or exactly "true"/"false".
+bool ParseFloat(const char* text, float& value);
+bool ParseInt(const char* text, int& value);
+bool ParseUnsigned(const char* text, unsigned& value);
+bool ParseBool(const char* text, bool& value);
