@@ -2,7 +2,9 @@
 
 #include "engine/DebugSystem.h"
 
-TimeSystem::TimeSystem() {}
+TimeSystem::TimeSystem() = default;
 TimeSystem::~TimeSystem() = default;
+
+void TimeSystem::EarlyUpdate() {}
 
 std::string TimeSystem::GetName() { return ClassNameFromFunction("TimeSystem::GetName"); }
