@@ -6,3 +6,8 @@ GraphicsSystem::GraphicsSystem() {}
 GraphicsSystem::~GraphicsSystem() = default;
 
 std::string GraphicsSystem::GetName() { return ClassNameFromFunction("GraphicsSystem::GetName"); }
+
+GraphicsSystem* GraphicsSystem::Get() { return nullptr; }
+void GraphicsSystem::BeginFrame() {}
+void GraphicsSystem::SwapBuffers() {}
+void GraphicsSystem::SetUpStartScreen() {}

@@ -9,4 +9,13 @@ public:
     ~GraphicsSystem() override;
 
     std::string GetName() override;
+
+    static GraphicsSystem* Get();
+
+    // Frame set-up before the early phase: GL state, viewport, scissor, clear.
+    void BeginFrame();
+    // Presents the back buffer of the game window.
+    void SwapBuffers();
+    // Start-up state of the views and the screen background.
+    void SetUpStartScreen();
 };

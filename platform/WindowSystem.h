@@ -9,4 +9,10 @@ public:
     ~WindowSystem() override;
 
     std::string GetName() override;
+
+    static WindowSystem* Get();
+
+    // Creates the game window from the window settings; false when it fails.
+    static bool CreateMainWindow();
+    static void DisplayWindow();
 };

@@ -9,4 +9,11 @@ public:
     ~LevelManagerSystem() override;
 
     std::string GetName() override;
+
+    static LevelManagerSystem* Get();
+
+    // Checks the level labelled label and schedules the switch.
+    void LoadLevel(const std::string& label);
+    // Performs a scheduled switch now.
+    void SwitchLevel();
 };

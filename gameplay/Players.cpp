@@ -1,0 +1,4 @@
+#include "gameplay/Players.h"
+
+void ResetPlayerInputProfiles() {}
+void SetUpDefaultCollisionLayers() {}
