@@ -2,16 +2,136 @@
 
 #include "engine/DebugExcept.h"
 #include "engine/Engine.h"
+#include "engine/TimeSystem.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
 
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 
-DebugSystem::DebugSystem() = default;
-DebugSystem::~DebugSystem() = default;
+namespace
+{
+DebugSystem* instance = nullptr;
+
+// The log is program-wide: lines can be written before the service exists.
+struct LogState
+{
+    std::string path;
+    std::ofstream file;
+    bool closedForGood = false;
+};
+
+LogState& Log()
+{
+    static LogState state;
+    return state;
+}
+
+const char* const startLine = "-------------------- START OF ENGINE --------------------";
+const char* const endLine = "--------------------  END OF ENGINE  --------------------";
+
+// Named after the start of the program: until the first frame the local time
+// is the one taken when TimeSystem was built. Lines written before Initialize
+// (by the services' constructors) name the file the same way.
+void ChooseLogPath()
+{
+    LogState& log = Log();
+    if (log.path.empty() && !DebugFolder.empty())
+        log.path = DebugFolder + TimeSystem::GetTimestamp() + ".log";
+}
+
+bool NobodyCanAnswer()
+{
+    return std::getenv("HV_HEADLESS") != nullptr || std::getenv("CI") != nullptr;
+}
+}
+
+DebugSystem::DebugSystem()
+{
+    if (instance != nullptr)
+        ThrowError("Debug engine instantiated multiple times.");
+    instance = this;
+    // Lines the earlier services wrote while being built stay in this run's
+    // file; only a log that an earlier DebugSystem has closed starts afresh.
+    LogState& log = Log();
+    if (log.closedForGood || !log.file.is_open())
+    {
+        log.path.clear();
+        log.closedForGood = false;
+    }
+}
+
+DebugSystem::~DebugSystem()
+{
+    if (instance != this)
+        return;
+    instance = nullptr;
+    LogState& log = Log();
+    if (log.file.is_open())
+        log.file.close();
+    log.closedForGood = true;
+}
+
+DebugSystem* DebugSystem::Get() { return instance; }
 
 std::string DebugSystem::GetName() { return ClassNameFromFunction("DebugSystem::GetName"); }
 
-void DebugSystem::WriteLogLine(const std::string&) {}
+void DebugSystem::Initialize() { ChooseLogPath(); }
+
+void DebugSystem::Update()
+{
+    // The printed objects themselves belong to the object manager; ageing and
+    // destroying them arrives with the on-screen text.
+}
+
+void DebugSystem::End()
+{
+    LogState& log = Log();
+    if (log.file.is_open())
+    {
+        WriteLogLine(endLine);
+        log.file.close();
+        log.closedForGood = true;
+    }
+}
+
+void DebugSystem::ResetSystem() { ClearTimedPrints(); }
+
+void DebugSystem::ClearTimedPrints() { timedPrints.clear(); }
+
+std::string DebugSystem::GetLogPath()
+{
+    ChooseLogPath();
+    return Log().path;
+}
+
+void DebugSystem::WriteLogLine(const std::string& text)
+{
+    LogState& log = Log();
+    if (log.closedForGood)
+        return;
+    const std::string stamp = "[" + TimeSystem::GetTimestamp() + "] ";
+    if (!log.file.is_open())
+    {
+        ChooseLogPath();
+        if (log.path.empty())
+            return;
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(log.path).parent_path(), ignored);
+        log.file.open(log.path, std::ios::out | std::ios::trunc);
+        if (!log.file.is_open())
+        {
+            log.file.clear();
+            return;
+        }
+        log.file << stamp << startLine << '\n';
+    }
+    log.file << stamp << text << '\n';
+    log.file.flush();
+}
 
 void DebugSystem::LogAndPrint(const std::string& text)
 {
@@ -30,7 +150,18 @@ void DebugSystem::ThrowError(const std::string& text)
 
 void DebugSystem::ShowCriticalError(const std::string& text)
 {
-    std::cerr << "Critical error occured! " << text << std::endl;
+    const std::string caption = "Critical error occured!";
+    if (NobodyCanAnswer())
+    {
+        WriteLogLine(caption + " " + text);
+        std::cerr << caption << " " << text << std::endl;
+    }
+    else
+    {
+        PlatformMessageBox::ShowError(caption, text);
+    }
+    // Stop whether or not the box could be shown: a box that fails to appear
+    // must not leave the loop raising the same error every frame.
     if (Engine* engine = Engine::Get())
         engine->running = false;
 }

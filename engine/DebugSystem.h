@@ -2,27 +2,59 @@
 #include "engine/System.h"
 
 #include <string>
+#include <vector>
 
-// The log file, fatal errors and the critical-error box.
+class GameObject;
+
+// The ninth engine service: the run's log file, the raising of fatal errors
+// and the critical-error box. The logging operations are static and usable
+// before the service exists and after it has ended.
 class DebugSystem : public System
 {
 public:
+    // A second instance is a fatal error. A new instance starts a new log.
     DebugSystem();
     ~DebugSystem() override;
 
+    // Names the log after the start-up time; the file opens with the first line.
+    void Initialize() override;
+    void Update() override;
+    // Writes the END line if the log is open and closes it for the rest of the run.
+    void End() override;
+    void ResetSystem() override;
     std::string GetName() override;
 
-    // Writes one time-stamped line to the log file.
+    static DebugSystem* Get();
+
+    // Writes "[timestamp] text" to the log, opening it (with the START line)
+    // on the first call. Lines go nowhere once the log has closed, and are
+    // dropped while the file cannot be opened.
     static void WriteLogLine(const std::string& text);
     // Logs a recoverable problem and echoes it to standard output.
     static void LogAndPrint(const std::string& text);
-    // Logs "Error: " + text and throws it as a DebugExcept padded to 100 characters.
+    // Logs "Error: " + text and throws it as a DebugExcept padded with blanks
+    // to 100 characters.
     [[noreturn]] static void ThrowError(const std::string& text);
-    // Shows the critical-error box; confirming it stops the engine.
+    // Shows the critical-error box; once it returns the engine stops. Where no
+    // one can answer (HV_HEADLESS or CI set) the text goes to the log and to
+    // standard error instead, and counts as confirmed.
     static void ShowCriticalError(const std::string& text);
+
+    // The file the log goes to; empty until it is known.
+    static std::string GetLogPath();
+
+    // Timed on-screen prints: records of the "Debug Printer" objects still shown.
+    struct TimedPrint
+    {
+        GameObject* object = nullptr;
+        float remaining = 0.0f; // seconds; exactly -1 is permanent
+    };
+    void ClearTimedPrints();
+    std::vector<TimedPrint> timedPrints;
 };
 
 // The class part of a qualified method name: "MenuSystem::GetName" -> "MenuSystem".
 std::string ClassNameFromFunction(const std::string& qualifiedName);
+// "7" -> "07"; texts of two or more characters stay as they are.
 std::string PadToTwoDigits(const std::string& text);
 std::string ToUpper(const std::string& text);

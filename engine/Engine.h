@@ -1,15 +1,21 @@
 #pragma once
 #include "engine/System.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
 // Owns the engine services in order of addition and drives the frame loop.
+// Every pass over the services goes in that order; teardown goes backwards.
 class Engine
 {
 public:
+    // Registers the process-wide engine (when none is) and seeds the shared
+    // random generator from the clock.
     Engine();
+    // Deletes the services from the last added to the first.
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -28,8 +34,15 @@ public:
         return raw;
     }
 
-    void Initialize();
+    // Initializes every service in order, active or not. An exception stops it
+    // with the critical-error box; the services after the failing one are left
+    // uninitialized and false is returned.
+    bool Initialize();
+    // Sets up the players and the entry level, then runs frames while running
+    // is set, then ends the services. After a failed Initialize no frame runs
+    // and only the services that initialized are ended.
     void Run();
+    // ResetSystem on every service in order, active or not.
     void ResetSystems();
 
     // The process-wide engine, or null when none exists.
@@ -37,4 +50,14 @@ public:
 
     bool running = true;
     std::vector<std::unique_ptr<System>> systems;
+
+    // How many services, from the front of the list, completed Initialize.
+    std::size_t initializedCount = 0;
+    bool initializeFailed = false;
+    // Frames that ran to their buffer swap.
+    std::uint64_t framesCompleted = 0;
+
+private:
+    void RunFrame();
+    void EndSystems();
 };

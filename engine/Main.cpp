@@ -1,6 +1,8 @@
-// Program entry: builds the engine with its sixteen services and runs it.
+// Program entry: builds the window, the engine with its sixteen services and
+// runs the frame loop. The program reads no arguments and always returns 0.
 #include "audio/AudioSystem.h"
 #include "editor/EditorSystem.h"
+#include "engine/DebugExcept.h"
 #include "engine/DebugSystem.h"
 #include "engine/Engine.h"
 #include "engine/Messaging.h"
@@ -17,9 +19,12 @@
 #include "scene/LevelManagerSystem.h"
 #include "scene/ObjectManager.h"
 
-int main()
+#include <memory>
+
+namespace
 {
-    Engine engine;
+void AddServices(Engine& engine)
+{
     engine.AddSystem<Messaging>();
     engine.AddSystem<WindowSystem>();
     engine.AddSystem<TimeSystem>();
@@ -36,8 +41,37 @@ int main()
     engine.AddSystem<EditorSystem>();
     engine.AddSystem<MenuSystem>();
     engine.AddSystem<ObjectManager>();
-    engine.Initialize();
-    engine.running = false; // the frame loop arrives with the engine's own services
-    engine.Run();
+}
+}
+
+int main()
+{
+    if (!WindowSystem::CreateMainWindow())
+        return 0;
+
+    auto engine = std::make_unique<Engine>();
+    // Failures outside the frame loop (a service's constructor, an End) end
+    // the program the way a failing frame does: the box, then an orderly
+    // teardown of what was built.
+    try
+    {
+        AddServices(*engine);
+        if (engine->Initialize())
+        {
+            if (GraphicsSystem* graphics = GraphicsSystem::Get())
+                graphics->SetUpStartScreen();
+            WindowSystem::DisplayWindow();
+        }
+        engine->Run();
+    }
+    catch (const DebugExcept& e)
+    {
+        DebugSystem::ShowCriticalError(e.what());
+    }
+    catch (...)
+    {
+        DebugSystem::ShowCriticalError("Unexpected error occured");
+    }
+    engine.reset();
     return 0;
 }

@@ -2,6 +2,8 @@
 #include "engine/System.h"
 
 #include <cstdint>
+#include <ctime>
+#include <string>
 
 // Program-wide time values, written by TimeSystem::EarlyUpdate and read
 // directly by the rest of the program.
@@ -11,15 +13,41 @@ inline float frameTime = 0.0f;       // raw seconds of the last frame
 inline float scaledFrameTime = 0.0f; // timeScale * frameTime
 inline float timeScale = 1.0f;       // 0 while paused
 inline double totalScaledTime = 0.0;
-inline double framesPerSecond = 0.0;
+inline double framesPerSecond = 0.0; // ceil(1 / frameTime)
+inline std::int64_t currentTime = 0; // nanoseconds of the monotonic clock, last reading
+inline std::tm localTime = {};       // wall clock of the current frame, local zone
 }
 
+// The third engine service: caps the frame rate at 60 by busy-waiting and
+// publishes the raw and scaled frame times.
 class TimeSystem : public System
 {
 public:
+    // A second instance is a fatal error.
     TimeSystem();
     ~TimeSystem() override;
 
+    // Waits until at least 1/60 s has passed since the previous frame, then
+    // publishes the frame's times. The first frame measures from construction.
     void EarlyUpdate() override;
     std::string GetName() override;
+
+    static TimeSystem* Get();
+
+    // The local time of the current frame as "YYYY-MM-DD HH-MM-SS". Without a
+    // TimeSystem it reads the wall clock at the call.
+    static std::string GetTimestamp();
+    static std::string FormatTimestamp(const std::tm& time);
+
+    // ---- Seams for tests and headless runs ----
+    // Seconds every frame reports instead of measuring, with no wait; 0 turns
+    // measuring back on.
+    static void SetFixedFrameTime(float seconds);
+    // The monotonic clock in nanoseconds; null restores steady_clock.
+    using Clock = std::int64_t (*)();
+    static void SetClock(Clock clock);
+    static std::int64_t ReadClock();
+
+private:
+    std::int64_t lastFrameTime = 0;
 };
