@@ -4,9 +4,11 @@
 #include "scene/ScriptableBehaviour.h"
 #include "scene/Transform.h"
 
+#include <cstddef>
 #include <list>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 // A named, tagged scene node with an embedded transform, its components and
@@ -15,6 +17,10 @@ class GameObject
 {
 public:
     explicit GameObject(const std::string& name);
+    // Calls OnDestroy on every behaviour while the components still exist,
+    // then deletes the components and the behaviours, leaves the parent and
+    // detaches the children, which are queued for destruction unless the
+    // object manager is resetting. Called only by ObjectManager.
     ~GameObject();
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -24,14 +30,24 @@ public:
     std::vector<ScriptableBehaviour*> GetBehaviours() const;
     bool IsActiveInHierarchy() const;
 
-    // Behaviour stages, driven by the object manager's behaviour pass.
+    // Behaviour stages, driven by the object manager's behaviour pass; each
+    // runs over every object before the next begins. Only the behaviours that
+    // were in the new list when the Awake step reached this object are
+    // started, so a behaviour added during a pass waits, Awake and all, for
+    // the next pass.
     void AwakeNewBehaviours();
     void StartNewBehaviours();
     void UpdateBehaviours();
+    // LateUpdate on the running behaviours, then ApplyRemovals.
     void LateUpdateBehaviours();
+    // Unlinks and deletes the queued behaviours, without OnDestroy.
     void ApplyRemovals();
 
+    // The editor's panel for the object; FillEditorBuffers copies the name
+    // and the tag into the text fields, cut to fit them.
     void Inspect();
+    void FillEditorBuffers();
+    // The object's part of the object manager's console dump.
     void Dump() const;
 
     // ---- Per-type lookup and creation; T matches its subclasses too ----
@@ -88,12 +104,13 @@ public:
             QueueBehaviourRemoval(found);
     }
 
-    // Removes and deletes the first component of exactly this type.
+    // Removes and deletes the first component of exactly this type (its
+    // destructor unregisters it from its service).
     template <typename T>
     void RemoveComponent()
     {
         for (auto it = components.begin(); it != components.end(); ++it)
-            if (dynamic_cast<T*>(*it) != nullptr)
+            if (typeid(**it) == typeid(T))
             {
                 Component* doomed = *it;
                 components.erase(it);
@@ -105,17 +122,28 @@ public:
     // Takes ownership of a component or behaviour made elsewhere (the factories).
     void AttachComponent(Component* component) { components.push_back(component); }
     void AttachBehaviour(ScriptableBehaviour* behaviour) { newBehaviours.push_back(behaviour); }
+    // Disables the behaviour and queues it for deletion. A behaviour that is
+    // already queued, or that this object does not hold, is left alone, so
+    // it is deleted exactly once.
     void QueueBehaviourRemoval(ScriptableBehaviour* behaviour);
+    bool IsQueuedForRemoval(const ScriptableBehaviour* behaviour) const;
 
     std::string name;
     std::string tag;
     Transform transform;
-    char nameBuffer[255] = "new Creation";
-    char tagBuffer[255] = {};
+    static constexpr std::size_t EditBufferSize = 255;
+    char nameBuffer[EditBufferSize] = "new Creation";
+    char tagBuffer[EditBufferSize] = {};
     std::vector<Subscriber> subscribers;
     std::list<Component*> components;
     std::list<ScriptableBehaviour*> runningBehaviours;
     std::list<ScriptableBehaviour*> newBehaviours;
     std::vector<ScriptableBehaviour*> toRemove;
     bool active = true;
+    // Set by ObjectManager::Destroy: the object is in the destroy queue.
+    bool destroyQueued = false;
+
+private:
+    // How many entries of the new list this pass's Awake step reached.
+    std::size_t behavioursToStart = 0;
 };

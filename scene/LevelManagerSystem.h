@@ -16,4 +16,9 @@ public:
     void LoadLevel(const std::string& label);
     // Performs a scheduled switch now.
     void SwitchLevel();
+
+    // True from LoadLevel's scheduling until the switch is made; the object
+    // manager runs no behaviours meanwhile.
+    bool IsSwitchPending() const { return switchPending; }
+    bool switchPending = false;
 };

@@ -14,9 +14,16 @@ class Transform
 public:
     explicit Transform(GameObject* owner);
 
-    // Hierarchy
+    // Hierarchy. Every change keeps the world placement of the object moved.
+    // SetParent is the safe re-parenting: it leaves the former parent first,
+    // and when the new parent is one of the owner's descendants the owner's
+    // children become roots, so no cycle can form. Making an object its own
+    // parent is refused with a log line.
     void SetParent(GameObject* newParent);
+    // Fatal on null; a current child is left alone; a child of another parent
+    // leaves that parent first (as through SetParent).
     void AddChild(GameObject* child);
+    // Fatal on null or on an object that is not a direct child.
     void RemoveChild(GameObject* child);
     bool HasDescendant(GameObject* object) const;
     GameObject* GetChildByName(const std::string& childName) const;
@@ -40,14 +47,23 @@ public:
     float GetWorldRotation() const;
     void SetWorldRotation(float degrees);
 
+    // Placement fields written directly by other code must be followed by
+    // SetLinearMap when they touch the scale or the rotation.
+
     // Matrices
     void SetLinearMap();
     void ComputeWorldMatrix();
     Matrix3 GetRenderMatrix() const;
     void ConvertToWorldSpace();
     void ConvertToLocalSpace();
+    // The summed rotation of the ancestors, wrapped (0 for a root).
+    float GetAncestorRotation() const;
 
     void Inspect();
+
+    // An angle in degrees brought into [0, 360) by whole turns, computed, never
+    // looped, so huge angles cost nothing; a non-finite angle gives 0.
+    static float WrapDegrees(float degrees);
 
     GameObject* owner;
     GameObject* parent = nullptr;
@@ -60,4 +76,9 @@ public:
     Matrix3 worldMatrix;
     // The size in pixels at which the object's sprite is drawn.
     Vector2 spriteScale{100.0f, 100.0f};
+
+private:
+    // The steps of AddChild after its checks: child to world space, linked
+    // here, then into this owner's space and appended.
+    void AttachChild(GameObject* child);
 };
