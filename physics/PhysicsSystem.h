@@ -1,12 +1,150 @@
 #pragma once
 #include "engine/System.h"
 #include "engine/Vector2.h"
+#include "physics/CollisionBox.h"
+#include "physics/CollisionLayer.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Button;
+class Collider2D;
+class GameObject;
+class RigidBody2D;
+class UIRenderer;
+
+// The physics of the scene. Bodies and colliders register themselves from
+// their constructors; a body and a collider of one object form a moving pair,
+// a collider without a body is static, a body without a collider waits.
+//
+// One frame, in the engine's phases:
+//   EarlyUpdate  forces become accelerations, accelerations velocities
+//   Update       mouse hover test of UI elements; every moving pair against
+//                every later pair and every static collider, with responses
+//   LateUpdate   contact calls (enter, stay, exit) on the behaviours, then
+//                every body moves by its velocity, then the hover flags roll
+// All of it uses the scaled frame time.
 class PhysicsSystem : public System
 {
 public:
-    PhysicsSystem(Vector2 gravity);
+    // gravity: the y component of gravity in world units per second squared.
+    explicit PhysicsSystem(float gravity = -9.8f);
+    // The engine's start-up hands gravity over as a vector; only y is used.
+    explicit PhysicsSystem(Vector2 gravity);
     ~PhysicsSystem() override;
+    PhysicsSystem(const PhysicsSystem&) = delete;
+    PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
+    static PhysicsSystem* Get();
+
+    void Initialize() override {}
+    void EarlyUpdate() override;
+    void Update() override;
+    void LateUpdate() override;
+    // Runs ResetSystem.
+    void End() override;
+    // Forgets every body, collider and hover element (the level's objects go
+    // next); the layer table stays for the whole run.
+    void ResetSystem() override;
     std::string GetName() override;
+
+    // The gravity the bodies read; -9.8 unless a service was built with another.
+    static float Gravity();
+
+    // ---- Registration (from the components' constructors and destructors) ----
+    void RegisterCollider(Collider2D* collider);
+    void RegisterRigidBody(RigidBody2D* body);
+    // Unlisted pointers are ignored. A paired partner goes back to waiting
+    // (a body) or static (a collider).
+    void UnregisterCollider(Collider2D* collider);
+    void UnregisterRigidBody(RigidBody2D* body);
+    // Whether the collider is registered and is still the one with that serial:
+    // the contact pass uses it to skip colliders destroyed by a callback.
+    bool IsLive(const Collider2D* collider, std::uint64_t serial) const;
+
+    // ---- UI hover list ----
+    // A UI renderer joins when its hover flag is loaded true; joining twice keeps one entry.
+    void AddHoverUI(UIRenderer* renderer);
+    // Removes every entry of it.
+    void RemoveHoverUI(UIRenderer* renderer);
+    // Buttons are not hover-tested here; kept because the button's destructor calls it.
+    void RemoveHoverButton(Button* button) {}
+    void TestHoverUI(UIRenderer* renderer);
+
+    // ---- Collision layers (on the single instance; nothing without one) ----
+    // A new layer gets mode 0 with itself and with every existing layer.
+    static void AddCollisionLayer(const std::string& name);
+    // Sets the mode both ways; nothing when either layer is missing.
+    static void SetLayerPair(const std::string& a, const std::string& b, int mode);
+    static bool HasCollisionLayer(const std::string& name);
+    // The mode of a's layer towards b's layer; 1 when either is not in the table.
+    static int GetLayerPairMode(const Collider2D* a, const Collider2D* b);
+    // The named layer's entry, or null.
+    static const CollisionLayer* FindCollisionLayer(const std::string& name);
+    const std::vector<CollisionLayer>& GetLayers() const { return layers; }
+    // Stores the table index of the collider's layer in the collider.
+    void CacheLayerIndex(Collider2D* collider) const;
+
+    // Called by the level manager after each level has been loaded.
+    void SortStaticColliders();
+
+    // ---- Collision detection ----
+    // Chooses the test for two moving pairs by the bodies' types and active flags.
+    void CollidePair(RigidBody2D* body1, Collider2D* collider1, RigidBody2D* body2, Collider2D* collider2);
+    void CollideDynamicPair(RigidBody2D* body1, Collider2D* collider1, RigidBody2D* body2, Collider2D* collider2);
+    void CollideWithStatic(Collider2D* staticCollider, RigidBody2D* body, Collider2D* collider);
+    void TestBoxPair(RigidBody2D* body1, Collider2D* collider1, RigidBody2D* body2, Collider2D* collider2);
+    void TestCirclePair(RigidBody2D* body1, Collider2D* collider1, RigidBody2D* body2, Collider2D* collider2);
+    void TestBoxStatic(Collider2D* staticCollider, RigidBody2D* body, Collider2D* collider);
+    void TestCircleStatic(Collider2D* staticCollider, RigidBody2D* body, Collider2D* collider);
+
+    // ---- Collision response ----
+    void ResolveDynamicPair(float t, RigidBody2D* body1, Collider2D* collider1, RigidBody2D* body2,
+                            Collider2D* collider2);
+    void ResolveStatic(float t, Collider2D* staticCollider, RigidBody2D* body, Collider2D* collider);
+    // Moves the body's box out of the other box when they overlap by more than
+    // a hair, back to touching along the shallower axis: never apart, so a
+    // resting body keeps its contact from frame to frame.
+    void PushOutOfStatic(Collider2D* other, RigidBody2D* body, Collider2D* collider);
+
+    // The box of a collider, moving with the body's velocity (or at rest).
+    static CollisionBox BoxOf(const Collider2D* collider, const RigidBody2D* body);
+
+    // ---- Lists (read by tests and the editor) ----
+    struct MovingPair
+    {
+        RigidBody2D* body;
+        Collider2D* collider;
+    };
+    const std::vector<RigidBody2D*>& GetWaitingBodies() const { return waitingBodies; }
+    const std::vector<Collider2D*>& GetStaticColliders() const { return staticColliders; }
+    const std::vector<MovingPair>& GetMovingPairs() const { return movingPairs; }
+    const std::vector<Collider2D*>& GetAllColliders() const { return allColliders; }
+    const std::vector<RigidBody2D*>& GetAllBodies() const { return allBodies; }
+    const std::vector<UIRenderer*>& GetHoverList() const { return hoverList; }
+
+    // Hands out the serials that tell a live collider from a new one at a reused address.
+    std::uint64_t NextSerial() { return ++serialCounter; }
+
+private:
+    std::vector<RigidBody2D*> waitingBodies;
+    std::vector<Collider2D*> staticColliders;
+    std::vector<MovingPair> movingPairs;
+    std::vector<CollisionLayer> layers;
+    // modes[a * layers.size() + b], kept beside the lists so a pair test needs no string compare.
+    std::vector<int> modeTable;
+
+    std::vector<Collider2D*> allColliders;
+    std::vector<RigidBody2D*> allBodies;
+    std::vector<UIRenderer*> hoverList;
+
+    std::uint64_t serialCounter = 0;
+    // Tells this instance's cached layer indices from those of an earlier one.
+    std::uint64_t instanceSerial = 0;
+
+    int LayerIndex(const std::string& name) const;
+    int CachedLayerIndex(const Collider2D* collider) const;
+    void AddLayer(const std::string& name);
+    void SetPair(const std::string& a, const std::string& b, int mode);
 };
