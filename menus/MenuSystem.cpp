@@ -2,7 +2,25 @@
 
 #include "engine/DebugSystem.h"
 
-MenuSystem::MenuSystem() {}
-MenuSystem::~MenuSystem() = default;
+namespace
+{
+MenuSystem* instance = nullptr;
+}
+
+MenuSystem::MenuSystem()
+{
+    if (instance == nullptr)
+        instance = this;
+}
+
+MenuSystem::~MenuSystem()
+{
+    if (instance == this)
+        instance = nullptr;
+}
 
 std::string MenuSystem::GetName() { return ClassNameFromFunction("MenuSystem::GetName"); }
+
+MenuSystem* MenuSystem::Get() { return instance; }
+
+void MenuSystem::OpenPauseMenu() {}

@@ -9,4 +9,10 @@ public:
     ~MenuSystem() override;
 
     std::string GetName() override;
+
+    // The process-wide menu service, or null when none exists.
+    static MenuSystem* Get();
+
+    // Opens "PauseMenu" and stops time, except in the levels that never pause.
+    void OpenPauseMenu();
 };
