@@ -37,7 +37,12 @@ void WriteXmlFloatArray(tinyxml2::XMLDocument& doc, tinyxml2::XMLNode* parent, c
                         std::size_t count);
 void WriteXmlIntArray(tinyxml2::XMLDocument& doc, tinyxml2::XMLNode* parent, const char* key, const int* values,
                       std::size_t count);
+// A float array of nine, row by row: elem0 = m00, elem1 = m01, ... elem8 = m22.
 void WriteXmlMatrix(tinyxml2::XMLDocument& doc, tinyxml2::XMLNode* parent, const char* key, const Matrix3& value);
+
+// The name of item index of a list stored as separate elements or attributes:
+// ("TextureData", 0) -> "TextureData0"; no separator, no leading zeros.
+std::string IndexedName(const std::string& base, int index);
 
 // ---- Readers: parent is the element the class was handed ----
 bool ReadXmlFloat(const tinyxml2::XMLElement* parent, const char* key, float& value);
@@ -55,6 +60,8 @@ bool ReadXmlColour(const tinyxml2::XMLElement* parent, const char* key, float rg
 bool ReadXmlFloatArray(const tinyxml2::XMLElement* parent, const char* key, float* values, std::size_t count);
 bool ReadXmlIntArray(const tinyxml2::XMLElement* parent, const char* key, int* values, std::size_t count);
 bool ReadXmlMatrix(const tinyxml2::XMLElement* parent, const char* key, Matrix3& value);
+// Reads "Size" bytes at most size; after a read the last byte of the buffer
+// is always 0, so the buffer is a terminated text.
 bool ReadXmlCharBuffer(const tinyxml2::XMLElement* parent, const char* key, char* buffer, std::size_t size);
 
 // Strict parsers behind the readers: the whole text must be the number, in
