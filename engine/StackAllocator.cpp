@@ -1,0 +1,43 @@
+#include "engine/StackAllocator.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+StackAllocator::StackAllocator(AllocatorConfig config) : config(config)
+{
+    if (this->config.alignment == 0)
+        this->config.alignment = 1;
+    start = static_cast<std::byte*>(std::malloc(capacity));
+    if (start == nullptr)
+        throw MemException(MemException::OutOfSystemMemory);
+    top = start;
+    end = start + capacity;
+}
+
+StackAllocator::~StackAllocator() { std::free(start); }
+
+void* StackAllocator::Allocate(std::size_t size)
+{
+    const std::size_t a = config.alignment;
+    const std::size_t block = ((size + 4) / a + 1) * a;
+    if (static_cast<std::size_t>(end - top) < block)
+        throw MemException(MemException::OutOfLogicalMemory);
+    std::byte* result = top;
+    const auto stored = static_cast<std::uint32_t>(block);
+    std::memcpy(top + block - 4, &stored, sizeof(stored));
+    top += block;
+    allocations += 1;
+    bytesInUse += block;
+    return result;
+}
+
+void StackAllocator::Free(void*)
+{
+    if (top == start)
+        return;
+    std::uint32_t size = 0;
+    std::memcpy(&size, top - 4, sizeof(size));
+    top -= size;
+    bytesInUse -= size;
+}
