@@ -1,12 +1,89 @@
 #pragma once
 #include "engine/System.h"
+#include "engine/Vector2.h"
+#include "platform/KeyCode.h"
+#include "platform/RawInput.h"
 
+#include <cstdint>
+#include <string>
 
+class Gamepad;
+
+// The state of a key-table entry or a pad button.
+enum class KeyState : std::uint8_t
+{
+    Held = 0,     // down since an earlier frame
+    Up = 1,
+    Pressed = 2,  // went down this frame
+    Released = 3, // went up this frame
+};
+
+// The global input state. Globals rather than service members so the window's
+// event pump, the pads and the profiles reach them without the service.
+// Shift and Control are kept under their left/right codes (160..163); the
+// generic entries 16 and 17 never change. Mouse buttons use entries 1, 2, 4, 5, 6.
+extern KeyState keyStates[256];
+extern bool inputEnabled;   // gates the queries; off while the window is unfocused
+extern bool anyInput;       // something went down this frame
+extern int lastKey;         // key of the frame's last keyboard record; 0 after LateUpdate
+extern std::int16_t mouseWheel; // wheel data of the frame's last wheel record; 0 after LateUpdate
+// Pointer position in a fixed 1920 x 1080 space, origin bottom-left, y up.
+extern Vector2 mousePosition;
+extern bool gamepadSearch;  // look for unheld pads each frame (the splash screen's device choice)
+
+// Keeps the key table, the mouse, the pads and the input profiles.
 class InputSystem : public System
 {
 public:
+    // Reads "Inputs.xml" (Part of the profiles) and sets every key Up. A
+    // second instance is a fatal error.
     InputSystem();
     ~InputSystem() override;
 
+    void EarlyUpdate() override; // PollDevices
+    void LateUpdate() override;  // AdvanceKeyStates
+    void End() override;         // writes "Inputs.xml"
+    void ResetSystem() override; // ends the pad search
     std::string GetName() override;
+
+    static InputSystem* Get();
+
+    // Raw-input registration of the window's devices; SDL delivers keyboard
+    // and mouse to the window without it, so this only reports success.
+    static bool RegisterRawInput();
+    // Apply one record to the key table, in event order.
+    static void HandleRawKeyboard(const RawKeyboard& record);
+    static void HandleRawMouse(const RawMouse& record);
+    // Frame start: clears anyInput, searches free pads, checks the profiles' pads.
+    static void PollDevices();
+    // Frame end: Pressed -> Held, Released -> Up; clears lastKey and mouseWheel.
+    static void AdvanceKeyStates();
+
+    // Connected pads no profile holds, after trying to connect each unconnected record.
+    static int CountFreeGamepads();
+    // The first connected pad no profile holds, marked assigned; null when none.
+    static Gamepad* ClaimGamepad();
+
+    // "Inputs.xml" in the user folder: the bindings of key maps 0 and 1.
+    // Reading falls back to the shipped default, then to the built-in maps.
+    static void ReadInputSettings();
+    static bool WriteInputSettings();
 };
+
+// Key-table queries; codes outside the table read as Up.
+namespace Input
+{
+// Pressed, or Held while input is enabled.
+bool IsKeyDown(KeyCode key);
+// Pressed while input is enabled.
+bool IsKeyTriggered(KeyCode key);
+// Released while input is enabled.
+bool IsKeyReleased(KeyCode key);
+bool IsMouseLeftTriggered();
+// The entry of a code, Up for a code outside the table.
+KeyState GetKeyState(KeyCode key);
+}
+
+// Sends a MessageType::Controller message without a target: event 0 a pad
+// unplugged (pad = its user index), 1 focus lost, 2 focus back.
+void SendControllerMessage(std::uint8_t event, int pad);

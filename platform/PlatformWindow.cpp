@@ -7,6 +7,36 @@
 namespace
 {
 SDL_Window* window = nullptr;
+bool hasFocus = true;
+int screenWidth = 0;
+int screenHeight = 0;
+
+void ReadScreenSize()
+{
+    if (screenWidth > 0)
+        return;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0)
+    {
+        screenWidth = mode.w;
+        screenHeight = mode.h;
+    }
+    else
+    {
+        screenWidth = 1920;
+        screenHeight = 1080;
+    }
+}
+
+void PlaceWindowed(int width, int height)
+{
+    ReadScreenSize();
+    // The windowed position is truncated from the centred float position.
+    const int x = static_cast<int>((screenWidth - width) * 0.5f);
+    const int y = static_cast<int>((screenHeight - height) * 0.5f);
+    SDL_SetWindowSize(window, width, height);
+    SDL_SetWindowPosition(window, x, y);
+}
 }
 
 bool PlatformWindow::Create(const std::string& title, int width, int height, bool fullscreen, bool hidden)
@@ -32,12 +62,16 @@ bool PlatformWindow::Create(const std::string& title, int width, int height, boo
     flags |= hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    ReadScreenSize();
+    const int x = static_cast<int>((screenWidth - width) * 0.5f);
+    const int y = static_cast<int>((screenHeight - height) * 0.5f);
+    window = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
     if (window == nullptr)
     {
         DebugSystem::LogAndPrint(std::string("PlatformWindow::Create: ") + SDL_GetError());
         return false;
     }
+    hasFocus = true;
     return true;
 }
 
@@ -46,12 +80,59 @@ void PlatformWindow::Destroy()
     if (window != nullptr)
         SDL_DestroyWindow(window);
     window = nullptr;
+    hasFocus = true;
 }
 
 SDL_Window* PlatformWindow::Handle() { return window; }
 
 void PlatformWindow::Show()
 {
-    if (window != nullptr)
+    if (window == nullptr)
+        return;
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+    SDL_SetWindowInputFocus(window);
+}
+
+void PlatformWindow::SetFullscreen(bool fullscreen, int width, int height)
+{
+    if (window == nullptr)
+        return;
+    if (fullscreen)
+    {
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    else
+    {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        PlaceWindowed(width, height);
+    }
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) == 0)
         SDL_ShowWindow(window);
 }
+
+bool PlatformWindow::IsFullscreen()
+{
+    return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void PlatformWindow::GetClientSize(int& width, int& height)
+{
+    width = 0;
+    height = 0;
+    if (window != nullptr)
+        SDL_GetWindowSize(window, &width, &height);
+}
+
+void PlatformWindow::GetScreenSize(int& width, int& height)
+{
+    ReadScreenSize();
+    width = screenWidth;
+    height = screenHeight;
+}
+
+bool PlatformWindow::HasFocus() { return hasFocus; }
+void PlatformWindow::SetFocus(bool focused) { hasFocus = focused; }
+
+void PlatformWindow::ShowSystemCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }

@@ -1,12 +1,446 @@
 #include "platform/WindowSystem.h"
 
+#include "editor/EditorSystem.h"
 #include "engine/DebugSystem.h"
+#include "engine/Engine.h"
+#include "engine/TimeSystem.h"
+#include "platform/EventTranslation.h"
+#include "platform/FileSystem.h"
+#include "platform/InputSystem.h"
+#include "platform/PlatformWindow.h"
+#include "menus/MenuSystem.h"
 
-WindowSystem::WindowSystem() {}
-WindowSystem::~WindowSystem() = default;
+#include <SDL.h>
+#include <tinyxml2.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+int windowWidth = 0;
+int windowHeight = 0;
+bool fullscreen = false;
+bool focused = true;
+bool cursorVisible = true;
+float cursorTimer = 0.0f;
+float clickTimer = 0.0f;
+Vector2 cursorOffset;
+
+namespace
+{
+const char* const windowTitle = "Hotel Vellmoor!";
+const char* const shippedWindowSettings = "Data/Configurations/Window.xml";
+// Used for any resolution the settings do not give soundly.
+constexpr int defaultWidth = 1280;
+constexpr int defaultHeight = 720;
+
+WindowSystem* instance = nullptr;
+bool previousFocus = true;
+CursorHooks cursor;
+bool cursorAttached = false;
+std::function<void()> cursorFactory;
+std::function<void(unsigned)> keyHook;
+
+std::vector<unsigned>& CharacterQueue()
+{
+    static std::vector<unsigned> queue;
+    return queue;
+}
+
+std::string SettingsPath() { return FileSystem::GetUserFolder() + "Window.xml"; }
+
+void QuitEngine()
+{
+    if (Engine* engine = Engine::Get())
+        engine->running = false;
+}
+
+// "true"/"false", or a decimal integer (non-zero is true).
+bool ParseFullscreenText(const char* text, bool& value)
+{
+    if (text == nullptr)
+        return false;
+    if (std::strcmp(text, "true") == 0 || std::strcmp(text, "false") == 0)
+    {
+        value = text[0] == 't';
+        return true;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0)
+        return false;
+    value = number != 0;
+    return true;
+}
+
+// Code points of a UTF-8 text; malformed bytes are skipped.
+void QueueUtf8(const char* text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p != 0)
+    {
+        unsigned code = 0;
+        int extra = 0;
+        if (*p < 0x80)
+            code = *p;
+        else if ((*p & 0xE0) == 0xC0)
+            code = *p & 0x1F, extra = 1;
+        else if ((*p & 0xF0) == 0xE0)
+            code = *p & 0x0F, extra = 2;
+        else if ((*p & 0xF8) == 0xF0)
+            code = *p & 0x07, extra = 3;
+        else
+        {
+            ++p;
+            continue;
+        }
+        ++p;
+        bool valid = true;
+        for (int i = 0; i < extra; ++i)
+        {
+            if ((*p & 0xC0) != 0x80)
+            {
+                valid = false;
+                break;
+            }
+            code = (code << 6) | (*p & 0x3F);
+            ++p;
+        }
+        if (valid && code >= 1 && code <= 65535)
+            CharacterQueue().push_back(code);
+    }
+}
+
+void HandleEvent(const SDL_Event& event)
+{
+    switch (event.type)
+    {
+    case SDL_QUIT:
+        QuitEngine();
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            PlatformWindow::SetFocus(true);
+        else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            PlatformWindow::SetFocus(false);
+        else if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+            QuitEngine();
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    {
+        RawKeyboard record;
+        if (EventTranslation::ToKeyboardRecord(event, record))
+        {
+            InputSystem::HandleRawKeyboard(record);
+            if (keyHook)
+                keyHook(record.virtualKey);
+        }
+        break;
+    }
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    {
+        int width = 0;
+        int height = 0;
+        PlatformWindow::GetClientSize(width, height);
+        RawMouse record;
+        if (EventTranslation::ToMouseRecord(event, width, height, record))
+            InputSystem::HandleRawMouse(record);
+        break;
+    }
+    case SDL_TEXTINPUT:
+        QueueUtf8(event.text.text);
+        break;
+    case SDL_DROPFILE:
+        if (event.drop.file != nullptr)
+        {
+            WindowSystem::ImportDroppedFile(event.drop.file);
+            SDL_free(event.drop.file);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool EditorImportActive()
+{
+    EditorSystem* editor = EditorSystem::Get();
+    return editor != nullptr && editor->active;
+}
+
+void EditorImportImage(bool png, const std::string& name)
+{
+    EditorSystem* editor = EditorSystem::Get();
+    editor->RefreshTextureFileList();
+    editor->AddTextureToLibrary(png, name, "Data/Assets/" + name, Vector2(1.0f, 1.0f));
+}
+
+void OpenPauseMenu()
+{
+    if (MenuSystem* menus = MenuSystem::Get())
+        menus->OpenPauseMenu();
+}
+
+bool CopyWithoutOverwrite(const std::string& from, const std::string& to)
+{
+    std::error_code error;
+    return std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, error);
+}
+}
+
+// ---- Construction ----
+
+WindowSystem::WindowSystem()
+{
+    if (instance == nullptr)
+        instance = this;
+}
+
+WindowSystem::~WindowSystem()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+WindowSystem* WindowSystem::Get() { return instance; }
 
 std::string WindowSystem::GetName() { return ClassNameFromFunction("WindowSystem::GetName"); }
 
-WindowSystem* WindowSystem::Get() { return nullptr; }
-bool WindowSystem::CreateMainWindow() { return true; }
-void WindowSystem::DisplayWindow() {}
+// ---- Settings ----
+
+bool WindowSystem::ReadSettings(const std::string& path)
+{
+    tinyxml2::XMLDocument document;
+    if (document.LoadFile(FileSystem::ResolvePath(path).c_str()) != tinyxml2::XML_SUCCESS)
+        return false;
+    // The first node is the root whatever its name.
+    const tinyxml2::XMLElement* root = document.FirstChildElement();
+    if (root == nullptr)
+        return false;
+    if (const tinyxml2::XMLElement* resolution = root->FirstChildElement("Resolution"))
+    {
+        int value = 0;
+        if (resolution->QueryIntAttribute("Width", &value) == tinyxml2::XML_SUCCESS)
+        {
+            if (value > 0)
+                windowWidth = value;
+            else
+                DebugSystem::LogAndPrint("WindowSystem::ReadSettings: " + path + ": ignoring Width " +
+                                         std::to_string(value));
+        }
+        if (resolution->QueryIntAttribute("Height", &value) == tinyxml2::XML_SUCCESS)
+        {
+            if (value > 0)
+                windowHeight = value;
+            else
+                DebugSystem::LogAndPrint("WindowSystem::ReadSettings: " + path + ": ignoring Height " +
+                                         std::to_string(value));
+        }
+    }
+    if (const tinyxml2::XMLElement* flag = root->FirstChildElement("Fullscreen"))
+        ParseFullscreenText(flag->GetText(), fullscreen);
+    return true;
+}
+
+// ---- Window ----
+
+bool WindowSystem::CreateMainWindow()
+{
+    windowWidth = defaultWidth;
+    windowHeight = defaultHeight;
+    fullscreen = false;
+    const std::string userPath = SettingsPath();
+    const std::filesystem::path resolvedUserPath = FileSystem::ResolvePath(userPath);
+    std::error_code error;
+    const bool userFileExists = std::filesystem::exists(resolvedUserPath, error);
+    if (!ReadSettings(userPath))
+    {
+        if (userFileExists)
+            DebugSystem::LogAndPrint("WindowSystem::CreateMainWindow: " + userPath +
+                                     " is unreadable; using the shipped default");
+        windowWidth = defaultWidth;
+        windowHeight = defaultHeight;
+        fullscreen = false;
+        if (ReadSettings(shippedWindowSettings))
+        {
+            // Only a default that loaded is copied: an empty copy would break every later start.
+            tinyxml2::XMLDocument copy;
+            if (copy.LoadFile(FileSystem::ResolvePath(shippedWindowSettings).c_str()) == tinyxml2::XML_SUCCESS)
+            {
+                std::filesystem::create_directories(std::filesystem::path(userPath).parent_path(), error);
+                FileSystem::SaveDocument(copy, userPath);
+            }
+        }
+        else
+        {
+            DebugSystem::LogAndPrint(std::string("WindowSystem::CreateMainWindow: ") + shippedWindowSettings +
+                                     " is unreadable; using 1280 x 720 windowed");
+        }
+    }
+    if (!PlatformWindow::Create(windowTitle, windowWidth, windowHeight, false, true))
+        return false;
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    return true;
+}
+
+void WindowSystem::DisplayWindow()
+{
+    PlatformWindow::Show();
+    SetFullscreen(fullscreen);
+    previousFocus = true;
+    focused = true;
+    PlatformWindow::SetFocus(true);
+    inputEnabled = true;
+}
+
+void WindowSystem::SetFullscreen(bool fullscreenOn)
+{
+    fullscreen = fullscreenOn;
+    PlatformWindow::SetFullscreen(fullscreen, windowWidth, windowHeight);
+}
+
+void WindowSystem::ApplyFullscreen() { SetFullscreen(fullscreen); }
+
+// ---- Cursor ----
+
+void WindowSystem::CreateCursor()
+{
+    if (cursorFactory)
+        cursorFactory();
+}
+
+void WindowSystem::SetCursorFactory(std::function<void()> factory) { cursorFactory = std::move(factory); }
+
+void WindowSystem::AttachCursor(CursorHooks hooks, const Vector2& offset)
+{
+    cursor = std::move(hooks);
+    cursorAttached = true;
+    cursorOffset = offset;
+    PlatformWindow::ShowSystemCursor(false);
+}
+
+void WindowSystem::ResetSystem()
+{
+    cursor = CursorHooks{};
+    cursorAttached = false;
+}
+
+// ---- Typed characters and keys for the editor ----
+
+std::vector<unsigned>& WindowSystem::TypedCharacters() { return CharacterQueue(); }
+
+void WindowSystem::SetKeyHook(std::function<void(unsigned)> hook) { keyHook = std::move(hook); }
+
+// ---- Dropped files ----
+
+void WindowSystem::ImportDroppedFile(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const auto dot = path.find_last_of('.');
+    const std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
+    if (name.empty())
+        return;
+    if (extension == ".png" || extension == ".jpg")
+    {
+        // Images belong to the texture catalogue, which only the editor edits.
+        if (!EditorImportActive())
+            return;
+        CopyWithoutOverwrite(path, FileSystem::ResolvePath(AssetsFolder) + name);
+        EditorImportImage(extension == ".png", name);
+    }
+    else if (extension == ".ogg" || extension == ".wav")
+    {
+        // Sounds load at the next start.
+        std::string audioFolder = FileSystem::ResolvePath(DataFolder + "Audio");
+        CopyWithoutOverwrite(path, audioFolder + "/" + name);
+    }
+}
+
+// ---- Frame ----
+
+void WindowSystem::Update()
+{
+    focused = PlatformWindow::HasFocus();
+    if (focused != previousFocus)
+    {
+        if (!focused)
+            OpenPauseMenu();
+        SendControllerMessage(focused ? 2 : 1, 0);
+    }
+    previousFocus = focused;
+
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+        HandleEvent(event);
+
+    // The countdown uses scaled time, so the cursor stays visible while paused.
+    if (focused)
+    {
+        if (cursorTimer > 0.0f)
+        {
+            cursorTimer -= Time::scaledFrameTime;
+            cursorVisible = true;
+        }
+        else
+        {
+            cursorVisible = false;
+        }
+    }
+
+    if (cursorAttached)
+    {
+        if (cursorVisible)
+        {
+            if (Input::IsKeyDown(KeyCode::Mouse0))
+            {
+                if (cursor.play)
+                    cursor.play("Click");
+                clickTimer = 2.0f * Time::frameTime;
+            }
+            else if (clickTimer > 0.0f)
+            {
+                clickTimer -= Time::frameTime;
+                if (clickTimer <= 0.0f && cursor.play)
+                    cursor.play("Idle");
+            }
+            if (cursor.setActive)
+                cursor.setActive(true);
+            // mousePosition lives in the 1920 x 1080 UI grid whatever the
+            // window size, so its centre is the UI origin.
+            if (cursor.setPosition)
+                cursor.setPosition(mousePosition - Vector2(960.0f, 540.0f) + cursorOffset);
+        }
+        else if (cursor.setActive)
+        {
+            cursor.setActive(false);
+        }
+    }
+
+    if (keyStates[static_cast<int>(KeyCode::F11)] == KeyState::Pressed && inputEnabled)
+        SetFullscreen(!fullscreen);
+}
+
+void WindowSystem::End()
+{
+    const std::string path = SettingsPath();
+    tinyxml2::XMLDocument* document = FileSystem::FetchDocument(path);
+    document->Clear();
+    tinyxml2::XMLElement* root = document->NewElement("Window");
+    document->InsertEndChild(root);
+    tinyxml2::XMLElement* resolution = document->NewElement("Resolution");
+    resolution->SetAttribute("Width", std::to_string(windowWidth).c_str());
+    resolution->SetAttribute("Height", std::to_string(windowHeight).c_str());
+    root->InsertEndChild(resolution);
+    tinyxml2::XMLElement* flag = document->NewElement("Fullscreen");
+    flag->SetText(fullscreen ? "true" : "false");
+    root->InsertEndChild(flag);
+    if (!FileSystem::SaveDocument(*document, path))
+        DebugSystem::LogAndPrint("WindowSystem::End: could not write " + path);
+}

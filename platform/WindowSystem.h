@@ -1,18 +1,81 @@
 #pragma once
 #include "engine/System.h"
+#include "engine/Vector2.h"
 
+#include <functional>
+#include <string>
+#include <vector>
 
+// Window state, one for the process. windowWidth x windowHeight is the
+// configured resolution from "Window.xml", taken as the client size; it
+// never changes at run time. Other code holds a pointer to fullscreen (the
+// options menu's toggle flips it and calls WindowSystem::ApplyFullscreen).
+extern int windowWidth;
+extern int windowHeight;
+extern bool fullscreen;
+extern bool focused;       // the window had the focus at the last Update
+extern bool cursorVisible; // the cursor object is shown
+extern float cursorTimer;  // seconds of cursor display left; every mouse record sets 1.5
+extern float clickTimer;   // raw seconds before the cursor returns to "Idle" after a click
+extern Vector2 cursorOffset;
+
+// What the window's update drives of the level's cursor object. The
+// renderer side builds the object and attaches these; ResetSystem forgets them.
+struct CursorHooks
+{
+    std::function<void(const std::string& animation)> play;
+    std::function<void(bool active)> setActive;
+    std::function<void(const Vector2& uiPosition)> setPosition;
+};
+
+// Owns the game window: creation from "Window.xml", full screen switching,
+// the per-frame event pump, focus messages, file drops and typed characters.
 class WindowSystem : public System
 {
 public:
     WindowSystem();
     ~WindowSystem() override;
 
+    // Focus messages, the event pump, the cursor, F11.
+    void Update() override;
+    // Writes "Window.xml" to the user folder.
+    void End() override;
+    // Forgets the cursor object; the level switch deletes it.
+    void ResetSystem() override;
     std::string GetName() override;
 
     static WindowSystem* Get();
 
-    // Creates the game window from the window settings; false when it fails.
+    // Reads the window settings (copying the shipped default to the user
+    // folder on a first start) and creates the window, hidden until
+    // DisplayWindow; false when it cannot be created.
     static bool CreateMainWindow();
+    // Shows the window once the services are initialized, applies the
+    // full-screen setting and enables input.
     static void DisplayWindow();
+    static void SetFullscreen(bool fullscreenOn);
+    static void ApplyFullscreen();
+
+    // Called after every level switch. The renderer side registers the
+    // function that builds the cursor object; that function hands back its
+    // hooks and the cursor's hot-spot offset through AttachCursor.
+    static void CreateCursor();
+    static void SetCursorFactory(std::function<void()> factory);
+    static void AttachCursor(CursorHooks hooks, const Vector2& offset);
+
+    // Typed characters (code points 1..65535) waiting for the editor's text
+    // fields, oldest first; the editor empties it.
+    static std::vector<unsigned>& TypedCharacters();
+    // The editor's key hook, called with the virtual key of every keyboard
+    // record after the key table has taken it.
+    static void SetKeyHook(std::function<void(unsigned virtualKey)> hook);
+
+    // Imports one dropped file: ".png"/".jpg" into the assets folder while
+    // the editor is active, ".ogg"/".wav" into the audio folder; never
+    // overwrites. The extension is compared case-sensitively.
+    static void ImportDroppedFile(const std::string& path);
+
+    // Reads a window settings file into windowWidth, windowHeight and
+    // fullscreen; false when the file is missing or unreadable.
+    static bool ReadSettings(const std::string& path);
 };
