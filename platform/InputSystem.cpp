@@ -4,7 +4,15 @@
 #include "engine/Message.h"
 #include "engine/Messaging.h"
 #include "platform/EventTranslation.h"
+#include "platform/FileSystem.h"
+#include "platform/Gamepad.h"
+#include "platform/InputProfile.h"
+#include "platform/PadSource.h"
 #include "platform/WindowSystem.h"
+
+#include <tinyxml2.h>
+
+#include <filesystem>
 
 KeyState keyStates[256];
 bool inputEnabled = false;
@@ -39,6 +47,42 @@ bool InTable(KeyCode key)
     const int index = static_cast<int>(key);
     return index >= 0 && index < 256;
 }
+
+const char* const shippedInputSettings = "Data/Configurations/Inputs.xml";
+
+std::string SettingsPath() { return FileSystem::GetUserFolder() + "Inputs.xml"; }
+
+const tinyxml2::XMLElement* FirstProfile(tinyxml2::XMLDocument* document)
+{
+    if (document == nullptr)
+        return nullptr;
+    const tinyxml2::XMLElement* root = document->FirstChildElement();
+    return root != nullptr ? root->FirstChildElement("Profile") : nullptr;
+}
+
+// Binds every sound "Key" of a "Profile" element into map, in document order.
+void ApplyProfile(const tinyxml2::XMLElement* profile, KeyMap& map, const std::string& path)
+{
+    for (const tinyxml2::XMLElement* key = profile->FirstChildElement("Key"); key != nullptr;
+         key = key->NextSiblingElement("Key"))
+    {
+        const char* control = key->Attribute("Type");
+        int code = 0;
+        if (control == nullptr || key->QueryIntAttribute("Keycode", &code) != tinyxml2::XML_SUCCESS)
+        {
+            DebugSystem::LogAndPrint("InputSystem::ReadInputSettings: " + path +
+                                     ": skipping a Key without Type or Keycode");
+            continue;
+        }
+        if (code < 0 || code > 255)
+        {
+            DebugSystem::LogAndPrint("InputSystem::ReadInputSettings: " + path + ": ignoring Keycode " +
+                                     std::to_string(code) + " of " + control + ", outside the key table");
+            continue;
+        }
+        map.bindings[control] = static_cast<KeyCode>(code);
+    }
+}
 }
 
 // ---- Construction ----
@@ -48,6 +92,8 @@ InputSystem::InputSystem()
     if (instance != nullptr)
         DebugSystem::ThrowError("InputSystem instantiated multiple times");
     instance = this;
+    PadSource::Open();
+    Input::ResetProfiles();
     ReadInputSettings();
     for (KeyState& entry : keyStates)
         entry = KeyState::Up;
@@ -55,8 +101,10 @@ InputSystem::InputSystem()
 
 InputSystem::~InputSystem()
 {
-    if (instance == this)
-        instance = nullptr;
+    if (instance != this)
+        return;
+    PadSource::Close();
+    instance = nullptr;
 }
 
 InputSystem* InputSystem::Get() { return instance; }
@@ -139,6 +187,21 @@ void InputSystem::LateUpdate() { AdvanceKeyStates(); }
 void InputSystem::PollDevices()
 {
     anyInput = false;
+    if (gamepadSearch)
+    {
+        // Free pads are watched so a press on any of them can be noticed;
+        // held ones are updated by their profile's check below.
+        for (Gamepad& pad : gamepads)
+        {
+            if (pad.assigned)
+                continue;
+            if (!pad.connected)
+                pad.Connect();
+            pad.Update(true);
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+        Input::GetProfileHandle(i).CheckGamepadConnection();
 }
 
 void InputSystem::AdvanceKeyStates()
@@ -156,6 +219,8 @@ void InputSystem::AdvanceKeyStates()
             entry = KeyState::Up;
         }
     }
+    for (const Gamepad& pad : gamepads)
+        noted = noted || pad.hadInput;
     if (noted)
         anyInput = true;
     lastKey = 0;
@@ -166,8 +231,115 @@ void InputSystem::End() { WriteInputSettings(); }
 
 void InputSystem::ResetSystem() { gamepadSearch = false; }
 
-void InputSystem::ReadInputSettings() {}
-bool InputSystem::WriteInputSettings() { return true; }
+// ---- Pads ----
+
+int InputSystem::CountFreeGamepads()
+{
+    int count = 0;
+    for (Gamepad& pad : gamepads)
+    {
+        if (!pad.connected)
+            pad.Connect();
+        if (pad.connected && !pad.assigned)
+            ++count;
+    }
+    return count;
+}
+
+Gamepad* InputSystem::ClaimGamepad()
+{
+    for (Gamepad& pad : gamepads)
+    {
+        if (!pad.connected)
+            pad.Connect();
+        if (pad.connected && !pad.assigned)
+        {
+            pad.assigned = true;
+            return &pad;
+        }
+    }
+    return nullptr;
+}
+
+// ---- Input settings ----
+
+void InputSystem::ReadInputSettings()
+{
+    const std::string userPath = SettingsPath();
+    std::error_code error;
+    const bool userFileExists = std::filesystem::exists(FileSystem::ResolvePath(userPath), error);
+    if (!userFileExists)
+    {
+        tinyxml2::XMLDocument* shipped = FileSystem::FetchDocument(shippedInputSettings);
+        // Only a default that loaded is copied: an empty copy would break every later start.
+        if (FirstProfile(shipped) != nullptr)
+        {
+            std::filesystem::create_directories(std::filesystem::path(userPath).parent_path(), error);
+            FileSystem::SaveDocument(*shipped, userPath);
+        }
+    }
+
+    std::string source = userPath;
+    const tinyxml2::XMLElement* profile = userFileExists || std::filesystem::exists(FileSystem::ResolvePath(userPath), error)
+                                              ? FirstProfile(FileSystem::FetchDocument(userPath))
+                                              : nullptr;
+    if (profile == nullptr)
+    {
+        if (userFileExists)
+            DebugSystem::LogAndPrint("InputSystem::ReadInputSettings: " + userPath +
+                                     " holds no Profile; using the shipped default");
+        source = shippedInputSettings;
+        profile = FirstProfile(FileSystem::FetchDocument(shippedInputSettings));
+        if (profile == nullptr)
+            DebugSystem::LogAndPrint(std::string("InputSystem::ReadInputSettings: ") + shippedInputSettings +
+                                     " holds no Profile; using the built-in key maps");
+    }
+
+    // Key maps 2 and 3 are never stored: they keep their defaults.
+    for (int i = 0; i < 2; ++i)
+    {
+        KeyMap& map = Input::GetKeyMap(i);
+        map.allocated = false;
+        if (profile == nullptr)
+        {
+            if (i == 1 && source == userPath)
+                DebugSystem::LogAndPrint("InputSystem::ReadInputSettings: " + userPath +
+                                         " holds one Profile; key map 1 keeps its defaults");
+            continue;
+        }
+        ApplyProfile(profile, map, source);
+        profile = profile->NextSiblingElement("Profile");
+    }
+}
+
+bool InputSystem::WriteInputSettings()
+{
+    const std::string path = SettingsPath();
+    tinyxml2::XMLDocument* document = FileSystem::FetchDocument(path);
+    document->Clear();
+    tinyxml2::XMLElement* root = document->NewElement("Input");
+    document->InsertEndChild(root);
+    for (int i = 0; i < 2; ++i)
+    {
+        tinyxml2::XMLElement* profile = document->NewElement("Profile");
+        for (const auto& [control, code] : Input::GetKeyMap(i).bindings)
+        {
+            tinyxml2::XMLElement* key = document->NewElement("Key");
+            key->SetAttribute("Type", control.c_str());
+            key->SetAttribute("Keycode", std::to_string(static_cast<int>(code)).c_str());
+            profile->InsertEndChild(key);
+        }
+        root->InsertEndChild(profile);
+    }
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    if (!FileSystem::SaveDocument(*document, path))
+    {
+        DebugSystem::LogAndPrint("InputSystem::WriteInputSettings: could not write " + path);
+        return false;
+    }
+    return true;
+}
 
 // ---- Queries ----
 
