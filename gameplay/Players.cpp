@@ -1,4 +1,24 @@
 #include "gameplay/Players.h"
 
-void ResetPlayerInputProfiles() {}
-void SetUpDefaultCollisionLayers() {}
+#include "gameplay/PlayerProfile.h"
+#include "physics/CollisionLayer.h"
+#include "physics/PhysicsSystem.h"
+
+void ResetPlayerInputProfiles()
+{
+    PlayerProfile* first = GetPlayerProfile(0);
+    first->playerIndex = 0;
+    first->AssignInputProfile(0);
+    PlayerProfile* second = GetPlayerProfile(1);
+    second->playerIndex = 1;
+    second->AssignInputProfile(1);
+}
+
+void SetUpDefaultCollisionLayers()
+{
+    PhysicsSystem::AddCollisionLayer("Player");
+    PhysicsSystem::AddCollisionLayer("Object");
+    PhysicsSystem::SetLayerPair("Object", "Object", LayerReport);
+    PhysicsSystem::SetLayerPair("Player", "Object", LayerReport);
+    PhysicsSystem::SetLayerPair("Player", "Player", LayerReport);
+}

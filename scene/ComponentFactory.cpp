@@ -1,0 +1,89 @@
+#include "scene/ComponentFactory.h"
+
+#include "engine/DebugSystem.h"
+#include "platform/FileSystem.h"
+
+#include <tinyxml2.h>
+
+#include <map>
+
+namespace
+{
+// Built on first use: registrations run during static initialisation, in
+// whatever order the linker chose.
+std::map<std::string, ComponentFactory::Creator>& Registry()
+{
+    static std::map<std::string, ComponentFactory::Creator> registry;
+    return registry;
+}
+
+// The entry's "Name" text; null (with a log line) when it has none, as in
+// hand-edited prefabs, which nobody validates.
+const char* EntryName(const tinyxml2::XMLElement* entry, const GameObject* object, const char* loader)
+{
+    const tinyxml2::XMLElement* name = entry->FirstChildElement("Name");
+    const char* text = name != nullptr ? name->GetText() : nullptr;
+    if (text == nullptr)
+        DebugSystem::LogAndPrint(std::string(loader) + ": an entry of " + object->name + " has no Name, skipped");
+    return text;
+}
+} // namespace
+
+bool ComponentFactory::IsTableName(const std::string& name)
+{
+    for (const char* entry : Names)
+        if (name == entry)
+            return true;
+    return false;
+}
+
+bool ComponentFactory::Register(const std::string& name, Creator creator)
+{
+    if (!IsTableName(name))
+    {
+        DebugSystem::LogAndPrint("ComponentFactory: " + name + " cannot be made by name");
+        return false;
+    }
+    if (creator == nullptr)
+        Registry().erase(name);
+    else
+        Registry()[name] = creator;
+    return true;
+}
+
+ComponentFactory::Creator ComponentFactory::Find(const std::string& name)
+{
+    auto found = Registry().find(name);
+    return found == Registry().end() ? nullptr : found->second;
+}
+
+void FileSystem::LoadComponents(tinyxml2::XMLElement* first, int count, GameObject* object)
+{
+    if (count <= 0 || object == nullptr)
+        return;
+    tinyxml2::XMLElement* collider = nullptr;
+    tinyxml2::XMLElement* entry = first;
+    for (int i = 0; i < count; ++i)
+    {
+        // Fewer entries than the count: the element lookup's own fatal error.
+        if (entry == nullptr)
+            DebugSystem::ThrowError("Error fetching element: Name");
+        if (const char* name = EntryName(entry, object, "LoadComponents"))
+        {
+            if (std::string(name) == ComponentFactory::ColliderName)
+                collider = entry;
+            else if (ComponentFactory::Creator create = ComponentFactory::Find(name))
+                create(object)->Deserialize(entry);
+            else
+                DebugSystem::LogAndPrint(std::string("LoadComponents: unknown component ") + name + " on " +
+                                         object->name + " skipped");
+        }
+        entry = entry->NextSiblingElement("Component");
+    }
+    if (collider == nullptr)
+        return;
+    if (ComponentFactory::Creator create = ComponentFactory::Find(ComponentFactory::ColliderName))
+        create(object)->Deserialize(collider);
+    else
+        DebugSystem::LogAndPrint("LoadComponents: unknown component Collider2D on " + object->name + " skipped");
+}
