@@ -54,6 +54,12 @@ Vector2 UnitOrZero(Vector2 v);
 
 // Whether two angles in degrees differ by a multiple of 90.
 bool AnglesAligned(float a, float b);
+// For aligned angles: whether they differ by an odd multiple of 90, so that
+// one box's width lies along the other's height.
+bool AnglesQuarterTurned(float a, float b);
+// A box of b's centre and angle, grown by a's half extents as seen in b's frame:
+// a's centre meets it exactly when a meets b (for aligned boxes).
+CollisionBox GrownBox(const CollisionBox& b, const CollisionBox& a);
 // Touching counts as overlapping. Boxes aligned with each other are compared
 // in their common frame (with extents swapped at odd multiples of 90), turned
 // boxes by separating axes; a degenerate box overlaps nothing.

@@ -3,7 +3,9 @@
 #include "engine/DebugSystem.h"
 #include "engine/TimeSystem.h"
 #include "physics/Collider2D.h"
+#include "graphics/UIRenderer.h"
 #include "physics/RigidBody2D.h"
+#include "platform/InputSystem.h"
 #include "scene/GameObject.h"
 
 #include <algorithm>
@@ -52,14 +54,15 @@ float PhysicsSystem::Gravity() { return gravityY; }
 
 std::string PhysicsSystem::GetName() { return ClassNameFromFunction("PhysicsSystem::GetName"); }
 
-void PhysicsSystem::EarlyUpdate() {}
-void PhysicsSystem::Update() {}
-void PhysicsSystem::LateUpdate() {}
-
 void PhysicsSystem::End() { ResetSystem(); }
 
 void PhysicsSystem::ResetSystem()
 {
+    // The colliders outlive this call by a moment (the objects go next) and
+    // must not keep pointers into a scene that is being torn down.
+    for (Collider2D* collider : allColliders)
+        collider->ClearContacts();
+    liveColliders.clear();
     allColliders.clear();
     allBodies.clear();
     hoverList.clear();
@@ -169,4 +172,525 @@ int PhysicsSystem::GetLayerPairMode(const Collider2D* a, const Collider2D* b)
     if (ia < 0 || ib < 0)
         return LayerIgnore;
     return instance->modeTable[ia * instance->layers.size() + ib];
+}
+
+// ---- Registration ----
+
+void PhysicsSystem::RegisterCollider(Collider2D* collider)
+{
+    if (collider == nullptr || liveColliders.contains(collider))
+        return;
+    allColliders.push_back(collider);
+    liveColliders[collider] = collider->GetSerial();
+    for (auto it = waitingBodies.begin(); it != waitingBodies.end(); ++it)
+        if ((*it)->owner == collider->owner)
+        {
+            movingPairs.push_back({*it, collider});
+            waitingBodies.erase(it);
+            return;
+        }
+    staticColliders.push_back(collider);
+}
+
+void PhysicsSystem::RegisterRigidBody(RigidBody2D* body)
+{
+    if (body == nullptr || std::find(allBodies.begin(), allBodies.end(), body) != allBodies.end())
+        return;
+    allBodies.push_back(body);
+    for (auto it = staticColliders.begin(); it != staticColliders.end(); ++it)
+        if ((*it)->owner == body->owner)
+        {
+            movingPairs.push_back({body, *it});
+            staticColliders.erase(it);
+            return;
+        }
+    waitingBodies.push_back(body);
+}
+
+void PhysicsSystem::UnregisterCollider(Collider2D* collider)
+{
+    if (!EraseFirst(allColliders, collider))
+        return;
+    liveColliders.erase(collider);
+    if (EraseFirst(staticColliders, collider))
+        return;
+    for (auto it = movingPairs.begin(); it != movingPairs.end(); ++it)
+        if (it->collider == collider)
+        {
+            RigidBody2D* body = it->body;
+            movingPairs.erase(it);
+            waitingBodies.push_back(body);
+            return;
+        }
+}
+
+void PhysicsSystem::UnregisterRigidBody(RigidBody2D* body)
+{
+    if (!EraseFirst(allBodies, body))
+        return;
+    if (EraseFirst(waitingBodies, body))
+        return;
+    for (auto it = movingPairs.begin(); it != movingPairs.end(); ++it)
+        if (it->body == body)
+        {
+            Collider2D* collider = it->collider;
+            movingPairs.erase(it);
+            staticColliders.push_back(collider);
+            return;
+        }
+}
+
+bool PhysicsSystem::IsLive(const Collider2D* collider, std::uint64_t serial) const
+{
+    auto it = liveColliders.find(collider);
+    return it != liveColliders.end() && it->second == serial;
+}
+
+// ---- Frame ----
+
+namespace
+{
+bool BodyUsable(const RigidBody2D* body)
+{
+    return body->active && body->owner != nullptr && body->owner->IsActiveInHierarchy();
+}
+}
+
+void PhysicsSystem::EarlyUpdate()
+{
+    const float dt = Time::scaledFrameTime;
+    for (RigidBody2D* body : allBodies)
+        if (BodyUsable(body))
+        {
+            body->UpdateForces(dt);
+            body->Velocity += body->Acceleration * dt;
+        }
+}
+
+void PhysicsSystem::Update()
+{
+    for (UIRenderer* renderer : hoverList)
+        TestHoverUI(renderer);
+
+    // Responses move bodies during these loops, so later tests see the moved
+    // positions; the list orders decide the outcome and are kept.
+    for (std::size_t i = 0; i < movingPairs.size(); ++i)
+    {
+        if (!movingPairs[i].collider->IsUsable())
+            continue;
+        for (std::size_t j = i + 1; j < movingPairs.size(); ++j)
+        {
+            if (!movingPairs[j].collider->IsUsable())
+                continue;
+            if (GetLayerPairMode(movingPairs[i].collider, movingPairs[j].collider) != LayerIgnore)
+                CollidePair(movingPairs[i].body, movingPairs[i].collider, movingPairs[j].body,
+                            movingPairs[j].collider);
+        }
+    }
+
+    for (const MovingPair& pair : movingPairs)
+    {
+        if (!pair.collider->IsUsable() || !pair.body->active || pair.body->Type == RigidBody2D::STATIC)
+            continue;
+        for (Collider2D* fixed : staticColliders)
+            if (fixed->IsUsable() && GetLayerPairMode(pair.collider, fixed) != LayerIgnore)
+                CollideWithStatic(fixed, pair.body, pair.collider);
+    }
+}
+
+void PhysicsSystem::LateUpdate()
+{
+    // The contact callbacks may create and destroy colliders and bodies: walk
+    // a copy and skip whoever is gone by the time its turn comes.
+    struct Entry
+    {
+        Collider2D* collider;
+        std::uint64_t serial;
+    };
+    std::vector<Entry> colliders;
+    colliders.reserve(allColliders.size());
+    for (Collider2D* collider : allColliders)
+        colliders.push_back({collider, collider->GetSerial()});
+    for (const Entry& entry : colliders)
+        if (IsLive(entry.collider, entry.serial))
+            entry.collider->DispatchContacts();
+
+    const float dt = Time::scaledFrameTime;
+    for (RigidBody2D* body : allBodies)
+        if (BodyUsable(body))
+            body->IntegratePosition(dt);
+
+    RollHoverFlags();
+}
+
+// ---- Collision detection ----
+
+namespace
+{
+bool Moves(const RigidBody2D* body)
+{
+    return body->Type == RigidBody2D::DYNAMIC || body->Type == RigidBody2D::KINEMATIC;
+}
+
+// The smaller of two sweep results; a NaN never wins.
+float Earlier(float a, float b) { return (b < a) ? b : a; }
+
+float EarliestCornerHit(const CollisionBox& target, const CollisionBox& source, Vector2 velocity, float dt)
+{
+    float t = NoHit;
+    for (const Vector2& corner : source.corners)
+        t = Earlier(t, SweepBox(target, {corner, velocity}, dt));
+    return t;
+}
+}
+
+CollisionBox PhysicsSystem::BoxOf(const Collider2D* collider, const RigidBody2D* body)
+{
+    const Vector2 size = collider->GetSize();
+    const Transform& transform = collider->owner->transform;
+    return CollisionBox(transform.GetWorldPosition(), body != nullptr ? body->Velocity : Vector2(),
+                        size * 0.5f, transform.GetWorldRotation());
+}
+
+void PhysicsSystem::CollidePair(RigidBody2D* body1, Collider2D* collider1, RigidBody2D* body2,
+                                Collider2D* collider2)
+{
+    // An inactive body counts as a static one.
+    const bool active1 = body1->active;
+    const bool active2 = body2->active;
+    const bool static1 = body1->Type == RigidBody2D::STATIC;
+    const bool static2 = body2->Type == RigidBody2D::STATIC;
+    if (active1 && active2)
+    {
+        if (Moves(body1) && Moves(body2))
+            CollideDynamicPair(body1, collider1, body2, collider2);
+        else if (static1 && !static2)
+            CollideWithStatic(collider1, body2, collider2);
+        else if (!static1 && static2)
+            CollideWithStatic(collider2, body1, collider1);
+    }
+    else if (active1 && !static1)
+        CollideWithStatic(collider2, body1, collider1);
+    else if (active2 && !static2)
+        CollideWithStatic(collider1, body2, collider2);
+}
+
+void PhysicsSystem::CollideDynamicPair(RigidBody2D* body1, Collider2D* collider1, RigidBody2D* body2,
+                                       Collider2D* collider2)
+{
+    // Bounding circles grown by a whole second of motion, so the cull never
+    // drops a contact within a frame.
+    const float r1 = collider1->GetRadius() * 1.5f + body1->Velocity.Length();
+    const float r2 = collider2->GetRadius() * 1.5f + body2->Velocity.Length();
+    const Vector2 between = collider2->owner->transform.GetWorldPosition() - collider1->owner->transform.GetWorldPosition();
+    if (!(between.Length() <= r1 + r2))
+        return;
+    if (collider1->Shape == Collider2D::SQUARE && collider2->Shape == Collider2D::SQUARE)
+        TestBoxPair(body1, collider1, body2, collider2);
+    else if (collider1->Shape == Collider2D::CIRCLE && collider2->Shape == Collider2D::CIRCLE)
+        TestCirclePair(body1, collider1, body2, collider2);
+}
+
+void PhysicsSystem::CollideWithStatic(Collider2D* staticCollider, RigidBody2D* body, Collider2D* collider)
+{
+    if (staticCollider->Shape == Collider2D::SQUARE && collider->Shape == Collider2D::SQUARE)
+        TestBoxStatic(staticCollider, body, collider);
+    else if (staticCollider->Shape == Collider2D::CIRCLE && collider->Shape == Collider2D::CIRCLE)
+        TestCircleStatic(staticCollider, body, collider);
+}
+
+void PhysicsSystem::TestBoxPair(RigidBody2D* body1, Collider2D* collider1, RigidBody2D* body2, Collider2D* collider2)
+{
+    const CollisionBox a = BoxOf(collider1, body1);
+    const CollisionBox b = BoxOf(collider2, body2);
+    if (a.IsDegenerate() || b.IsDegenerate())
+        return;
+    const float dt = Time::scaledFrameTime;
+    float t = NoHit;
+    if (BoxesOverlap(a, b))
+        t = 0.0f;
+    else if (!(dt > 0.0f))
+        return; // paused: nothing moves, so only touching counts
+    else if (AnglesAligned(a.angle, b.angle))
+    {
+        const Vector2 rv = a.velocity - b.velocity;
+        if (rv == Vector2())
+            return;
+        t = SweepBox(GrownBox(b, a), {a.centre, rv}, dt);
+    }
+    else
+    {
+        const Vector2 rv = b.velocity - a.velocity;
+        if (rv.Dot(rv) == 0.0f)
+            return;
+        t = Earlier(EarliestCornerHit(b, a, -rv, dt), EarliestCornerHit(a, b, rv, dt));
+    }
+    if (t <= 1.0f)
+        ResolveDynamicPair(t, body1, collider1, body2, collider2);
+}
+
+void PhysicsSystem::TestBoxStatic(Collider2D* staticCollider, RigidBody2D* body, Collider2D* collider)
+{
+    const CollisionBox m = BoxOf(collider, body);
+    const CollisionBox s = BoxOf(staticCollider, nullptr);
+    if (m.IsDegenerate() || s.IsDegenerate())
+        return;
+    const float dt = Time::scaledFrameTime;
+    float t = NoHit;
+    if (BoxesOverlap(m, s))
+        t = 0.0f;
+    else if (!(dt > 0.0f))
+        return;
+    else if (AnglesAligned(m.angle, s.angle))
+        t = SweepBox(GrownBox(s, m), {m.centre, m.velocity}, dt);
+    else
+        t = Earlier(EarliestCornerHit(s, m, m.velocity, dt), EarliestCornerHit(m, s, -m.velocity, dt));
+    if (t <= 1.0f)
+        ResolveStatic(t, staticCollider, body, collider);
+}
+
+void PhysicsSystem::TestCirclePair(RigidBody2D* body1, Collider2D* collider1, RigidBody2D* body2,
+                                   Collider2D* collider2)
+{
+    const float r = collider1->GetRadius() + collider2->GetRadius();
+    if (!(r > 0.0f))
+        return;
+    const Vector2 p1 = collider1->owner->transform.GetWorldPosition();
+    const Vector2 p2 = collider2->owner->transform.GetWorldPosition();
+    const float dt = Time::scaledFrameTime;
+    float t = NoHit;
+    if (r >= (p2 - p1).Length())
+        t = 0.0f;
+    else
+        t = SweepCircle(p2, r, p1, body1->Velocity - body2->Velocity, dt);
+    if (t <= 1.0f)
+        ResolveDynamicPair(t, body1, collider1, body2, collider2);
+}
+
+void PhysicsSystem::TestCircleStatic(Collider2D* staticCollider, RigidBody2D* body, Collider2D* collider)
+{
+    const float r = collider->GetRadius() + staticCollider->GetRadius();
+    if (!(r > 0.0f))
+        return;
+    const Vector2 c = staticCollider->owner->transform.GetWorldPosition();
+    const Vector2 p = collider->owner->transform.GetWorldPosition();
+    const float dt = Time::scaledFrameTime;
+    float t = NoHit;
+    if (r >= (c - p).Length())
+        t = 0.0f;
+    else
+        t = SweepCircle(c, r, p, body->Velocity, dt);
+    if (t <= 1.0f)
+        ResolveStatic(t, staticCollider, body, collider);
+}
+
+// ---- Collision response ----
+
+void PhysicsSystem::RespondAlong(RigidBody2D* body, Vector2 n, Vector2 velocity, float t, float dt)
+{
+    const float nn = n.Dot(n);
+    if (!(nn > 0.0f))
+        return; // no face to bounce off
+    const float vn = velocity.Dot(n);
+    if (!(vn < 0.0f))
+        return; // moving along or away from the surface
+    const Vector2 reflected =
+        (velocity - n * ((1.0f + body->Bounciness) * (vn / nn))) * body->frictionCoeffK;
+    Transform& transform = body->owner->transform;
+    const Vector2 p = transform.GetWorldPosition();
+    // With the late update's integration the body ends the frame at p + (V + V') t dt.
+    const Vector2 corrected = p + velocity * (t * dt) - reflected * ((1.0f - t) * dt);
+    if (!std::isfinite(reflected.x) || !std::isfinite(reflected.y) || !std::isfinite(corrected.x) ||
+        !std::isfinite(corrected.y))
+        return;
+    body->Velocity = reflected;
+    transform.SetLocalPosition(transform.WorldToLocal(corrected));
+}
+
+void PhysicsSystem::CancelAlong(RigidBody2D* body, Vector2 n)
+{
+    const float nn = n.Dot(n);
+    if (!(nn > 0.0f))
+        return; // a zero normal has nothing to cancel along
+    const Vector2 net = body->GetNetForce();
+    body->AddForce(n * -(net.Dot(n) / nn), 0.0f);
+}
+
+void PhysicsSystem::ResolveDynamicPair(float t, RigidBody2D* body1, Collider2D* collider1, RigidBody2D* body2,
+                                       Collider2D* collider2)
+{
+    collider1->RecordContact(collider2);
+    collider2->RecordContact(collider1);
+    if (GetLayerPairMode(collider1, collider2) != LayerCollide || collider1->IsTrigger || collider2->IsTrigger)
+        return;
+
+    const float dt = Time::scaledFrameTime;
+    const float tau = t * dt;
+    // nA points from body 1 towards body 2 and serves body 2; nB the other way.
+    Vector2 nA;
+    Vector2 nB;
+    if (collider1->Shape == Collider2D::SQUARE)
+    {
+        const CollisionBox box1 = BoxOf(collider1, body1);
+        const CollisionBox box2 = BoxOf(collider2, body2);
+        nA = BoxContactNormal(tau, box1, {box2.centre, box2.velocity});
+        nB = BoxContactNormal(tau, box2, {box1.centre, box1.velocity});
+    }
+    else
+    {
+        const Vector2 p1 = collider1->owner->transform.GetWorldPosition();
+        const Vector2 p2 = collider2->owner->transform.GetWorldPosition();
+        const Vector2 v1 = body1->Velocity;
+        const Vector2 v2 = body2->Velocity;
+        nA = UnitOrZero(p2 + (v2 - v1) * tau - p1);
+        nB = UnitOrZero(p1 + (v1 - v2) * tau - p2);
+    }
+
+    if (t == 0.0f)
+    {
+        const float speed1 = body1->Velocity.Dot(body1->Velocity);
+        const float speed2 = body2->Velocity.Dot(body2->Velocity);
+        if (speed1 > speed2)
+            PushOutOfStatic(collider2, body1, collider1);
+        else
+            PushOutOfStatic(collider1, body2, collider2);
+    }
+
+    const Vector2 v1 = body1->Velocity;
+    const Vector2 v2 = body2->Velocity;
+    RespondAlong(body1, nB, v1, t, dt);
+    RespondAlong(body2, nA, v2, t, dt);
+    CancelAlong(body1, nB);
+    CancelAlong(body2, nA);
+}
+
+void PhysicsSystem::ResolveStatic(float t, Collider2D* staticCollider, RigidBody2D* body, Collider2D* collider)
+{
+    collider->RecordContact(staticCollider);
+    staticCollider->RecordContact(collider);
+    if (GetLayerPairMode(collider, staticCollider) != LayerCollide || collider->IsTrigger ||
+        staticCollider->IsTrigger)
+        return;
+
+    const float dt = Time::scaledFrameTime;
+    const float tau = t * dt;
+    const Vector2 p = collider->owner->transform.GetWorldPosition();
+    Vector2 n;
+    if (collider->Shape == Collider2D::SQUARE)
+        n = BoxContactNormal(tau, BoxOf(staticCollider, nullptr), {p, body->Velocity});
+    else
+        n = UnitOrZero(p + body->Velocity * tau - staticCollider->owner->transform.GetWorldPosition());
+
+    if (t == 0.0f)
+        PushOutOfStatic(staticCollider, body, collider);
+
+    RespondAlong(body, n, body->Velocity, t, dt);
+    CancelAlong(body, n);
+}
+
+void PhysicsSystem::PushOutOfStatic(Collider2D* other, RigidBody2D* body, Collider2D* collider)
+{
+    // Touching, and overlaps within this hair, stay as they are: a resting
+    // body must keep meeting its floor, or it would flicker between enter and exit.
+    constexpr float Tolerance = 0.001f;
+    Transform& transform = collider->owner->transform;
+    const Vector2 p = transform.GetWorldPosition();
+    Vector2 moved = p;
+
+    if (collider->Shape == Collider2D::SQUARE && other->Shape == Collider2D::SQUARE)
+    {
+        const CollisionBox m = BoxOf(collider, body);
+        const CollisionBox s = BoxOf(other, nullptr);
+        if (m.IsDegenerate() || s.IsDegenerate() || !AnglesAligned(m.angle, s.angle))
+            return;
+        // In the other box's frame, with m's extents as seen there.
+        const float r = s.angle * 0.017453292f;
+        const float c = std::cos(r);
+        const float sn = std::sin(r);
+        const Vector2 d = m.centre - s.centre;
+        const Vector2 local{d.x * c + d.y * sn, -d.x * sn + d.y * c};
+        const bool swapped = AnglesQuarterTurned(m.angle, s.angle);
+        const Vector2 mh = swapped ? Vector2(m.halfExtents.y, m.halfExtents.x) : m.halfExtents;
+        const float depthX = s.halfExtents.x + mh.x - std::fabs(local.x);
+        const float depthY = s.halfExtents.y + mh.y - std::fabs(local.y);
+        if (!(depthX > Tolerance && depthY > Tolerance))
+            return;
+        Vector2 shift;
+        if (depthX < depthY)
+            shift = {local.x < 0.0f ? -depthX : depthX, 0.0f};
+        else
+            shift = {0.0f, local.y < 0.0f ? -depthY : depthY};
+        moved = p + Vector2(shift.x * c - shift.y * sn, shift.x * sn + shift.y * c);
+    }
+    else if (collider->Shape == Collider2D::CIRCLE && other->Shape == Collider2D::CIRCLE)
+    {
+        const Vector2 away = p - other->owner->transform.GetWorldPosition();
+        const float distance = away.Length();
+        const float depth = collider->GetRadius() + other->GetRadius() - distance;
+        if (!(depth > Tolerance) || !(distance > 0.0f))
+            return;
+        moved = p + away * (depth / distance);
+    }
+    else
+        return;
+
+    if (std::isfinite(moved.x) && std::isfinite(moved.y))
+        transform.SetLocalPosition(transform.WorldToLocal(moved));
+}
+
+// ---- UI hover ----
+
+bool PhysicsSystem::HoverHit(Vector2 mouse, Vector2 position, Vector2 size, float rotation, int shape)
+{
+    if (shape == 0)
+    {
+        // The same corner and edge rule as the collision boxes.
+        const CollisionBox box(position, {}, size * 0.5f, rotation);
+        return box.Contains(mouse);
+    }
+    if (shape == 1)
+        return (mouse - position).Length() <= 0.5f * std::max(size.x, size.y);
+    return false;
+}
+
+void PhysicsSystem::RollHover(bool& hovered, bool& hitThisFrame, bool& hoveredLastFrame)
+{
+    if (hitThisFrame && !hoveredLastFrame)
+        hovered = hoveredLastFrame = true;
+    else if (!hitThisFrame && hoveredLastFrame)
+        hovered = hoveredLastFrame = false;
+    hitThisFrame = false;
+}
+
+void PhysicsSystem::AddHoverUI(UIRenderer* renderer)
+{
+    if (renderer != nullptr && std::find(hoverList.begin(), hoverList.end(), renderer) == hoverList.end())
+        hoverList.push_back(renderer);
+}
+
+void PhysicsSystem::RemoveHoverUI(UIRenderer* renderer) { std::erase(hoverList, renderer); }
+
+namespace
+{
+bool RendererUsable(const UIRenderer* renderer)
+{
+    return renderer->active && renderer->owner != nullptr && renderer->owner->IsActiveInHierarchy();
+}
+}
+
+void PhysicsSystem::TestHoverUI(UIRenderer* renderer)
+{
+    if (renderer == nullptr || !RendererUsable(renderer))
+        return;
+    // The mouse in UI pixels: origin at the screen centre, y up.
+    const Vector2 mouse = mousePosition - Vector2(960.0f, 540.0f);
+    if (HoverHit(mouse, renderer->position, renderer->size, renderer->rotation, renderer->shape))
+        renderer->hitThisFrame = true;
+}
+
+void PhysicsSystem::RollHoverFlags()
+{
+    for (UIRenderer* renderer : hoverList)
+        if (RendererUsable(renderer))
+            RollHover(renderer->hovered, renderer->hitThisFrame, renderer->hoveredLastFrame);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class Button;
@@ -71,6 +72,12 @@ public:
     // Buttons are not hover-tested here; kept because the button's destructor calls it.
     void RemoveHoverButton(Button* button) {}
     void TestHoverUI(UIRenderer* renderer);
+    // The hover test itself: mouse in UI pixels (origin at the screen centre,
+    // y up) against a box (shape 0, turned by rotation degrees) or a circle
+    // (shape 1, radius half the larger size component). Other shapes never hit.
+    static bool HoverHit(Vector2 mouse, Vector2 position, Vector2 size, float rotation, int shape);
+    // One element's late-update flag roll.
+    static void RollHover(bool& hovered, bool& hitThisFrame, bool& hoveredLastFrame);
 
     // ---- Collision layers (on the single instance; nothing without one) ----
     // A new layer gets mode 0 with itself and with every existing layer.
@@ -124,9 +131,6 @@ public:
     const std::vector<RigidBody2D*>& GetAllBodies() const { return allBodies; }
     const std::vector<UIRenderer*>& GetHoverList() const { return hoverList; }
 
-    // Hands out the serials that tell a live collider from a new one at a reused address.
-    std::uint64_t NextSerial() { return ++serialCounter; }
-
 private:
     std::vector<RigidBody2D*> waitingBodies;
     std::vector<Collider2D*> staticColliders;
@@ -139,7 +143,9 @@ private:
     std::vector<RigidBody2D*> allBodies;
     std::vector<UIRenderer*> hoverList;
 
-    std::uint64_t serialCounter = 0;
+    // The registered colliders with their serials, so a pointer kept across a
+    // callback can be checked without reading it.
+    std::unordered_map<const Collider2D*, std::uint64_t> liveColliders;
     // Tells this instance's cached layer indices from those of an earlier one.
     std::uint64_t instanceSerial = 0;
 
@@ -147,4 +153,9 @@ private:
     int CachedLayerIndex(const Collider2D* collider) const;
     void AddLayer(const std::string& name);
     void SetPair(const std::string& a, const std::string& b, int mode);
+    void RollHoverFlags();
+    // Velocity reflection and position correction of one body against normal n.
+    void RespondAlong(RigidBody2D* body, Vector2 n, Vector2 velocity, float t, float dt);
+    // The one-step force that cancels the body's net force along n.
+    void CancelAlong(RigidBody2D* body, Vector2 n);
 };

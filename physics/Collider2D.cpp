@@ -1,0 +1,292 @@
+#include "physics/Collider2D.h"
+
+#include "engine/DebugSystem.h"
+#include "physics/PhysicsSystem.h"
+#include "scene/GameObject.h"
+#include "scene/XmlValues.h"
+
+#include <tinyxml2.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+std::uint64_t serialCounter = 0;
+
+enum class ContactCall
+{
+    Enter,
+    Stay,
+    Exit,
+};
+
+bool Contains(const std::vector<Collider2D*>& list, const Collider2D* item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+std::string OwnerName(const Collider2D* collider)
+{
+    return collider->owner != nullptr ? collider->owner->name : std::string("(no object)");
+}
+
+// Calls one contact callback on every active running behaviour of receiver's
+// object. A callback may destroy colliders: the calls stop as soon as the
+// receiver is gone, and skip a partner that is gone, unless otherLive is false
+// (a collider in its own destructor, which is still readable).
+void CallBehaviours(Collider2D* receiver, std::uint64_t receiverSerial, ContactCall call, Collider2D* other,
+                    std::uint64_t otherSerial, bool checkOther)
+{
+    PhysicsSystem* physics = PhysicsSystem::Get();
+    if (physics == nullptr || receiver->owner == nullptr || receiver->owner->runningBehaviours.empty())
+        return;
+    const std::vector<ScriptableBehaviour*> behaviours(receiver->owner->runningBehaviours.begin(),
+                                                       receiver->owner->runningBehaviours.end());
+    GameObject* owner = receiver->owner;
+    for (ScriptableBehaviour* behaviour : behaviours)
+    {
+        if (!physics->IsLive(receiver, receiverSerial))
+            return;
+        if (checkOther && !physics->IsLive(other, otherSerial))
+            return;
+        // A behaviour removed by an earlier callback of this pass has left the running list.
+        if (std::find(owner->runningBehaviours.begin(), owner->runningBehaviours.end(), behaviour) ==
+            owner->runningBehaviours.end())
+            continue;
+        if (!behaviour->IsActive())
+            continue;
+        switch (call)
+        {
+        case ContactCall::Enter:
+            behaviour->OnCollisionEnter(other);
+            break;
+        case ContactCall::Stay:
+            behaviour->OnCollisionStay(other);
+            break;
+        case ContactCall::Exit:
+            behaviour->OnCollisionExit(other);
+            break;
+        }
+    }
+}
+}
+
+// ---- Lifecycle ----
+
+Collider2D::Collider2D(GameObject* owner_) : Component(owner_, "Collider2D")
+{
+    serial = ++serialCounter;
+    refScale_ = owner != nullptr ? owner->transform.spriteScale : Vector2(100.0f, 100.0f);
+    if (!Finite(refScale_))
+    {
+        DebugSystem::LogAndPrint("Collider2D: object \"" + OwnerName(this) +
+                                 "\" has a sprite size that is not a number; using 100 x 100");
+        refScale_ = {100.0f, 100.0f};
+    }
+    worldScaleMul = {refScale_.x / 100.0f, refScale_.y / 100.0f};
+    if (PhysicsSystem* physics = PhysicsSystem::Get())
+        physics->RegisterCollider(this);
+    SetLayer("Default");
+}
+
+Collider2D::~Collider2D()
+{
+    PhysicsSystem* physics = PhysicsSystem::Get();
+    if (physics == nullptr || !physics->IsLive(this, serial))
+        return;
+
+    // The partners that still list this collider get their exit now, while
+    // it can still be read; afterwards no list mentions it.
+    struct Partner
+    {
+        Collider2D* collider;
+        std::uint64_t serial;
+        bool notify;
+    };
+    std::vector<Partner> partners;
+    for (Collider2D* other : physics->GetAllColliders())
+        if (other != this && other->Lists(this))
+        {
+            partners.push_back({other, other->serial, other->IsUsable()});
+            other->ForgetContact(this);
+        }
+    physics->UnregisterCollider(this);
+    ClearContacts();
+
+    for (const Partner& partner : partners)
+        if (partner.notify && physics->IsLive(partner.collider, partner.serial))
+            CallBehaviours(partner.collider, partner.serial, ContactCall::Exit, this, serial, false);
+}
+
+void Collider2D::SetLayer(const std::string& name)
+{
+    PhysicsSystem::AddCollisionLayer(name);
+    layer = name;
+    if (PhysicsSystem* physics = PhysicsSystem::Get())
+        physics->CacheLayerIndex(this);
+}
+
+// ---- Shape ----
+
+Vector2 Collider2D::GetSize() const
+{
+    const Vector2 worldScale = owner != nullptr ? owner->transform.GetWorldScale() : Vector2(1.0f, 1.0f);
+    return {Scale.x * worldScale.x * worldScaleMul.x, Scale.y * worldScale.y * worldScaleMul.y};
+}
+
+float Collider2D::GetRadius() const
+{
+    const Vector2 size = GetSize();
+    return 0.5f * std::max(std::fabs(size.x), std::fabs(size.y));
+}
+
+bool Collider2D::IsUsable() const { return active && owner != nullptr && owner->IsActiveInHierarchy(); }
+
+// ---- Contacts ----
+
+void Collider2D::RecordContact(Collider2D* other) { currentContacts.push_back(other); }
+
+bool Collider2D::Lists(const Collider2D* other) const
+{
+    return Contains(currentContacts, other) || Contains(previousContacts, other);
+}
+
+void Collider2D::ForgetContact(const Collider2D* other)
+{
+    std::erase(currentContacts, other);
+    std::erase(previousContacts, other);
+}
+
+void Collider2D::ClearContacts()
+{
+    currentContacts.clear();
+    previousContacts.clear();
+}
+
+void Collider2D::DispatchContacts()
+{
+    // Roll over first: callbacks that destroy a partner then find the lists
+    // already in their next state, and a collider destroyed by its own
+    // callback leaves nothing half done.
+    std::vector<Collider2D*> current = std::move(currentContacts);
+    std::vector<Collider2D*> previous = std::move(previousContacts);
+    currentContacts.clear();
+    previousContacts = current;
+
+    PhysicsSystem* physics = PhysicsSystem::Get();
+    if (physics == nullptr || !IsUsable() || owner->runningBehaviours.empty())
+        return;
+
+    // Every listed collider is alive now; remember who it is before calling out.
+    std::vector<std::uint64_t> currentSerials;
+    currentSerials.reserve(current.size());
+    for (Collider2D* other : current)
+        currentSerials.push_back(other->serial);
+    std::vector<std::uint64_t> previousSerials;
+    previousSerials.reserve(previous.size());
+    for (Collider2D* other : previous)
+        previousSerials.push_back(other->serial);
+
+    Collider2D* self = this;
+    const std::uint64_t selfSerial = serial;
+    for (std::size_t i = 0; i < current.size(); ++i)
+    {
+        if (!physics->IsLive(self, selfSerial))
+            return;
+        if (!physics->IsLive(current[i], currentSerials[i]))
+            continue;
+        const ContactCall call = Contains(previous, current[i]) ? ContactCall::Stay : ContactCall::Enter;
+        CallBehaviours(self, selfSerial, call, current[i], currentSerials[i], true);
+    }
+    for (std::size_t i = 0; i < previous.size(); ++i)
+    {
+        if (!physics->IsLive(self, selfSerial))
+            return;
+        if (Contains(current, previous[i]) || !physics->IsLive(previous[i], previousSerials[i]))
+            continue;
+        CallBehaviours(self, selfSerial, ContactCall::Exit, previous[i], previousSerials[i], true);
+    }
+}
+
+// ---- Copy and storage ----
+
+Component* Collider2D::Clone(GameObject* newOwner)
+{
+    auto* copy = new Collider2D(newOwner);
+    copy->Shape = Shape;
+    copy->Scale = Scale;
+    copy->IsTrigger = IsTrigger;
+    return copy;
+}
+
+void Collider2D::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
+{
+    WriteXmlVector(document, parent, "refScale_", refScale_);
+    WriteXmlVector(document, parent, "Scale", Scale);
+    WriteXmlElement(document, parent, "IsTrigger", IsTrigger);
+    WriteXmlElement(document, parent, "Shape", Shape);
+    WriteXmlVector(document, parent, "worldScaleMul", worldScaleMul);
+}
+
+void Collider2D::Deserialize(tinyxml2::XMLElement* element)
+{
+    if (element == nullptr)
+        return;
+    ReadXmlBool(element, "Active", active);
+    // A value that is not a finite number keeps the field: a NaN size would
+    // make the box contain nothing and its radius poison the broad phase.
+    Vector2 value = refScale_;
+    if (ReadXmlVector(element, "refScale_", value))
+    {
+        if (Finite(value))
+            refScale_ = value;
+        else
+            DebugSystem::LogAndPrint("Collider2D: object \"" + OwnerName(this) +
+                                     "\" has a \"refScale_\" that is not a number; kept");
+    }
+    value = Scale;
+    if (ReadXmlVector(element, "Scale", value))
+    {
+        if (Finite(value))
+            Scale = value;
+        else
+            DebugSystem::LogAndPrint("Collider2D: object \"" + OwnerName(this) +
+                                     "\" has a \"Scale\" that is not a number; kept");
+    }
+    ReadXmlBool(element, "IsTrigger", IsTrigger);
+    ReadXmlInt(element, "Shape", Shape);
+}
+
+void Collider2D::Inspect()
+{
+    ImGui::Checkbox("Collider Active", &active);
+    float scale[2] = {Scale.x, Scale.y};
+    if (ImGui::InputFloat2("ScaleCol : ", scale, "%.4f") && std::isfinite(scale[0]) && std::isfinite(scale[1]))
+        Scale = {scale[0], scale[1]};
+    ImGui::Checkbox("isTrigger", &IsTrigger);
+    if (ImGui::RadioButton("SQUARE", Shape == SQUARE))
+        Shape = SQUARE;
+    ImGui::SameLine();
+    if (ImGui::RadioButton("CIRCLE", Shape != SQUARE))
+        Shape = CIRCLE;
+    if (Shape != SQUARE)
+        Shape = CIRCLE;
+}
+
+void Collider2D::RemoveFromOwner()
+{
+    if (owner == nullptr)
+        return;
+    GameObject* object = owner;
+    for (auto it = object->components.begin(); it != object->components.end(); ++it)
+        if (auto* collider = dynamic_cast<Collider2D*>(*it))
+        {
+            object->components.erase(it);
+            delete collider;
+            return;
+        }
+}

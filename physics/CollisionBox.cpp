@@ -1,0 +1,231 @@
+#include "physics/CollisionBox.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float DegreesToRadians = 0.017453292f;
+
+bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// The smaller of two sweep results; a NaN never wins.
+float EarlierHit(float a, float b)
+{
+    if (!(b < a))
+        return a;
+    return b;
+}
+
+float Clip(float t) { return (t <= 1.0f) ? t : NoHit; }
+
+// Projections of a box onto an axis, as a [min, max] interval.
+void Project(const CollisionBox& box, Vector2 axis, float& lo, float& hi)
+{
+    lo = hi = box.corners[0].Dot(axis);
+    for (int i = 1; i < 4; ++i)
+    {
+        const float p = box.corners[i].Dot(axis);
+        lo = std::min(lo, p);
+        hi = std::max(hi, p);
+    }
+}
+}
+
+// ---- Box ----
+
+CollisionBox::CollisionBox(Vector2 centre_, Vector2 velocity_, Vector2 halfExtents_, float angle_)
+    : centre(centre_), velocity(velocity_), halfExtents(halfExtents_), angle(angle_)
+{
+    Build();
+}
+
+void CollisionBox::Build()
+{
+    halfExtents = {std::fabs(halfExtents.x), std::fabs(halfExtents.y)};
+    const float a = angle * DegreesToRadians;
+    const float c = std::cos(a);
+    const float s = std::sin(a);
+    ex = {halfExtents.x * c, halfExtents.x * s};
+    ey = {-halfExtents.y * s, halfExtents.y * c};
+    corners[0] = centre - ex - ey;
+    corners[1] = centre - ex + ey;
+    corners[2] = centre + ex + ey;
+    corners[3] = centre + ex - ey;
+    for (int i = 0; i < 4; ++i)
+        edges[i] = corners[(i + 1) % 4] - corners[i];
+}
+
+bool CollisionBox::IsDegenerate() const
+{
+    return !(halfExtents.x > 0.0f) || !(halfExtents.y > 0.0f) || !std::isfinite(halfExtents.x) ||
+           !std::isfinite(halfExtents.y) || !Finite(centre) || !std::isfinite(angle);
+}
+
+bool CollisionBox::Contains(Vector2 point) const
+{
+    if (IsDegenerate())
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (edges[i].Dot(point - corners[i]) < 0.0f)
+            return false;
+    return true;
+}
+
+Vector2 UnitOrZero(Vector2 v)
+{
+    const float length = v.Length();
+    if (!(length > 0.0f) || !std::isfinite(length))
+        return {0.0f, 0.0f};
+    return v / length;
+}
+
+// ---- Overlap ----
+
+bool AnglesAligned(float a, float b)
+{
+    const float d = static_cast<float>(std::fmod(static_cast<double>(a) - static_cast<double>(b), 90.0));
+    return d == 0.0f;
+}
+
+bool AnglesQuarterTurned(float a, float b)
+{
+    return std::fmod(static_cast<double>(a) - static_cast<double>(b), 180.0) != 0.0;
+}
+
+CollisionBox GrownBox(const CollisionBox& b, const CollisionBox& a)
+{
+    const bool swapped = AnglesQuarterTurned(a.angle, b.angle);
+    const Vector2 grow = swapped ? Vector2(a.halfExtents.y, a.halfExtents.x) : a.halfExtents;
+    return CollisionBox(b.centre, {0.0f, 0.0f}, b.halfExtents + grow, b.angle);
+}
+
+bool BoxesOverlap(const CollisionBox& a, const CollisionBox& b)
+{
+    if (a.IsDegenerate() || b.IsDegenerate())
+        return false;
+
+    if (AnglesAligned(a.angle, b.angle))
+    {
+        // Compare in a's frame; at an odd multiple of 90 degrees b's width lies along a's height.
+        Vector2 delta = b.centre - a.centre;
+        if (a.angle != 0.0f)
+        {
+            const float r = -a.angle * DegreesToRadians;
+            const float c = std::cos(r);
+            const float s = std::sin(r);
+            delta = {delta.x * c - delta.y * s, delta.x * s + delta.y * c};
+        }
+        const bool swapped = AnglesQuarterTurned(a.angle, b.angle);
+        const float bhx = swapped ? b.halfExtents.y : b.halfExtents.x;
+        const float bhy = swapped ? b.halfExtents.x : b.halfExtents.y;
+        return std::fabs(delta.x) <= a.halfExtents.x + bhx && std::fabs(delta.y) <= a.halfExtents.y + bhy;
+    }
+
+    // Separating axes: the two face normals of each box. Touching counts.
+    const Vector2 axes[4] = {a.edges[0], a.edges[1], b.edges[0], b.edges[1]};
+    for (const Vector2& axis : axes)
+    {
+        float aLo, aHi, bLo, bHi;
+        Project(a, axis, aLo, aHi);
+        Project(b, axis, bLo, bHi);
+        if (aHi < bLo || bHi < aLo)
+            return false;
+    }
+    return true;
+}
+
+// ---- Sweeps ----
+
+float SweepEdge(const Ray& ray, Vector2 s, Vector2 e, float dt)
+{
+    if (!(dt > 0.0f))
+        return NoHit;
+    const Vector2 o = ray.origin;
+    const Vector2 d = ray.velocity;
+    const Vector2 v = e - s;
+    const float c = Cross(v, s - o);
+    // An origin on the edge's line is either touching (the overlap test's
+    // case) or beside the edge, where nothing is hit.
+    if (c == 0.0f || !std::isfinite(c))
+        return NoHit;
+    const float k1 = Cross(s - o, d);
+    const float k2 = Cross(e - o, d);
+    if (c > 0.0f ? !(k1 <= 0.0f && k2 >= 0.0f) : !(k1 >= 0.0f && k2 <= 0.0f))
+        return NoHit;
+    const float vv = v.Dot(v);
+    if (!(vv > 0.0f))
+        return NoHit;
+    const float u = v.Dot(s - o) / vv;
+    const Vector2 n = s - v * u - o;
+    const float nn = n.Dot(n);
+    if (!(nn > 0.0f))
+        return NoHit;
+    const float nd = n.Dot(d);
+    // Moving along the line or away from it never reaches it.
+    if (!(nd > 0.0f))
+        return NoHit;
+    const Vector2 towards = n * (nd / nn);
+    const float t = n.Length() / (towards.Length() * dt);
+    return Clip(t);
+}
+
+float SweepBox(const CollisionBox& box, const Ray& ray, float dt)
+{
+    float t = NoHit;
+    for (int i = 0; i < 4; ++i)
+        t = EarlierHit(t, SweepEdge(ray, box.corners[i], box.corners[(i + 1) % 4], dt));
+    return Clip(t);
+}
+
+float SweepCircle(Vector2 c, float r, Vector2 p, Vector2 v, float dt)
+{
+    if (!(dt > 0.0f) || !(r > 0.0f))
+        return NoHit;
+    const Vector2 w = c - p;
+    const float distance = w.Length();
+    if (!(distance > 0.0f))
+        return NoHit;
+    const Vector2 m = Vector2(-w.y, w.x) * (r / distance);
+    const float k1 = Cross(c + m - p, v);
+    const float k2 = Cross(c - m - p, v);
+    if (!((k1 > 0.0f && k2 < 0.0f) || (k1 < 0.0f && k2 > 0.0f)))
+        return NoHit;
+    const Vector2 d = p - c;
+    const float a = v.Dot(v);
+    const float b = 2.0f * v.Dot(d);
+    const float cc = d.Dot(d) - r * r;
+    if (!(a > 0.0f))
+        return NoHit;
+    const double disc = static_cast<double>(b) * b - 4.0 * static_cast<double>(a) * cc;
+    if (!(disc >= 0.0))
+        return NoHit;
+    const float root = static_cast<float>(std::sqrt(disc));
+    const float t1 = (-b + root) / (2.0f * a) / dt;
+    const float t2 = (-b - root) / (2.0f * a) / dt;
+    const float first = std::min(t1, t2);
+    // A first touch before this frame means the pair is inside (caught by the
+    // overlap test) or moving apart: neither is an impact.
+    if (!(first >= 0.0f))
+        return NoHit;
+    return Clip(first);
+}
+
+// ---- Contact normal ----
+
+Vector2 BoxContactNormal(float tau, const CollisionBox& box, const CollisionPoint& point)
+{
+    const Vector2 q = point.centre + (point.velocity - box.velocity) * tau - box.centre;
+    float w[4];
+    for (int i = 0; i < 4; ++i)
+        w[i] = Cross(box.corners[i] - box.centre, q);
+    if (w[0] <= 0.0f && w[1] >= 0.0f)
+        return UnitOrZero(-box.ex);
+    if (w[1] <= 0.0f && w[2] >= 0.0f)
+        return UnitOrZero(box.ey);
+    if (w[2] <= 0.0f && w[3] >= 0.0f)
+        return UnitOrZero(box.ex);
+    if (w[3] <= 0.0f && w[0] >= 0.0f)
+        return UnitOrZero(-box.ey);
+    return {0.0f, 0.0f};
+}
