@@ -1,13 +1,353 @@
 #include "graphics/GraphicsSystem.h"
 
 #include "engine/DebugSystem.h"
+#include "engine/TimeSystem.h"
+#include "graphics/Background.h"
+#include "graphics/Camera.h"
+#include "graphics/SpriteRenderer.h"
+#include "graphics/UIRenderer.h"
+#include "platform/FileSystem.h"
+#include "platform/GLContext.h"
+#include "platform/InputSystem.h"
+#include "scene/GameObject.h"
 
-GraphicsSystem::GraphicsSystem() {}
-GraphicsSystem::~GraphicsSystem() = default;
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+GraphicsSystem* instance = nullptr;
+
+void EraseFirst(std::vector<RenderingBase*>& list, RenderingBase* entry)
+{
+    auto found = std::find(list.begin(), list.end(), entry);
+    if (found != list.end())
+        list.erase(found);
+}
+
+void SortByLayer(std::vector<RenderingBase*>& list)
+{
+    if (list.size() < 2)
+        return;
+    // Stable: equal layers keep their insertion order, as the draw order needs.
+    std::stable_sort(list.begin(), list.end(),
+                     [](const RenderingBase* a, const RenderingBase* b) { return a->layer < b->layer; });
+}
+
+// Box test on a sprite matrix, edges included. The extents are taken as
+// magnitudes so a flipped sprite can be hit like any other.
+bool MatrixHit(const Matrix3& m, float x, float y)
+{
+    const float halfWidth = std::fabs(m.m[0][0]) * 0.5f;
+    const float halfHeight = std::fabs(m.m[1][1]) * 0.5f;
+    return m.m[0][2] - halfWidth <= x && x <= m.m[0][2] + halfWidth && m.m[1][2] - halfHeight <= y &&
+           y <= m.m[1][2] + halfHeight;
+}
+}
+
+std::uint64_t GraphicsSystem::drawCalls = 0;
+bool GraphicsSystem::showFps = false;
+int GraphicsSystem::activeCameraCount = 0;
+
+// ---- Construction and teardown ----
+
+GraphicsSystem::GraphicsSystem()
+{
+    if (instance != nullptr)
+        DebugSystem::ThrowError("Graphics System instantiated multiple times.");
+    instance = this;
+    showFps = false;
+    activeCameraCount = 0;
+}
+
+GraphicsSystem::~GraphicsSystem()
+{
+    ResetSystem();
+    pendingCameras.clear();
+    DestroyGLObjects();
+    if (ownsContext)
+        GLContext::Destroy();
+    if (instance == this)
+        instance = nullptr;
+}
+
+void GraphicsSystem::DestroyGLObjects()
+{
+    // Everything GL goes while the context is still current.
+    views.background = nullptr;
+    background.reset();
+    for (Shader& shader : shaders)
+        shader.DeleteProgram();
+    shaders.clear();
+    textureManager.ReleaseTextures();
+}
+
+GraphicsSystem* GraphicsSystem::Get() { return instance; }
 
 std::string GraphicsSystem::GetName() { return ClassNameFromFunction("GraphicsSystem::GetName"); }
 
-GraphicsSystem* GraphicsSystem::Get() { return nullptr; }
-void GraphicsSystem::BeginFrame() {}
-void GraphicsSystem::SwapBuffers() {}
-void GraphicsSystem::SetUpStartScreen() {}
+// ---- System ----
+
+void GraphicsSystem::Initialize()
+{
+    if (!GLContext::Exists())
+    {
+        std::string error;
+        if (!GLContext::Create(error))
+            DebugSystem::ThrowError("Could not create the OpenGL context: " + error);
+        ownsContext = true;
+    }
+    shaders.emplace_back(DataFolder + "Shaders/mainVertexShader.vs", DataFolder + "Shaders/mainFragmentShader.fs");
+    shaders.back().DeleteShaderObjects();
+    background = std::make_unique<Background>();
+    views.background = background.get();
+}
+
+void GraphicsSystem::EarlyUpdate()
+{
+    if (shaders.empty())
+        return;
+    shaders.front().Use();
+    if (background)
+        background->Draw();
+    glUseProgram(0);
+}
+
+void GraphicsSystem::Update()
+{
+    if (shaders.empty())
+        return;
+    shaders.front().Use();
+    for (Camera* camera : activeCameras)
+        camera->UpdateView();
+    // An entry may remove others while drawing; index so a shrinking list is safe.
+    for (std::size_t i = 0; i < worldList.size(); ++i)
+        if (worldList[i] != nullptr)
+            worldList[i]->Draw();
+    for (std::size_t i = 0; i < uiList.size(); ++i)
+        if (uiList[i] != nullptr)
+            uiList[i]->Draw();
+    // The readout itself is printed by the font system once it exists; the
+    // flag flips here so it shows from the next frame.
+    if (Input::IsKeyTriggered(KeyCode::F12))
+        showFps = !showFps;
+    glUseProgram(0);
+}
+
+void GraphicsSystem::LateUpdate()
+{
+    for (Camera* camera : pendingCameras)
+        if (camera->Activate())
+            activeCameras.push_back(camera);
+    pendingCameras.clear();
+}
+
+void GraphicsSystem::End() { ResetSystem(); }
+
+void GraphicsSystem::ResetSystem()
+{
+    views.SetSplitScreen(1);
+    worldList.clear();
+    uiList.clear();
+    activeCameras.clear();
+    activeCameraCount = 0;
+}
+
+// ---- Frame ----
+
+void GraphicsSystem::BeginFrame()
+{
+    if (!GLContext::Exists())
+        return;
+    glEnable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    int w = 0;
+    int h = 0;
+    GetClientSize(w, h);
+    glViewport(0, 0, w, h);
+    glScissor(0, 0, w, h);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+void GraphicsSystem::SwapBuffers() { GLContext::Swap(); }
+
+void GraphicsSystem::ResetPlayerViews()
+{
+    views.mode = 1;
+    views.views[0].centre = {0.0f, 0.0f};
+    for (int i = 0; i < 4; ++i)
+    {
+        CameraView& view = views.views[i];
+        view.position = {0.0f, 0.0f};
+        view.size = {960.0f, 540.0f};
+        view.baseSize = {960.0f, 540.0f};
+        view.zoomRate = {0.00016f, 0.000045f};
+    }
+}
+
+void GraphicsSystem::SetUpStartScreen()
+{
+    ResetPlayerViews();
+    if (!background)
+        return;
+    background->SetTexture(true, true, "Data/Assets/Bgm.png", 1.0f, 1.0f);
+    background->splitScreen = true;
+}
+
+void GraphicsSystem::ResetViewsAndBackground()
+{
+    for (int i : {0, 1, 2, 3, 5, 6})
+    {
+        views.views[i].position = {0.0f, 0.0f};
+        views.views[i].size = views.views[i].baseSize;
+    }
+    if (!background)
+        return;
+    background->SetTexture(true, true, "Data/Assets/White540.png", 1.0f, 1.0f);
+    const float grey[4] = {0.3f, 0.3f, 0.3f, 1.0f};
+    std::copy(grey, grey + 4, background->colour);
+}
+
+// ---- Shaders ----
+
+int GraphicsSystem::LoadShader(const std::string& vertexName, const std::string& fragmentName)
+{
+    shaders.emplace_back(DataFolder + "Shaders/" + vertexName, DataFolder + "Shaders/" + fragmentName);
+    shaders.back().DeleteShaderObjects();
+    return static_cast<int>(shaders.size()) - 1;
+}
+
+// ---- Draw lists ----
+
+void GraphicsSystem::AddToWorldList(RenderingBase* entry) { worldList.push_back(entry); }
+void GraphicsSystem::AddToUIList(RenderingBase* entry) { uiList.push_back(entry); }
+void GraphicsSystem::RemoveFromWorldList(RenderingBase* entry) { EraseFirst(worldList, entry); }
+void GraphicsSystem::RemoveFromUIList(RenderingBase* entry) { EraseFirst(uiList, entry); }
+void GraphicsSystem::SortWorldList() { SortByLayer(worldList); }
+void GraphicsSystem::SortUIList() { SortByLayer(uiList); }
+
+void GraphicsSystem::MoveToUIList(RenderingBase* entry)
+{
+    EraseFirst(worldList, entry);
+    EraseFirst(uiList, entry);
+    uiList.push_back(entry);
+    SortUIList();
+}
+
+void GraphicsSystem::MoveToWorldList(RenderingBase* entry)
+{
+    EraseFirst(uiList, entry);
+    EraseFirst(worldList, entry);
+    worldList.push_back(entry);
+    SortWorldList();
+}
+
+// ---- Cameras ----
+
+void GraphicsSystem::AddPendingCamera(Camera* camera) { pendingCameras.push_back(camera); }
+
+void GraphicsSystem::RemoveCamera(Camera* camera)
+{
+    // A camera destroyed before it was activated must not be activated later.
+    pendingCameras.erase(std::remove(pendingCameras.begin(), pendingCameras.end(), camera), pendingCameras.end());
+    auto found = std::find(activeCameras.begin(), activeCameras.end(), camera);
+    if (found == activeCameras.end())
+        return;
+    --activeCameraCount;
+    views.SetSplitScreen(activeCameraCount);
+    activeCameras.erase(found);
+}
+
+// ---- Picking ----
+
+GameObject* GraphicsSystem::PickWorldObject() { return PickWorldObjectAt(mousePosition); }
+GameObject* GraphicsSystem::PickUIObject() { return PickUIObjectAt(mousePosition); }
+
+GameObject* GraphicsSystem::PickWorldObjectAt(const Vector2& mouse)
+{
+    const CameraView& view = views.views[0];
+    const float z = view.size.x / view.baseSize.x;
+    const float x = view.position.x + (mouse.x - 960.0f) * z;
+    const float y = view.position.y + (mouse.y - 540.0f) * z;
+    for (auto it = worldList.rbegin(); it != worldList.rend(); ++it)
+    {
+        RenderingBase* entry = *it;
+        if (entry == nullptr || entry->kind != RenderingBase::Sprite)
+            continue;
+        auto* renderer = dynamic_cast<SpriteRenderer*>(entry->GetComponent());
+        if (renderer == nullptr || !renderer->active || renderer->owner == nullptr ||
+            !renderer->owner->IsActiveInHierarchy())
+            continue;
+        if (MatrixHit(renderer->sprite.matrix, x, y))
+            return renderer->owner;
+    }
+    return nullptr;
+}
+
+GameObject* GraphicsSystem::PickUIObjectAt(const Vector2& mouse)
+{
+    const CameraView& view = views.views[0];
+    const float z = view.size.x / view.baseSize.x;
+    const float x = (mouse.x - 960.0f) * z;
+    const float y = (mouse.y - 540.0f) * z;
+    for (auto it = uiList.rbegin(); it != uiList.rend(); ++it)
+    {
+        RenderingBase* entry = *it;
+        if (entry == nullptr || entry->kind != RenderingBase::UISprite)
+            continue;
+        auto* renderer = dynamic_cast<UIRenderer*>(entry->GetComponent());
+        if (renderer == nullptr || !renderer->active || renderer->owner == nullptr ||
+            !renderer->owner->IsActiveInHierarchy())
+            continue;
+        if (MatrixHit(renderer->sprite.matrix, x, y))
+            return renderer->owner;
+    }
+    return nullptr;
+}
+
+// ---- Debug lines ----
+
+void GraphicsSystem::DrawDebugLine(float r, float g, float b, float x0, float y0, float x1, float y1)
+{
+    if (!GLContext::Exists())
+        return;
+    auto line = [&](const CameraView& view) {
+        glBegin(GL_LINES);
+        glColor3f(r, g, b);
+        glVertex2f((x0 - view.position.x) / view.size.x + view.centre.x,
+                   (y0 - view.position.y) / view.size.y + view.centre.y);
+        glColor3f(r, g, b);
+        glVertex2f((x1 - view.position.x) / view.size.x + view.centre.x,
+                   (y1 - view.position.y) / view.size.y + view.centre.y);
+        glEnd();
+    };
+    if (views.editorViewport)
+    {
+        views.ApplyScissor(SplitScreenViews::EditorPanelScissor);
+        line(views.views[SplitScreenViews::EditorView]);
+        return;
+    }
+    for (int i = 0; i < views.mode && i < 4; ++i)
+    {
+        views.ApplyScissor(i);
+        line(views.views[i]);
+    }
+}
+
+// ---- Window ----
+
+void GraphicsSystem::GetClientSize(int& width, int& height) { GLContext::GetDrawableSize(width, height); }
+
+void GraphicsSystem::ScissorWholeWindow()
+{
+    int w = 0;
+    int h = 0;
+    GetClientSize(w, h);
+    glScissor(0, 0, w, h);
+}

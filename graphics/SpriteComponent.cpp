@@ -1,0 +1,465 @@
+#include "graphics/SpriteComponent.h"
+
+#include "engine/DebugSystem.h"
+#include "engine/TimeSystem.h"
+#include "graphics/GraphicsSystem.h"
+#include "scene/GameObject.h"
+#include "scene/XmlValues.h"
+
+#include <GL/glew.h>
+#include <imgui.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+const char* const defaultTexture = "Data/Assets/White540.png";
+
+// More animations than any sheet has frames; a file asking for more is damaged.
+const int maxStoredAnimations = 4096;
+
+std::string Indexed(const char* base, int index) { return std::string(base) + std::to_string(index); }
+
+std::string OwnerName(const GameObject* owner) { return owner != nullptr ? owner->name : std::string("(no object)"); }
+}
+
+// ---- Construction ----
+
+SpriteComponent::SpriteComponent() { SpriteComponent::InitGraphics(); }
+
+SpriteComponent::~SpriteComponent() { quad.Destroy(); }
+
+void SpriteComponent::InitGraphics()
+{
+    uvOffset = {0.0f, 0.0f};
+    colour[0] = colour[1] = colour[2] = colour[3] = 1.0f;
+    uvScale = {1.0f, 1.0f};
+    currentColumn = 0;
+    currentRow = 0;
+    // Created once: reloading a sprite from a file must not leak a quad each time.
+    quad.Create();
+    if (GraphicsSystem* graphics = GraphicsSystem::Get())
+        texture = graphics->textureManager.LoadTexture(&frameSize.x, &frameSize.y, true, true, defaultTexture);
+}
+
+float SpriteComponent::ValidSlicing(float value, const char* what, const std::string& source)
+{
+    if (value >= 1.0f && std::isfinite(value))
+        return value;
+    DebugSystem::LogAndPrint("SpriteComponent : " + std::string(what) + " of " + std::to_string(value) + " for \"" +
+                             source + "\" refused, using 1");
+    return 1.0f;
+}
+
+// ---- Images and frames ----
+
+void SpriteComponent::SetUVSlice(float newColumns, float newRows)
+{
+    newColumns = ValidSlicing(newColumns, "columns", texturePath);
+    newRows = ValidSlicing(newRows, "rows", texturePath);
+    frameSize = {textureSize.x / newColumns, textureSize.y / newRows};
+    uvScale = {1.0f / newColumns, 1.0f / newRows};
+    columns = newColumns;
+    rows = newRows;
+    SetSize(sizeScale.x, sizeScale.y);
+}
+
+void SpriteComponent::SetSize(float x, float y)
+{
+    sizeScale = {x, y};
+    if (owner != nullptr)
+        owner->transform.spriteScale = {frameSize.x * x, frameSize.y * y};
+}
+
+void SpriteComponent::SortDrawList()
+{
+    if (GraphicsSystem* graphics = GraphicsSystem::Get())
+        graphics->SortWorldList();
+}
+
+void SpriteComponent::SetTexture(bool mirrored, bool withAlpha, const std::string& path, float newColumns,
+                                 float newRows)
+{
+    if (path.empty())
+    {
+        // Nothing to load: keep showing what was there.
+        DebugSystem::LogAndPrint("SpriteComponent::SetTexture : no image path on \"" + OwnerName(owner) +
+                                 "\", keeping \"" + texturePath + "\"");
+        return;
+    }
+    GraphicsSystem* graphics = GraphicsSystem::Get();
+    if (graphics == nullptr)
+        return;
+    texturePath = path;
+    texture = graphics->textureManager.LoadTexture(&frameSize.x, &frameSize.y, mirrored, withAlpha, path);
+    textureSize = frameSize;
+    SetSize(1.0f, 1.0f);
+    SetUVSlice(newColumns, newRows);
+    alpha = withAlpha;
+    mirrorRepeat = mirrored;
+}
+
+void SpriteComponent::UpdateUVOffset()
+{
+    uvOffset.x = facingRight ? static_cast<float>(currentColumn) * uvScale.x
+                             : 2.0f - static_cast<float>(currentColumn + 1) * uvScale.x;
+    uvOffset.y = static_cast<float>(currentRow) * uvScale.y;
+}
+
+void SpriteComponent::SetFrame(int column, int row)
+{
+    currentColumn = column;
+    currentRow = row;
+    UpdateUVOffset();
+}
+
+void SpriteComponent::LoadAnimationSet(bool mirrored, bool withAlpha, const std::string& path, float newColumns,
+                                       float newRows)
+{
+    GraphicsSystem* graphics = GraphicsSystem::Get();
+    if (graphics == nullptr)
+        return;
+    const std::string imageName = TextureManager::ImageNameFromPath(path);
+    TextureLibraryEntry& entry = graphics->textureManager.GetLibraryEntry(imageName);
+    entry.alpha = withAlpha;
+    SetTexture(!mirrored, withAlpha, path, newColumns, newRows);
+    (mirrored ? entry.plainTexture : entry.mirroredTexture) = texture;
+    SetTexture(mirrored, withAlpha, path, newColumns, newRows);
+    (mirrored ? entry.mirroredTexture : entry.plainTexture) = texture;
+    entry.path = path;
+    libraryEntry = &entry;
+    animations = graphics->textureManager.CopyAnimationFrames(imageName);
+    SetUVSlice(entry.columns, entry.rows);
+}
+
+void SpriteComponent::SetAnimationSet(const std::string& imageName)
+{
+    GraphicsSystem* graphics = GraphicsSystem::Get();
+    if (graphics == nullptr)
+        return;
+    TextureLibraryEntry& entry = graphics->textureManager.GetLibraryEntry(imageName);
+    libraryEntry = &entry;
+    SetTexture(true, entry.alpha, entry.path, 1.0f, 1.0f);
+    animations = graphics->textureManager.CopyAnimationFrames(imageName);
+}
+
+// ---- Animation ----
+
+void SpriteComponent::PlayRange(float startColumn, float startRow, float endColumn, float endRow)
+{
+    currentColumn = static_cast<int>(startColumn);
+    currentRow = static_cast<int>(startRow);
+    UpdateUVOffset();
+    range[0] = startColumn;
+    range[1] = startRow;
+    range[2] = endColumn;
+    range[3] = endRow;
+    playing = true;
+}
+
+void SpriteComponent::PlayRangeOnce(float startColumn, float startRow, float endColumn, float endRow)
+{
+    playOnce = true;
+    PlayRange(startColumn, startRow, endColumn, endRow);
+}
+
+const AnimationFrame* SpriteComponent::FindAnimation(const std::string& animationName) const
+{
+    for (const AnimationFrame& animation : animations)
+        if (animation.name == animationName)
+            return &animation;
+    return nullptr;
+}
+
+void SpriteComponent::PlayAnimation(const std::string& animationName)
+{
+    const AnimationFrame* animation = FindAnimation(animationName);
+    if (animation == nullptr)
+        return;
+    currentColumn = static_cast<int>(animation->startColumn);
+    currentRow = static_cast<int>(animation->startRow);
+    UpdateUVOffset();
+    range[0] = animation->startColumn;
+    range[1] = animation->startRow;
+    range[2] = animation->endColumn;
+    range[3] = animation->endRow;
+    playing = true;
+    framesPerSecond = static_cast<int>(animation->speed);
+    currentAnimation = animationName;
+    if (framesPerSecond < 1)
+        DebugSystem::LogAndPrint("SpriteComponent::PlayAnimation : \"" + animationName + "\" of \"" + texturePath +
+                                 "\" has " + std::to_string(animation->speed) +
+                                 " frames per second; it stays on its first frame");
+}
+
+void SpriteComponent::AdvanceAnimation(float dt)
+{
+    frameTimer += dt;
+    // A rate below 1 never steps: the data asked for no motion, not a division by zero.
+    if (framesPerSecond < 1 || frameTimer < 1.0f / static_cast<float>(framesPerSecond))
+        return;
+    ++currentColumn;
+    if (currentColumn > static_cast<int>(range[2]) && currentRow == static_cast<int>(range[3]))
+    {
+        if (playOnce)
+        {
+            currentColumn = static_cast<int>(range[2]);
+            currentRow = static_cast<int>(range[3]);
+            playing = false;
+            playOnce = false;
+        }
+        else
+        {
+            currentColumn = static_cast<int>(range[0]);
+            currentRow = static_cast<int>(range[1]);
+        }
+    }
+    if (currentColumn == static_cast<int>(columns))
+    {
+        ++currentRow;
+        currentColumn = 0;
+    }
+    UpdateUVOffset();
+    frameTimer = 0.0f;
+}
+
+// ---- Drawing ----
+
+void SpriteComponent::SetSpriteUniforms() const
+{
+    GraphicsSystem* graphics = GraphicsSystem::Get();
+    const Shader* shader = graphics != nullptr ? graphics->MainShader() : nullptr;
+    if (shader == nullptr)
+        return;
+    const Shader::Uniforms& u = shader->MainUniforms();
+    glUniform4fv(u.colorSwitch, 1, colour);
+    glUniform2f(u.vertexSwitch, uvOffset.x, uvOffset.y);
+    glUniform2f(u.uv, uvScale.x, uvScale.y);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->name : 0);
+    glUniform1i(u.tex, 0);
+}
+
+void SpriteComponent::DrawMapped(const Vector2& position, const Vector2& size, const Vector2& centre) const
+{
+    GraphicsSystem* graphics = GraphicsSystem::Get();
+    const Shader* shader = graphics != nullptr ? graphics->MainShader() : nullptr;
+    if (shader == nullptr || size.x == 0.0f || size.y == 0.0f)
+        return;
+    float projection[16];
+    SplitScreenViews::BuildProjection(matrix, position, size, centre, projection);
+    glUniformMatrix4fv(shader->MainUniforms().projection, 1, GL_FALSE, projection);
+    quad.Draw();
+}
+
+void SpriteComponent::Draw(bool active)
+{
+    if (!active || owner == nullptr || !owner->IsActiveInHierarchy())
+        return;
+    GraphicsSystem* graphics = GraphicsSystem::Get();
+    if (graphics == nullptr)
+        return;
+    const bool wasPlaying = playing;
+    if (playing)
+        AdvanceAnimation(Time::scaledFrameTime);
+    if (!wasPlaying)
+        currentAnimation.clear();
+    matrix = owner->transform.GetRenderMatrix();
+    SetSpriteUniforms();
+
+    SplitScreenViews& views = graphics->views;
+    if (views.editorViewport)
+    {
+        const CameraView& editor = views.views[SplitScreenViews::EditorView];
+        views.ApplyScissor(SplitScreenViews::EditorPanelScissor);
+        DrawMapped(editor.position, editor.size, editor.centre);
+        const std::size_t cameras = graphics->ActiveCameras().size();
+        const float k = cameras > 2 ? 0.5f : 1.0f;
+        for (std::size_t i = 0; i < cameras && i < 4; ++i)
+        {
+            const CameraView& view = views.views[i];
+            views.ApplyScissor(SplitScreenViews::FirstPreviewScissor + static_cast<int>(i));
+            DrawMapped(view.position, view.size * (8.0f * k), {0.32f * static_cast<float>(i) - 0.5f, -0.8f});
+        }
+        return;
+    }
+    const int n = views.mode < 1 ? 1 : (views.mode > 4 ? 4 : views.mode);
+    for (int i = 0; i < n; ++i)
+    {
+        const CameraView& view = views.views[i];
+        views.ApplyScissor(i);
+        DrawMapped(view.position, view.size, view.centre);
+    }
+}
+
+bool SpriteComponent::MatrixContains(float x, float y) const
+{
+    const float halfWidth = std::fabs(matrix.m[0][0]) * 0.5f;
+    const float halfHeight = std::fabs(matrix.m[1][1]) * 0.5f;
+    return matrix.m[0][2] - halfWidth <= x && x <= matrix.m[0][2] + halfWidth && matrix.m[1][2] - halfHeight <= y &&
+           y <= matrix.m[1][2] + halfHeight;
+}
+
+// ---- Stored form ----
+
+void SpriteComponent::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* node)
+{
+    WriteXmlMatrix(document, node, "TransformMat", matrix);
+    WriteXmlElement(document, node, "Path", texturePath);
+    const float interval[2] = {uvScale.x, uvScale.y};
+    WriteXmlFloatArray(document, node, "IntervalTex", interval, 2);
+    const float current[2] = {uvOffset.x, uvOffset.y};
+    WriteXmlFloatArray(document, node, "CurrentTex", current, 2);
+    WriteXmlFloatArray(document, node, "ColorArray", colour, 4);
+    WriteXmlElement(document, node, "RightFrame", facingRight);
+    WriteXmlElement(document, node, "Animation", playing);
+    const int location[2] = {currentColumn, currentRow};
+    WriteXmlIntArray(document, node, "UVloc", location, 2);
+    WriteXmlElement(document, node, "framesPerSecond", framesPerSecond);
+    WriteXmlElement(document, node, "frameCount", frameTimer);
+    WriteXmlElement(document, node, "UVdimension0", columns);
+    WriteXmlElement(document, node, "UVdimension1", rows);
+    WriteXmlElement(document, node, "png", alpha);
+    WriteXmlElement(document, node, "mirrorRepeat", mirrorRepeat);
+    WriteXmlElement(document, node, "AnimationSize", static_cast<int>(animations.size()));
+    WriteXmlElement(document, node, "AwakeBool", playOnAwake);
+    WriteXmlElement(document, node, "AwakeName", std::string(awakeAnimation));
+    for (std::size_t i = 0; i < animations.size(); ++i)
+    {
+        const int index = static_cast<int>(i);
+        const AnimationFrame& animation = animations[i];
+        WriteXmlElement(document, node, Indexed("strName", index).c_str(), animation.name);
+        WriteXmlElement(document, node, Indexed("AniStartX", index).c_str(), animation.startColumn);
+        WriteXmlElement(document, node, Indexed("AniStartY", index).c_str(), animation.startRow);
+        WriteXmlElement(document, node, Indexed("AniEndX", index).c_str(), animation.endColumn);
+        WriteXmlElement(document, node, Indexed("AniEndY", index).c_str(), animation.endRow);
+        WriteXmlElement(document, node, Indexed("AniSpeed", index).c_str(), animation.speed);
+    }
+}
+
+void SpriteComponent::Deserialize(tinyxml2::XMLElement* element, bool reset)
+{
+    if (reset)
+        InitGraphics();
+    if (element == nullptr)
+        return;
+    ReadXmlMatrix(element, "TransformMat", matrix);
+    // A missing or empty path would load nothing: the sprite keeps its image.
+    std::string path;
+    ReadXmlText(element, "Path", path);
+    if (path.empty())
+        DebugSystem::LogAndPrint("SpriteComponent::Deserialize : no \"Path\" on \"" + OwnerName(owner) +
+                                 "\", keeping \"" + texturePath + "\"");
+    else
+        texturePath = path;
+    float pair[2] = {uvScale.x, uvScale.y};
+    if (ReadXmlFloatArray(element, "IntervalTex", pair, 2))
+        uvScale = {pair[0], pair[1]};
+    pair[0] = uvOffset.x;
+    pair[1] = uvOffset.y;
+    if (ReadXmlFloatArray(element, "CurrentTex", pair, 2))
+        uvOffset = {pair[0], pair[1]};
+    ReadXmlFloatArray(element, "ColorArray", colour, 4);
+    ReadXmlBool(element, "RightFrame", facingRight);
+    ReadXmlBool(element, "Animation", playing);
+    int location[2] = {currentColumn, currentRow};
+    if (ReadXmlIntArray(element, "UVloc", location, 2))
+    {
+        currentColumn = location[0];
+        currentRow = location[1];
+    }
+    int fps = framesPerSecond;
+    if (ReadXmlInt(element, "framesPerSecond", fps))
+    {
+        if (fps >= 1)
+            framesPerSecond = fps;
+        else
+            DebugSystem::LogAndPrint("SpriteComponent::Deserialize : framesPerSecond " + std::to_string(fps) +
+                                     " of \"" + texturePath + "\" refused, keeping " +
+                                     std::to_string(framesPerSecond));
+    }
+    ReadXmlFloat(element, "frameCount", frameTimer);
+    ReadXmlFloat(element, "UVdimension0", columns);
+    ReadXmlFloat(element, "UVdimension1", rows);
+    columns = ValidSlicing(columns, "UVdimension0", texturePath);
+    rows = ValidSlicing(rows, "UVdimension1", texturePath);
+    ReadXmlBool(element, "png", alpha);
+    ReadXmlBool(element, "mirrorRepeat", mirrorRepeat);
+    int count = 0;
+    ReadXmlInt(element, "AnimationSize", count);
+    ReadXmlBool(element, "AwakeBool", playOnAwake);
+    awakeAnimation[0] = '\0';
+    ReadXmlText(element, "AwakeName", awakeAnimation, sizeof(awakeAnimation));
+
+    if (count > maxStoredAnimations)
+    {
+        DebugSystem::LogAndPrint("SpriteComponent::Deserialize : AnimationSize " + std::to_string(count) + " of \"" +
+                                 texturePath + "\" cut to " + std::to_string(maxStoredAnimations));
+        count = maxStoredAnimations;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        AnimationFrame animation;
+        ReadXmlText(element, Indexed("strName", i).c_str(), animation.name);
+        std::strncpy(animation.nameBuffer, animation.name.c_str(), sizeof(animation.nameBuffer) - 1);
+        animation.nameBuffer[sizeof(animation.nameBuffer) - 1] = '\0';
+        ReadXmlFloat(element, Indexed("AniStartX", i).c_str(), animation.startColumn);
+        ReadXmlFloat(element, Indexed("AniStartY", i).c_str(), animation.startRow);
+        ReadXmlFloat(element, Indexed("AniEndX", i).c_str(), animation.endColumn);
+        ReadXmlFloat(element, Indexed("AniEndY", i).c_str(), animation.endRow);
+        ReadXmlFloat(element, Indexed("AniSpeed", i).c_str(), animation.speed);
+        animations.push_back(animation);
+    }
+
+    SetTexture(mirrorRepeat, alpha, texturePath, columns, rows);
+    if (playOnAwake)
+        PlayAnimation(awakeAnimation);
+}
+
+// ---- Editor ----
+
+void SpriteComponent::InspectAnimations(const char* const labels[7], const char* addLabel)
+{
+    for (std::size_t i = 0; i < animations.size(); ++i)
+    {
+        AnimationFrame& animation = animations[i];
+        const std::string k = std::to_string(i);
+        ImGui::Text(" ");
+        ImGui::Text("- - - - - - - - - - - - - - - - - -");
+        ImGui::Text(" ");
+        ImGui::InputText((labels[0] + k).c_str(), animation.nameBuffer, sizeof(animation.nameBuffer));
+        animation.name = animation.nameBuffer;
+        int start[2] = {static_cast<int>(animation.startColumn), static_cast<int>(animation.startRow)};
+        if (ImGui::InputInt2((labels[1] + k).c_str(), start))
+        {
+            animation.startColumn = static_cast<float>(start[0]);
+            animation.startRow = static_cast<float>(start[1]);
+        }
+        int end[2] = {static_cast<int>(animation.endColumn), static_cast<int>(animation.endRow)};
+        if (ImGui::InputInt2((labels[2] + k).c_str(), end))
+        {
+            animation.endColumn = static_cast<float>(end[0]);
+            animation.endRow = static_cast<float>(end[1]);
+        }
+        ImGui::InputFloat((labels[3] + k).c_str(), &animation.speed, 0.0f, 0.0f, "%f");
+        if (ImGui::Button((labels[4] + k).c_str()))
+        {
+            framesPerSecond = static_cast<int>(animation.speed);
+            PlayRange(animation.startColumn, animation.startRow, animation.endColumn, animation.endRow);
+        }
+        ImGui::SameLine();
+        if (ImGui::Button((labels[5] + k).c_str()))
+        {
+            framesPerSecond = static_cast<int>(animation.speed);
+            PlayRangeOnce(animation.startColumn, animation.startRow, animation.endColumn, animation.endRow);
+        }
+        if (ImGui::Button((labels[6] + k).c_str()))
+        {
+            animations.erase(animations.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+    if (ImGui::Button(addLabel))
+        animations.emplace_back();
+}

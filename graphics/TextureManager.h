@@ -1,0 +1,89 @@
+#pragma once
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+// One texture slot. The pointer handed out by TextureManager stays valid for
+// the whole run.
+struct Texture
+{
+    unsigned name = 0; // the OpenGL texture name
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+// One named range of sprite-sheet frames. Columns and rows count from 0, rows
+// from the top of the image.
+struct AnimationFrame
+{
+    char nameBuffer[255] = "AnimationFrame"; // editable copy for the editor's text field
+    std::string name;                        // what scripts play
+    float startColumn = 0.0f;
+    float startRow = 0.0f;
+    float endColumn = 0.0f;
+    float endRow = 0.0f;
+    float speed = 0.0f; // frames per second while the animation plays
+};
+
+// One catalogue image with its two wrap variants and its slicing.
+struct TextureLibraryEntry
+{
+    Texture* mirroredTexture = nullptr; // loaded with mirrored-repeat wrapping
+    Texture* plainTexture = nullptr;    // loaded with repeat wrapping
+    float columns = 1.0f;
+    float rows = 1.0f;
+    std::string path;
+    bool alpha = false;
+};
+
+// The texture cache: each (path, mirrored, alpha) combination is decoded and
+// uploaded once per run, and the catalogue's animations and entries by image
+// name. Construction makes no GL call; loading needs the current GL context.
+class TextureManager
+{
+public:
+    TextureManager();
+    ~TextureManager();
+    TextureManager(const TextureManager&) = delete;
+    TextureManager& operator=(const TextureManager&) = delete;
+
+    // The cached texture of the combination, loading it first when needed;
+    // writes the image size to width and height (either may be null). An
+    // image that cannot be read gives the placeholder (a magenta and black
+    // checkerboard), logged once under its key: never null.
+    Texture* LoadTexture(float* width, float* height, bool mirrored, bool alpha, const std::string& path);
+
+    // The stored list itself; an unknown name gets an empty list first.
+    std::vector<AnimationFrame>& GetAnimationFrames(const std::string& imageName);
+    // A copy of the stored list; an unknown name gets an empty list first.
+    std::vector<AnimationFrame> CopyAnimationFrames(const std::string& imageName);
+    // The catalogue entry; an unknown name gets one with the initial values.
+    TextureLibraryEntry& GetLibraryEntry(const std::string& imageName);
+
+    const std::map<std::string, TextureLibraryEntry>& GetLibrary() const { return library; }
+    const std::map<std::string, std::vector<AnimationFrame>>& GetAllAnimationFrames() const { return animationFrames; }
+    // Slots taken so far (one per distinct combination).
+    std::size_t SlotCount() const { return slots.size(); }
+
+    // Deletes every slot's GL texture; the context must be current. Pointers
+    // handed out stay readable, their names 0.
+    void ReleaseTextures();
+
+    // The cache key of a combination: path + mirrored (0/1) + alpha (0/1).
+    static std::string MakeKey(const std::string& path, bool mirrored, bool alpha);
+    // The part of a path after its last '/' or '\\'.
+    static std::string ImageNameFromPath(const std::string& path);
+
+    // Size of the placeholder picture in pixels.
+    static constexpr int placeholderSize = 64;
+
+private:
+    // Names are generated when a slot is first loaded, so the names other
+    // parts generate (glyphs, the editor) never collide with a slot.
+    std::deque<Texture> slots;
+    std::map<std::string, Texture*> cache;
+    std::map<std::string, std::vector<AnimationFrame>> animationFrames;
+    std::map<std::string, TextureLibraryEntry> library;
+};
