@@ -1,0 +1,716 @@
+#include "audio/SoundMixer.h"
+
+#include <SDL_audio.h>
+#include <SDL_rwops.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <utility>
+
+namespace
+{
+// Live mixers by id, so a handle that outlives its mixer finds nothing
+// instead of reading freed memory. Main thread only.
+std::vector<std::pair<std::uint32_t, SoundMixer*>>& LiveMixers()
+{
+    static std::vector<std::pair<std::uint32_t, SoundMixer*>> mixers;
+    return mixers;
+}
+
+std::uint32_t nextMixerId = 1;
+
+// Gain changes after a channel has started are spread over this many output
+// frames, so a volume step does not click.
+constexpr float rampFrames = 64.0f;
+
+float SafeVolume(float volume)
+{
+    return std::isfinite(volume) && volume > 0.0f ? volume : 0.0f;
+}
+
+float SafePitch(float pitch)
+{
+    if (!std::isfinite(pitch))
+        return 1.0f;
+    return std::clamp(pitch, 1.0f / 64.0f, 64.0f);
+}
+
+std::uint64_t NowNanoseconds()
+{
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+}
+
+const char* MixerResultText(MixerResult result)
+{
+    switch (result)
+    {
+    case MixerResult::Ok: return "ok";
+    case MixerResult::InvalidHandle: return "invalid handle";
+    case MixerResult::InvalidParam: return "invalid parameter";
+    case MixerResult::FileNotFound: return "file not found";
+    case MixerResult::BadFormat: return "not a readable WAV file";
+    case MixerResult::OutputInit: return "audio output failed to open";
+    case MixerResult::NotInitialized: return "not initialized";
+    }
+    return "unknown";
+}
+
+// ---- Lifetime ----
+
+SoundMixer::SoundMixer() : id(nextMixerId++)
+{
+    LiveMixers().emplace_back(id, this);
+    GroupSlot master;
+    master.name = "master";
+    master.live = true;
+    groups.push_back(master);
+}
+
+SoundMixer::~SoundMixer()
+{
+    Release();
+    auto& mixers = LiveMixers();
+    std::erase_if(mixers, [this](const auto& entry) { return entry.second == this; });
+}
+
+SoundMixer* SoundMixer::FromId(std::uint32_t mixerId)
+{
+    if (mixerId == 0)
+        return nullptr;
+    for (const auto& [entryId, mixer] : LiveMixers())
+        if (entryId == mixerId)
+            return mixer->released ? nullptr : mixer;
+    return nullptr;
+}
+
+MixerResult SoundMixer::Init(int maxChannels, MixerOutput requested, int rate)
+{
+    if (released)
+        return MixerResult::NotInitialized;
+    if (initialized || maxChannels <= 0 || rate <= 0)
+        return MixerResult::InvalidParam;
+
+    voices.assign(static_cast<std::size_t>(maxChannels), Voice{});
+    outputRate = rate;
+    output = requested;
+    outputError.clear();
+
+    if (requested == MixerOutput::Device)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        {
+            outputError = std::string("no audio driver (") + SDL_GetError() + ")";
+        }
+        else
+        {
+            audioSubsystem = true;
+            SDL_AudioSpec wanted{};
+            wanted.freq = rate;
+            wanted.format = AUDIO_F32SYS;
+            wanted.channels = 2;
+            wanted.samples = 1024;
+            wanted.callback = &SoundMixer::AudioCallback;
+            wanted.userdata = this;
+            SDL_AudioSpec obtained{};
+            device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+            if (device == 0)
+            {
+                outputError = std::string("no audio device (") + SDL_GetError() + ")";
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                audioSubsystem = false;
+            }
+            else
+            {
+                outputRate = obtained.freq;
+            }
+        }
+        if (device == 0)
+            output = MixerOutput::Silent;
+    }
+    if (output == MixerOutput::Silent)
+        lastAdvance = NowNanoseconds();
+
+    initialized = true;
+    if (device != 0)
+        SDL_PauseAudioDevice(device, 0);
+    return MixerResult::Ok;
+}
+
+void SoundMixer::CloseOutput()
+{
+    if (device != 0)
+    {
+        SDL_CloseAudioDevice(device);
+        device = 0;
+    }
+    if (audioSubsystem)
+    {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioSubsystem = false;
+    }
+}
+
+MixerResult SoundMixer::Release()
+{
+    if (released)
+        return MixerResult::NotInitialized;
+    // The device goes first: after that no callback can touch what follows.
+    CloseOutput();
+    released = true;
+    initialized = false;
+    voices.clear();
+    sounds.clear();
+    groups.clear();
+    return MixerResult::Ok;
+}
+
+SoundMixer::Lock::Lock(const SoundMixer& mixer) : device(mixer.device)
+{
+    if (device != 0)
+        SDL_LockAudioDevice(device);
+}
+
+SoundMixer::Lock::~Lock()
+{
+    if (device != 0)
+        SDL_UnlockAudioDevice(device);
+}
+
+// ---- Sounds and groups ----
+
+MixerResult SoundMixer::CreateSound(const std::string& path, unsigned mode, MixerSound* sound)
+{
+    if (sound == nullptr)
+        return MixerResult::InvalidParam;
+    *sound = MixerSound();
+    if (released)
+        return MixerResult::NotInitialized;
+
+    {
+        std::ifstream probe(path, std::ios::binary);
+        if (!probe)
+            return MixerResult::FileNotFound;
+    }
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (file == nullptr)
+        return MixerResult::FileNotFound;
+
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV_RW(file, 1, &spec, &buffer, &length) == nullptr)
+        return MixerResult::BadFormat;
+
+    const int channels = spec.channels >= 2 ? 2 : 1;
+    SDL_AudioCVT convert;
+    const int built = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                        static_cast<Uint8>(channels), spec.freq);
+    if (built < 0 || spec.channels == 0)
+    {
+        SDL_FreeWAV(buffer);
+        return MixerResult::BadFormat;
+    }
+
+    auto data = std::make_unique<SoundData>();
+    data->channels = channels;
+    data->rate = spec.freq;
+    data->mode = mode;
+    if (built == 0)
+    {
+        data->samples.resize(length / sizeof(std::int16_t));
+        std::memcpy(data->samples.data(), buffer, data->samples.size() * sizeof(std::int16_t));
+    }
+    else
+    {
+        // Converted whole, so the tail of the file is never lost.
+        convert.len = static_cast<int>(length);
+        std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(convert.len_mult));
+        std::memcpy(work.data(), buffer, length);
+        convert.buf = work.data();
+        if (SDL_ConvertAudio(&convert) != 0)
+        {
+            SDL_FreeWAV(buffer);
+            return MixerResult::BadFormat;
+        }
+        data->samples.resize(static_cast<std::size_t>(convert.len_cvt) / sizeof(std::int16_t));
+        std::memcpy(data->samples.data(), work.data(), data->samples.size() * sizeof(std::int16_t));
+    }
+    SDL_FreeWAV(buffer);
+
+    data->frames = static_cast<std::uint32_t>(data->samples.size() / static_cast<std::size_t>(channels));
+    if (data->frames == 0)
+        return MixerResult::BadFormat;
+    data->samples.resize(static_cast<std::size_t>(data->frames) * static_cast<std::size_t>(channels));
+
+    SoundSlot slot;
+    slot.data = std::move(data);
+    sounds.push_back(std::move(slot));
+    const auto index = static_cast<std::uint32_t>(sounds.size() - 1);
+    *sound = MixerSound(id, index, sounds[index].generation);
+    return MixerResult::Ok;
+}
+
+MixerResult SoundMixer::CreateChannelGroup(const std::string& name, MixerGroup* group)
+{
+    if (group == nullptr)
+        return MixerResult::InvalidParam;
+    *group = MixerGroup();
+    if (released)
+        return MixerResult::NotInitialized;
+    GroupSlot slot;
+    slot.name = name;
+    slot.live = true;
+    {
+        Lock lock(*this);
+        groups.push_back(slot);
+    }
+    const auto index = static_cast<std::uint32_t>(groups.size() - 1);
+    *group = MixerGroup(id, index, groups[index].generation);
+    return MixerResult::Ok;
+}
+
+MixerGroup SoundMixer::GetMasterChannelGroup() const
+{
+    if (released)
+        return MixerGroup();
+    return MixerGroup(id, 0, groups[0].generation);
+}
+
+SoundMixer::SoundData* SoundMixer::FindSound(std::uint32_t index, std::uint32_t generation)
+{
+    if (index >= sounds.size() || sounds[index].generation != generation || !sounds[index].data)
+        return nullptr;
+    return sounds[index].data.get();
+}
+
+SoundMixer::GroupSlot* SoundMixer::FindGroup(std::uint32_t index, std::uint32_t generation)
+{
+    if (index >= groups.size() || groups[index].generation != generation || !groups[index].live)
+        return nullptr;
+    return &groups[index];
+}
+
+// ---- Voices ----
+
+SoundMixer::Voice* SoundMixer::FindVoice(std::uint32_t index, std::uint32_t generation)
+{
+    if (index >= voices.size())
+        return nullptr;
+    Voice& voice = voices[index];
+    if (voice.generation != generation || voice.state == VoiceState::Free)
+        return nullptr;
+    return &voice;
+}
+
+const SoundMixer::Voice* SoundMixer::FindVoice(std::uint32_t index, std::uint32_t generation) const
+{
+    return const_cast<SoundMixer*>(this)->FindVoice(index, generation);
+}
+
+int SoundMixer::ChooseVoice() const
+{
+    int oldestOnce = -1;
+    int oldest = -1;
+    for (std::size_t i = 0; i < voices.size(); ++i)
+    {
+        const Voice& voice = voices[i];
+        if (voice.state == VoiceState::Free || voice.state == VoiceState::Finished)
+            return static_cast<int>(i);
+        if (oldest < 0 || voice.startOrder < voices[static_cast<std::size_t>(oldest)].startOrder)
+            oldest = static_cast<int>(i);
+        if (voice.loopsLeft == 0 && voice.group != 0 &&
+            (oldestOnce < 0 || voice.startOrder < voices[static_cast<std::size_t>(oldestOnce)].startOrder))
+            oldestOnce = static_cast<int>(i);
+    }
+    return oldestOnce >= 0 ? oldestOnce : oldest;
+}
+
+void SoundMixer::FreeVoice(Voice& voice)
+{
+    voice.state = VoiceState::Free;
+    voice.data = nullptr;
+    ++voice.generation;
+}
+
+MixerResult SoundMixer::PlaySound(MixerSound sound, MixerGroup group, bool paused, MixerChannel* channel)
+{
+    if (channel == nullptr)
+        return MixerResult::InvalidParam;
+    *channel = MixerChannel();
+    if (!initialized)
+        return MixerResult::NotInitialized;
+    if (sound.mixer != id)
+        return MixerResult::InvalidHandle;
+    SoundData* data = FindSound(sound.index, sound.generation);
+    if (data == nullptr)
+        return MixerResult::InvalidHandle;
+    std::uint32_t groupIndex = 0;
+    if (group.mixer != 0)
+    {
+        if (group.mixer != id || FindGroup(group.index, group.generation) == nullptr)
+            return MixerResult::InvalidHandle;
+        groupIndex = group.index;
+    }
+
+    const int chosen = ChooseVoice();
+    if (chosen < 0)
+        return MixerResult::InvalidParam;
+    Lock lock(*this);
+    Voice& voice = voices[static_cast<std::size_t>(chosen)];
+    if (voice.state != VoiceState::Free)
+        FreeVoice(voice);
+    voice.state = VoiceState::Pending;
+    voice.data = data;
+    voice.soundIndex = sound.index;
+    voice.group = groupIndex;
+    voice.position = 0.0;
+    voice.loopsLeft = (data->mode & MixerLoopNormal) != 0 ? -1 : 0;
+    voice.volume = 1.0f;
+    voice.pitch = 1.0f;
+    voice.paused = paused;
+    voice.gain = voice.target = voice.gainStep = 0.0f;
+    voice.startOrder = nextStartOrder++;
+    *channel = MixerChannel(id, static_cast<std::uint32_t>(chosen), voice.generation);
+    return MixerResult::Ok;
+}
+
+float SoundMixer::TargetGain(const Voice& voice) const
+{
+    float gain = SafeVolume(voice.volume) * SafeVolume(groups[0].volume);
+    if (voice.group != 0 && voice.group < groups.size())
+        gain *= SafeVolume(groups[voice.group].volume);
+    return gain;
+}
+
+MixerResult SoundMixer::Update()
+{
+    if (!initialized)
+        return MixerResult::NotInitialized;
+    if (output == MixerOutput::Silent)
+    {
+        // Nothing is heard, but sounds must still end on time so that their
+        // slots come free.
+        const std::uint64_t now = NowNanoseconds();
+        double owed = static_cast<double>(now - lastAdvance) * 1e-9 * outputRate + silentCarry;
+        lastAdvance = now;
+        const auto whole = static_cast<long long>(owed);
+        silentCarry = owed - static_cast<double>(whole);
+        for (long long done = 0; done < whole;)
+        {
+            const int chunk = static_cast<int>(std::min<long long>(whole - done, 1 << 20));
+            Mix(nullptr, chunk);
+            done += chunk;
+        }
+    }
+    Lock lock(*this);
+    for (Voice& voice : voices)
+    {
+        if (voice.state == VoiceState::Finished)
+            FreeVoice(voice);
+        else if (voice.state == VoiceState::Pending)
+        {
+            voice.state = VoiceState::Playing;
+            voice.gain = voice.target = TargetGain(voice);
+            voice.gainStep = 0.0f;
+        }
+    }
+    return MixerResult::Ok;
+}
+
+int SoundMixer::GetBusyVoiceCount() const
+{
+    int busy = 0;
+    for (const Voice& voice : voices)
+        if (voice.state == VoiceState::Pending || voice.state == VoiceState::Playing)
+            ++busy;
+    return busy;
+}
+
+// ---- Mixing ----
+
+void SoundMixer::AudioCallback(void* user, std::uint8_t* stream, int length)
+{
+    auto* mixer = static_cast<SoundMixer*>(user);
+    mixer->Mix(reinterpret_cast<float*>(stream), length / static_cast<int>(2 * sizeof(float)));
+}
+
+void SoundMixer::Render(float* out, int frames)
+{
+    if (out == nullptr || frames <= 0)
+        return;
+    if (!initialized || output != MixerOutput::Manual)
+    {
+        std::fill(out, out + 2 * frames, 0.0f);
+        return;
+    }
+    Mix(out, frames);
+}
+
+void SoundMixer::Mix(float* out, int frames)
+{
+    if (out != nullptr)
+        std::fill(out, out + 2 * frames, 0.0f);
+    constexpr float scale = 1.0f / 32768.0f;
+    for (Voice& voice : voices)
+    {
+        if (voice.state != VoiceState::Playing || voice.paused || voice.data == nullptr)
+            continue;
+        const SoundData& data = *voice.data;
+        const float newTarget = TargetGain(voice);
+        if (newTarget != voice.target)
+        {
+            voice.target = newTarget;
+            voice.gainStep = (newTarget - voice.gain) / rampFrames;
+        }
+        const double step = static_cast<double>(SafePitch(voice.pitch)) * data.rate / outputRate;
+        const std::int16_t* samples = data.samples.data();
+        const double frameCount = data.frames;
+        for (int i = 0; i < frames; ++i)
+        {
+            if (voice.gain != voice.target)
+            {
+                voice.gain += voice.gainStep;
+                if ((voice.gainStep > 0.0f && voice.gain > voice.target) ||
+                    (voice.gainStep < 0.0f && voice.gain < voice.target) || voice.gainStep == 0.0f)
+                    voice.gain = voice.target;
+            }
+            if (out != nullptr)
+            {
+                const auto index = static_cast<std::uint32_t>(voice.position);
+                const float fraction = static_cast<float>(voice.position - index);
+                std::uint32_t next = index + 1;
+                if (next >= data.frames)
+                    next = voice.loopsLeft != 0 ? 0 : index;
+                float left, right;
+                if (data.channels == 1)
+                {
+                    const float a = samples[index] * scale;
+                    const float b = samples[next] * scale;
+                    left = right = a + (b - a) * fraction;
+                }
+                else
+                {
+                    const float al = samples[2 * index] * scale, bl = samples[2 * next] * scale;
+                    const float ar = samples[2 * index + 1] * scale, br = samples[2 * next + 1] * scale;
+                    left = al + (bl - al) * fraction;
+                    right = ar + (br - ar) * fraction;
+                }
+                out[2 * i] += left * voice.gain;
+                out[2 * i + 1] += right * voice.gain;
+            }
+            voice.position += step;
+            if (voice.position >= frameCount)
+            {
+                if (voice.loopsLeft == 0)
+                {
+                    voice.state = VoiceState::Finished;
+                    break;
+                }
+                voice.position = std::fmod(voice.position, frameCount);
+                if (voice.loopsLeft > 0)
+                    --voice.loopsLeft;
+            }
+        }
+    }
+    if (out != nullptr)
+        for (int i = 0; i < 2 * frames; ++i)
+            out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+// ---- Handles ----
+
+MixerResult MixerSound::Release()
+{
+    SoundMixer* mixer = SoundMixer::FromId(this->mixer);
+    if (mixer == nullptr || mixer->FindSound(index, generation) == nullptr)
+        return MixerResult::InvalidHandle;
+    {
+        // Voices playing the sound stop before its samples go.
+        SoundMixer::Lock lock(*mixer);
+        for (auto& voice : mixer->voices)
+            if (voice.state != SoundMixer::VoiceState::Free && voice.soundIndex == index)
+                mixer->FreeVoice(voice);
+    }
+    auto& slot = mixer->sounds[index];
+    slot.data.reset();
+    ++slot.generation;
+    return MixerResult::Ok;
+}
+
+bool MixerSound::IsValid() const
+{
+    SoundMixer* mixer = SoundMixer::FromId(this->mixer);
+    return mixer != nullptr && mixer->FindSound(index, generation) != nullptr;
+}
+
+std::uint32_t MixerSound::GetFrames() const
+{
+    SoundMixer* mixer = SoundMixer::FromId(this->mixer);
+    const auto* data = mixer != nullptr ? mixer->FindSound(index, generation) : nullptr;
+    return data != nullptr ? data->frames : 0;
+}
+
+int MixerSound::GetRate() const
+{
+    SoundMixer* mixer = SoundMixer::FromId(this->mixer);
+    const auto* data = mixer != nullptr ? mixer->FindSound(index, generation) : nullptr;
+    return data != nullptr ? data->rate : 0;
+}
+
+int MixerSound::GetChannels() const
+{
+    SoundMixer* mixer = SoundMixer::FromId(this->mixer);
+    const auto* data = mixer != nullptr ? mixer->FindSound(index, generation) : nullptr;
+    return data != nullptr ? data->channels : 0;
+}
+
+MixerResult MixerGroup::SetVolume(float volume)
+{
+    SoundMixer* mixer = SoundMixer::FromId(this->mixer);
+    auto* group = mixer != nullptr ? mixer->FindGroup(index, generation) : nullptr;
+    if (group == nullptr)
+        return MixerResult::InvalidHandle;
+    SoundMixer::Lock lock(*mixer);
+    group->volume = SafeVolume(volume);
+    return MixerResult::Ok;
+}
+
+MixerResult MixerGroup::GetVolume(float* volume) const
+{
+    if (volume == nullptr)
+        return MixerResult::InvalidParam;
+    SoundMixer* mixer = SoundMixer::FromId(this->mixer);
+    auto* group = mixer != nullptr ? mixer->FindGroup(index, generation) : nullptr;
+    *volume = group != nullptr ? group->volume : 0.0f;
+    return group != nullptr ? MixerResult::Ok : MixerResult::InvalidHandle;
+}
+
+bool MixerGroup::IsValid() const
+{
+    SoundMixer* mixer = SoundMixer::FromId(this->mixer);
+    return mixer != nullptr && mixer->FindGroup(index, generation) != nullptr;
+}
+
+
+#define HV_CHANNEL_VOICE()                                                         \
+    SoundMixer* mixer = SoundMixer::FromId(this->mixer);                           \
+    auto* voice = mixer != nullptr ? mixer->FindVoice(index, generation) : nullptr
+
+MixerResult MixerChannel::SetVolume(float volume)
+{
+    HV_CHANNEL_VOICE();
+    if (voice == nullptr)
+        return MixerResult::InvalidHandle;
+    SoundMixer::Lock lock(*mixer);
+    voice->volume = SafeVolume(volume);
+    if (voice->state == SoundMixer::VoiceState::Pending)
+        voice->gain = voice->target = mixer->TargetGain(*voice);
+    return MixerResult::Ok;
+}
+
+MixerResult MixerChannel::GetVolume(float* volume) const
+{
+    if (volume == nullptr)
+        return MixerResult::InvalidParam;
+    HV_CHANNEL_VOICE();
+    *volume = voice != nullptr ? voice->volume : 0.0f;
+    return voice != nullptr ? MixerResult::Ok : MixerResult::InvalidHandle;
+}
+
+MixerResult MixerChannel::SetPitch(float pitch)
+{
+    HV_CHANNEL_VOICE();
+    if (voice == nullptr)
+        return MixerResult::InvalidHandle;
+    SoundMixer::Lock lock(*mixer);
+    voice->pitch = SafePitch(pitch);
+    return MixerResult::Ok;
+}
+
+MixerResult MixerChannel::GetPitch(float* pitch) const
+{
+    if (pitch == nullptr)
+        return MixerResult::InvalidParam;
+    HV_CHANNEL_VOICE();
+    *pitch = voice != nullptr ? voice->pitch : 0.0f;
+    return voice != nullptr ? MixerResult::Ok : MixerResult::InvalidHandle;
+}
+
+MixerResult MixerChannel::SetLoopCount(int loops)
+{
+    HV_CHANNEL_VOICE();
+    if (voice == nullptr)
+        return MixerResult::InvalidHandle;
+    if (loops < -1)
+        return MixerResult::InvalidParam;
+    SoundMixer::Lock lock(*mixer);
+    voice->loopsLeft = loops;
+    return MixerResult::Ok;
+}
+
+MixerResult MixerChannel::GetLoopCount(int* loops) const
+{
+    if (loops == nullptr)
+        return MixerResult::InvalidParam;
+    HV_CHANNEL_VOICE();
+    *loops = voice != nullptr ? voice->loopsLeft : 0;
+    return voice != nullptr ? MixerResult::Ok : MixerResult::InvalidHandle;
+}
+
+MixerResult MixerChannel::SetPaused(bool paused)
+{
+    HV_CHANNEL_VOICE();
+    if (voice == nullptr)
+        return MixerResult::InvalidHandle;
+    SoundMixer::Lock lock(*mixer);
+    voice->paused = paused;
+    return MixerResult::Ok;
+}
+
+MixerResult MixerChannel::GetPaused(bool* paused) const
+{
+    if (paused == nullptr)
+        return MixerResult::InvalidParam;
+    HV_CHANNEL_VOICE();
+    *paused = voice != nullptr && voice->paused;
+    return voice != nullptr ? MixerResult::Ok : MixerResult::InvalidHandle;
+}
+
+MixerResult MixerChannel::Stop()
+{
+    HV_CHANNEL_VOICE();
+    if (voice == nullptr)
+        return MixerResult::InvalidHandle;
+    SoundMixer::Lock lock(*mixer);
+    mixer->FreeVoice(*voice);
+    return MixerResult::Ok;
+}
+
+MixerResult MixerChannel::IsPlaying(bool* playing) const
+{
+    if (playing == nullptr)
+        return MixerResult::InvalidParam;
+    HV_CHANNEL_VOICE();
+    if (voice == nullptr)
+    {
+        *playing = false;
+        return MixerResult::InvalidHandle;
+    }
+    SoundMixer::Lock lock(*mixer);
+    *playing = voice->state == SoundMixer::VoiceState::Pending || voice->state == SoundMixer::VoiceState::Playing;
+    return MixerResult::Ok;
+}
+
+bool MixerChannel::IsPlaying() const
+{
+    bool playing = false;
+    IsPlaying(&playing);
+    return playing;
+}
