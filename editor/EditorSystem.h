@@ -11,6 +11,8 @@ public:
     EditorSystem();
     ~EditorSystem() override;
 
+    // Switches the editor off and reads the texture catalogue, once per run
+    // (a missing catalogue is a fatal error).
     void Initialize() override;
 
     // The process-wide editor, or null when none exists.
@@ -22,4 +24,7 @@ public:
     // texture viewer; columns and rows are stored only when not (1, 1).
     void AddTextureToLibrary(bool alpha, const std::string& name, const std::string& path,
                              const Vector2& columnsRows);
+
+private:
+    bool catalogueLoaded = false;
 };

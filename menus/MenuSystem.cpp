@@ -1,6 +1,7 @@
 #include "menus/MenuSystem.h"
 
 #include "engine/DebugSystem.h"
+#include "engine/TimeSystem.h"
 
 namespace
 {
@@ -24,3 +25,11 @@ std::string MenuSystem::GetName() { return ClassNameFromFunction("MenuSystem::Ge
 MenuSystem* MenuSystem::Get() { return instance; }
 
 void MenuSystem::OpenPauseMenu() {}
+
+// The menus themselves arrive with the menu service's own work; until then
+// the level manager's calls find nothing to close or build.
+void MenuSystem::CloseAllMenus() { Time::timeScale = 1.0f; }
+void MenuSystem::RegisterMessageHandlers() {}
+void MenuSystem::CreateMenuSounds() {}
+void MenuSystem::CreateTransitions() {}
+void MenuSystem::BuildPauseMenus() {}

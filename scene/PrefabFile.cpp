@@ -1,0 +1,78 @@
+// Prefab files and object copies. Both go through the GameObject element of
+// the level file, so a copy holds exactly what the classes' serializers store
+// and starts from their constructors for everything else.
+#include "engine/DebugSystem.h"
+#include "platform/FileSystem.h"
+#include "scene/GameObject.h"
+#include "scene/ObjectManager.h"
+#include "scene/XmlLookup.h"
+#include "scene/XmlValues.h"
+
+#include <tinyxml2.h>
+
+using tinyxml2::XMLDocument;
+using tinyxml2::XMLElement;
+
+namespace
+{
+// The object manager copies and loads through these two; setting them when
+// this file is linked means any program that can save a prefab can read one.
+const bool readersRegistered = [] {
+    ObjectManager::SetCloneFunction(&FileSystem::CloneGameObject);
+    ObjectManager::SetPrefabLoader(&FileSystem::LoadPrefab);
+    return true;
+}();
+} // namespace
+
+bool FileSystem::SavePrefab(const std::string& prefabName, GameObject* object)
+{
+    if (object == nullptr || !FileSystem::IsPlainFileName(prefabName))
+    {
+        DebugSystem::LogAndPrint("SavePrefab : refused prefab name \"" + prefabName + "\"");
+        return false;
+    }
+    const std::string path = PrefabsFolder + prefabName + ".xml";
+    XMLDocument* document = FetchDocument(path);
+    document->Clear();
+    XMLElement* root = document->NewElement("Prefab");
+    document->InsertFirstChild(root);
+    WriteXmlElement(*document, root, "PrefabName", prefabName);
+    // A child object is written like a root: its GlobalPosition is where it is.
+    root->InsertEndChild(SaveGameObject(*document, object));
+
+    const bool saved = SaveDocument(*document, path);
+    if (!saved)
+        DebugSystem::LogAndPrint("SavePrefab : could not write " + path);
+
+    // The next instance is built from the document just rebuilt, saved or not.
+    if (ObjectManager* manager = ObjectManager::Get())
+        manager->RemovePrefab(prefabName);
+    return saved;
+}
+
+GameObject* FileSystem::LoadPrefab(const std::string& prefabName)
+{
+    (void)readersRegistered;
+    const std::string path = PrefabsFolder + prefabName + ".xml";
+    XMLElement* root = XmlLookup::Root(FetchDocument(path));
+    XMLElement* element = root != nullptr ? root->FirstChildElement("GameObject") : nullptr;
+    if (element == nullptr)
+        DebugSystem::ThrowError("Failed to fetch element \"GameObject\" from \"" + path + "\"");
+    return LoadPrefabObject(element, nullptr);
+}
+
+GameObject* FileSystem::CloneGameObject(GameObject* object)
+{
+    if (object == nullptr)
+        return nullptr;
+    // A document of its own for every copy: a behaviour that instantiates or
+    // clones while it reads its settings would otherwise clear the nodes that
+    // the outer copy is still reading.
+    XMLDocument document;
+    XMLElement* root = document.NewElement("Clone");
+    document.InsertFirstChild(root);
+    WriteXmlElement(document, root, "CloneName", object->name);
+    XMLElement* element = SaveGameObject(document, object);
+    root->InsertEndChild(element);
+    return LoadGameObject(element, nullptr);
+}

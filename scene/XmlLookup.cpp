@@ -1,0 +1,62 @@
+#include "scene/XmlLookup.h"
+
+#include "engine/DebugSystem.h"
+#include "platform/FileSystem.h"
+#include "scene/XmlValues.h"
+
+#include <tinyxml2.h>
+
+namespace XmlLookup
+{
+tinyxml2::XMLElement* Root(tinyxml2::XMLDocument* document)
+{
+    if (document == nullptr || document->FirstChild() == nullptr)
+        return nullptr;
+    return document->FirstChild()->ToElement();
+}
+
+void Invalid(const std::string& elementName)
+{
+    throw FileSystem::Validity(elementName);
+}
+
+tinyxml2::XMLElement* Require(tinyxml2::XMLElement* parent, const char* name)
+{
+    tinyxml2::XMLElement* child = parent != nullptr ? parent->FirstChildElement(name) : nullptr;
+    if (child == nullptr)
+        Invalid(name);
+    return child;
+}
+
+tinyxml2::XMLElement* Fetch(tinyxml2::XMLElement* parent, const char* name)
+{
+    tinyxml2::XMLElement* child = parent != nullptr ? parent->FirstChildElement(name) : nullptr;
+    if (child == nullptr)
+        DebugSystem::ThrowError(std::string("Error fetching element: ") + name);
+    return child;
+}
+
+bool FloatAttribute(const tinyxml2::XMLElement* element, const char* name, float& value)
+{
+    const char* text = element != nullptr ? element->Attribute(name) : nullptr;
+    return text != nullptr && ParseFloat(text, value);
+}
+
+bool IntAttribute(const tinyxml2::XMLElement* element, const char* name, int& value)
+{
+    const char* text = element != nullptr ? element->Attribute(name) : nullptr;
+    return text != nullptr && ParseInt(text, value);
+}
+
+bool UnsignedAttribute(const tinyxml2::XMLElement* element, const char* name, unsigned& value)
+{
+    const char* text = element != nullptr ? element->Attribute(name) : nullptr;
+    return text != nullptr && ParseUnsigned(text, value);
+}
+
+bool BoolAttribute(const tinyxml2::XMLElement* element, const char* name, bool& value)
+{
+    const char* text = element != nullptr ? element->Attribute(name) : nullptr;
+    return text != nullptr && ParseBool(text, value);
+}
+} // namespace XmlLookup

@@ -1,0 +1,34 @@
+#pragma once
+// Element and attribute lookups shared by the level, prefab and catalogue
+// files: the validating form (throws FileSystem::Validity), the failing form
+// (a fatal error with the text "Error fetching element: " + name) and strict
+// attribute readers that leave the value alone when the attribute is absent
+// or does not parse.
+#include <string>
+
+namespace tinyxml2
+{
+class XMLDocument;
+class XMLElement;
+}
+
+namespace XmlLookup
+{
+// The document's first node as an element; null when it has none or the
+// first node is not an element (a declaration or a comment).
+tinyxml2::XMLElement* Root(tinyxml2::XMLDocument* document);
+
+[[noreturn]] void Invalid(const std::string& elementName);
+// The first child element of that name, or Validity naming it (also for a
+// null parent).
+tinyxml2::XMLElement* Require(tinyxml2::XMLElement* parent, const char* name);
+// The first child element of that name, or the fatal error naming it.
+tinyxml2::XMLElement* Fetch(tinyxml2::XMLElement* parent, const char* name);
+
+// Attribute readers: true when the attribute is there and parses; a null
+// element reads as absent.
+bool FloatAttribute(const tinyxml2::XMLElement* element, const char* name, float& value);
+bool IntAttribute(const tinyxml2::XMLElement* element, const char* name, int& value);
+bool UnsignedAttribute(const tinyxml2::XMLElement* element, const char* name, unsigned& value);
+bool BoolAttribute(const tinyxml2::XMLElement* element, const char* name, bool& value);
+}
