@@ -1,4 +1,8 @@
 #pragma once
+#include "engine/Messaging.h"
+
+#include <cstdint>
+#include <memory>
 #include <string>
 
 namespace tinyxml2
@@ -36,9 +40,30 @@ public:
     virtual void SetActive(bool value) { active = value; }
     virtual bool IsActive() { return active; }
 
+    // Subscribes handler, a member of this behaviour's class T, to messages of
+    // type (0 = every type) sent to target. It takes effect at the next
+    // Messaging::LateUpdate and is never called once this behaviour is gone.
+    template <typename T>
+    void Subscribe(std::uint8_t type, GameObject* target, void (T::*handler)(Message))
+    {
+        T* self = static_cast<T*>(this);
+        Messaging::SubscribeToObject(target, type, [self, handler](Message message) { (self->*handler)(message); },
+                                     lifetime);
+    }
+
+    // The same as a global subscription, effective at once until the next level switch.
+    template <typename T>
+    int SubscribeGlobal(std::uint8_t type, void (T::*handler)(Message))
+    {
+        T* self = static_cast<T*>(this);
+        return Messaging::Subscribe(type, [self, handler](Message message) { (self->*handler)(message); }, lifetime);
+    }
+
     GameObject* owner;
     std::string name;
     bool editorOpen = true;
     bool active = true;
     bool awoken = false;
+    // Lives exactly as long as the behaviour; subscriptions watch it.
+    std::shared_ptr<const void> lifetime = std::make_shared<char>(0);
 };

@@ -1,0 +1,160 @@
+#include "engine/DebugExcept.h"
+#include "engine/DebugSystem.h"
+#include "engine/Engine.h"
+#include "engine/TimeSystem.h"
+#include "platform/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const std::string startLine = "-------------------- START OF ENGINE --------------------";
+const std::string endLine = "--------------------  END OF ENGINE  --------------------";
+
+std::vector<std::string> ReadLines(const std::string& path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// A user folder of its own, and a TimeSystem so that every line of the test
+// carries the frame's time.
+class DebugSystemTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("HV_HEADLESS", "1", 1);
+        root = fs::temp_directory_path() / ("hv-debug-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        savedFolder = DebugFolder;
+        DebugFolder = (root / "Debug").string() + "/";
+        time = std::make_unique<TimeSystem>();
+        debug = std::make_unique<DebugSystem>();
+        debug->Initialize();
+    }
+    void TearDown() override
+    {
+        debug.reset();
+        time.reset();
+        DebugFolder = savedFolder;
+        fs::remove_all(root);
+    }
+
+    std::string Stamp() const { return "[" + TimeSystem::GetTimestamp() + "] "; }
+
+    fs::path root;
+    std::string savedFolder;
+    std::unique_ptr<TimeSystem> time;
+    std::unique_ptr<DebugSystem> debug;
+};
+} // namespace
+
+TEST_F(DebugSystemTest, TheLogIsNamedAfterTheStartAndOpensWithItsFirstLine)
+{
+    const std::string path = DebugSystem::GetLogPath();
+    EXPECT_EQ(path, DebugFolder + TimeSystem::GetTimestamp() + ".log");
+    EXPECT_TRUE(std::regex_match(fs::path(path).filename().string(),
+                                 std::regex(R"(\d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.log)")));
+    // Nothing logged: no file, and End writes nothing either.
+    EXPECT_FALSE(fs::exists(path));
+
+    DebugSystem::WriteLogLine("first");
+    DebugSystem::WriteLogLine("two\nlines");
+    debug->End();
+    testing::internal::CaptureStdout();
+    DebugSystem::LogAndPrint("after the end");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "after the end\n");
+
+    const std::vector<std::string> expected = {Stamp() + startLine, Stamp() + "first", Stamp() + "two", "lines",
+                                               Stamp() + endLine};
+    EXPECT_EQ(ReadLines(path), expected);
+}
+
+TEST_F(DebugSystemTest, ARunThatLogsNothingLeavesNoFile)
+{
+    debug->End();
+    EXPECT_FALSE(fs::exists(DebugSystem::GetLogPath()));
+}
+
+TEST_F(DebugSystemTest, ThrowErrorLogsTheTextAndThrowsItPaddedToAHundred)
+{
+    struct Case
+    {
+        std::string text;
+        std::string thrown;
+    };
+    const std::string longText(120, 'x');
+    const Case cases[] = {
+        {"x", "Error: x" + std::string(92, ' ')},
+        {std::string(93, 'y'), "Error: " + std::string(93, 'y')},
+        {longText, "Error: " + longText},
+    };
+    for (const Case& c : cases)
+    {
+        try
+        {
+            DebugSystem::ThrowError(c.text);
+            FAIL();
+        }
+        catch (const DebugExcept& e)
+        {
+            EXPECT_EQ(std::string(e.what()), c.thrown);
+        }
+    }
+    const std::vector<std::string> lines = ReadLines(DebugSystem::GetLogPath());
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], Stamp() + "Error: x");
+    EXPECT_EQ(lines[3], Stamp() + "Error: " + longText);
+}
+
+TEST_F(DebugSystemTest, TheCriticalBoxStopsTheEngineAndHeadlessGoesToTheLog)
+{
+    Engine engine;
+    testing::internal::CaptureStderr();
+    DebugSystem::ShowCriticalError("Error: broken");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Critical error occured! Error: broken\n");
+    EXPECT_FALSE(engine.running);
+    EXPECT_EQ(ReadLines(DebugSystem::GetLogPath()).back(), Stamp() + "Critical error occured! Error: broken");
+}
+
+TEST_F(DebugSystemTest, ASecondInstanceIsFatal)
+{
+    try
+    {
+        DebugSystem second;
+        FAIL();
+    }
+    catch (const DebugExcept& e)
+    {
+        EXPECT_EQ(std::string(e.what()).substr(0, 48), "Error: Debug engine instantiated multiple times.");
+        EXPECT_EQ(std::string(e.what()).size(), 100u);
+    }
+    EXPECT_EQ(DebugSystem::Get(), debug.get());
+}
+
+TEST(DebugText, Utilities)
+{
+    const std::pair<std::string, std::string> classNames[] = {
+        {"MenuSystem::GetName", "MenuSystem"}, {"NoColon", "NoColon"}, {"::Leading", ""}, {"", ""}};
+    for (const auto& [in, out] : classNames)
+        EXPECT_EQ(ClassNameFromFunction(in), out);
+    const std::pair<std::string, std::string> padded[] = {{"7", "07"}, {"", "00"}, {"12", "12"}, {"123", "123"}};
+    for (const auto& [in, out] : padded)
+        EXPECT_EQ(PadToTwoDigits(in), out);
+    EXPECT_EQ(ToUpper("Data/Levels/a.xml"), "DATA/LEVELS/A.XML");
+}
