@@ -2,6 +2,7 @@
 
 #include "engine/DebugSystem.h"
 #include "physics/PhysicsSystem.h"
+#include "scene/ComponentFactory.h"
 #include "scene/GameObject.h"
 #include "scene/XmlValues.h"
 
@@ -13,6 +14,8 @@
 
 namespace
 {
+const ComponentRegistration<Collider2D> registration("Collider2D");
+
 std::uint64_t serialCounter = 0;
 
 enum class ContactCall

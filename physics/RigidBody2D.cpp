@@ -2,6 +2,7 @@
 
 #include "engine/DebugSystem.h"
 #include "physics/PhysicsSystem.h"
+#include "scene/ComponentFactory.h"
 #include "scene/GameObject.h"
 #include "scene/XmlValues.h"
 
@@ -13,6 +14,8 @@
 
 namespace
 {
+const ComponentRegistration<RigidBody2D> registration("RigidBody2D");
+
 // The loader's floor for a mass that is not positive.
 constexpr float MassFloor = 0.1f;
 
