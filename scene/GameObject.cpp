@@ -1,5 +1,6 @@
 #include "scene/GameObject.h"
 
+#include "engine/DebugExcept.h"
 #include "scene/ObjectManager.h"
 
 #include <imgui.h>
@@ -18,6 +19,22 @@ void CopyCut(char* buffer, std::size_t size, const std::string& text)
 }
 
 std::string FromBuffer(const char* buffer, std::size_t size) { return std::string(buffer, strnlen(buffer, size)); }
+
+// Unlinks child from parent keeping its world placement. Under a zero-scaled
+// ancestor that placement has no inverse, which is fatal elsewhere; in the
+// middle of a destruction the child still leaves, its map as it stands.
+void DetachDuringDestruction(GameObject* parent, GameObject* child)
+{
+    try
+    {
+        parent->transform.RemoveChild(child);
+    }
+    catch (const DebugExcept&)
+    {
+        child->transform.parent = nullptr;
+        std::erase(parent->transform.children, child);
+    }
+}
 
 void EraseFirst(std::list<ScriptableBehaviour*>& list, ScriptableBehaviour* behaviour)
 {
@@ -60,12 +77,12 @@ GameObject::~GameObject()
     }
 
     if (transform.parent != nullptr)
-        transform.parent->transform.RemoveChild(this);
+        DetachDuringDestruction(transform.parent, this);
 
     ObjectManager* manager = ObjectManager::Get();
     for (GameObject* child : transform.GetChildren())
     {
-        child->transform.SetParent(nullptr);
+        DetachDuringDestruction(this, child);
         // Destroy does nothing while the manager resets: the reset itself
         // destroys every object of its lists.
         if (manager != nullptr)

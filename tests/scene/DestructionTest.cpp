@@ -18,11 +18,11 @@ std::vector<std::string> Names(const std::vector<GameObject*>& objects)
 
 TEST_F(SceneTest, DestroyedObjectStopsAtOnceAndGoesAtTheEndOfTheUpdate)
 {
+    GameObject* killer = manager.CreateObject("killer");
+    Recorder* killerScript = killer->AddBehaviour<Recorder>();
     GameObject* victim = manager.CreateObject("victim");
     Recorder* script = victim->AddBehaviour<Recorder>();
     victim->AddComponent<CountedComponent>();
-    GameObject* killer = manager.CreateObject("killer");
-    Recorder* killerScript = killer->AddBehaviour<Recorder>();
     Frame();
     // The victim's OnDestroy still sees its own component.
     script->onDestroy = [&] { EXPECT_NE(victim->GetComponent<CountedComponent>(), nullptr); };

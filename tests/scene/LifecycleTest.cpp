@@ -24,7 +24,8 @@ TEST_F(SceneTest, WhatAnUpdateCreatesJoinsAtTheNextPass)
     Frame();
     GameObject* spawned = nullptr;
     script->onUpdate = [&] {
-        script->onUpdate = nullptr;
+        if (spawned != nullptr)
+            return;
         spawner->AddBehaviour<RecorderB>()->label = "added";
         spawned = manager.CreateObject("spawned");
         spawned->AddBehaviour<Recorder>();

@@ -235,4 +235,12 @@ TEST_F(SceneTest, ZeroAncestorScaleDoesNotMakeAChildInfinite)
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(std::isfinite(child->transform.localScale.x));
     EXPECT_FLOAT_EQ(child->transform.localScale.y, 2);
+    // Destroying the parent frees the child, whose world scale is singular,
+    // without the error escaping the destruction.
+    manager.Destroy(parent);
+    testing::internal::CaptureStdout();
+    EXPECT_NO_THROW(Frame());
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(manager.FindObject("parent"), nullptr);
+    EXPECT_EQ(manager.FindObject("child"), nullptr);
 }
