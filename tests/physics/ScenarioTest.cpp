@@ -1,0 +1,335 @@
+// Whole physics frames with a fixed frame time: resting, landing, fast
+// bodies, triggers, layers and circles, with the contact calls they give.
+#include "PhysicsHarness.h"
+
+namespace
+{
+using Scenario = PhysicsHarness;
+
+TEST_F(Scenario, BodyRestsExactlyOnAFloor)
+{
+    GameObject* floor = Make("Floor", {0, 0}, {10, 1}, false);
+    GameObject* box = Make("Box", {0, 1.0f}, {1, 1}, true);
+    for (int i = 0; i < 120; ++i)
+    {
+        Step();
+        ASSERT_EQ(Position(box).y, 1.0f) << "frame " << frame;
+        ASSERT_EQ(Body(box)->Velocity, Vector2(0, 0)) << "frame " << frame;
+    }
+    const auto boxEvents = EventsOf("Box");
+    ASSERT_EQ(boxEvents.size(), 120u);
+    EXPECT_EQ(boxEvents[0], (ContactEvent{1, "Box", "Enter", "Floor"}));
+    for (std::size_t i = 1; i < boxEvents.size(); ++i)
+        EXPECT_EQ(boxEvents[i].call, "Stay");
+    EXPECT_EQ(EventsOf("Floor").front(), (ContactEvent{1, "Floor", "Enter", "Box"}));
+    EXPECT_EQ(EventsOf("Floor").size(), 120u);
+    (void)floor;
+}
+
+TEST_F(Scenario, FallingBodyLandsInTheExpectedFrame)
+{
+    struct Case
+    {
+        float startY;
+        int landingFrame;
+    } cases[] = {{2.0f, 27}, {3.0f, 38}, {1.5f, 19}};
+    for (const Case& c : cases)
+    {
+        objects.clear();
+        events.clear();
+        frame = 0;
+        Make("Floor", {0, 0}, {10, 1}, false);
+        GameObject* box = Make("Box", {0, c.startY}, {1, 1}, true);
+        Steps(240);
+        const auto boxEvents = EventsOf("Box");
+        ASSERT_FALSE(boxEvents.empty()) << c.startY;
+        EXPECT_EQ(boxEvents.front(), (ContactEvent{c.landingFrame, "Box", "Enter", "Floor"})) << c.startY;
+        for (const ContactEvent& e : boxEvents)
+            EXPECT_NE(e.call, "Exit") << c.startY << " frame " << e.frame;
+        EXPECT_NEAR(Position(box).y, 1.0f, 6e-8) << c.startY;
+        EXPECT_EQ(Body(box)->Velocity, Vector2(0, 0)) << c.startY;
+    }
+}
+
+TEST_F(Scenario, KinematicBodyLandsLikeADynamicOne)
+{
+    Make("Floor", {0, 0}, {10, 1}, false);
+    GameObject* box = Make("Box", {0, 2.0f}, {1, 1}, true);
+    Body(box)->Type = RigidBody2D::KINEMATIC;
+    Body(box)->InternalForce = {0, -9.8f};
+    Steps(240);
+    ASSERT_FALSE(EventsOf("Box").empty());
+    EXPECT_EQ(EventsOf("Box").front().frame, 27);
+    EXPECT_NEAR(Position(box).y, 1.0f, 6e-8);
+}
+
+TEST_F(Scenario, FastBodyDoesNotTunnelThroughAThinWall)
+{
+    Make("Wall", {5, 0}, {0.2f, 4}, false);
+    GameObject* box = MakeFree("Box", {0, 0}, {1, 1}, {600, 0});
+    Step();
+    EXPECT_EQ(EventsOf("Box"), (std::vector<ContactEvent>{{1, "Box", "Enter", "Wall"}}));
+    EXPECT_NEAR(Position(box).x, 4.4f, 1e-6);
+    EXPECT_EQ(Body(box)->Velocity, Vector2(0, 0));
+}
+
+TEST_F(Scenario, LosslessBounceOffAWall)
+{
+    Make("Wall", {5, 0}, {0.2f, 4}, false);
+    GameObject* box = MakeFree("Box", {0, 0}, {1, 1}, {600, 0});
+    Body(box)->Bounciness = 1.0f;
+    Body(box)->frictionCoeffK = 1.0f;
+    // Behaviours run between the response and the integration.
+    float xDuringCallbacks = 0.0f;
+    Recorder(box)->onCall = [&](const std::string&, Collider2D*) { xDuringCallbacks = Position(box).x; };
+    Step();
+    EXPECT_NEAR(xDuringCallbacks, 10.0f, 1e-5);
+    EXPECT_NEAR(Position(box).x, 0.0f, 1e-5);
+    EXPECT_EQ(Body(box)->Velocity, Vector2(-600, 0));
+    Step();
+    EXPECT_NEAR(Position(box).x, -10.0f, 1e-5);
+    EXPECT_EQ(EventsOf("Box").back(), (ContactEvent{2, "Box", "Exit", "Wall"}));
+}
+
+TEST_F(Scenario, ReportedContactsPassThrough)
+{
+    // A trigger, and a plain collider on layers that only report.
+    for (int variant = 0; variant < 2; ++variant)
+    {
+        objects.clear();
+        events.clear();
+        frame = 0;
+        GameObject* gate = Make("Gate", {3, 0}, {1, 1}, false);
+        GameObject* box = MakeFree("Box", {0, 0}, {1, 1}, {60, 0});
+        if (variant == 0)
+            Collider(gate)->IsTrigger = true;
+        else
+        {
+            Collider(gate)->SetLayer("Sensor");
+            Collider(box)->SetLayer("Mover");
+            PhysicsSystem::SetLayerPair("Sensor", "Mover", LayerReport);
+        }
+        for (int i = 1; i <= 6; ++i)
+        {
+            Step();
+            EXPECT_EQ(Position(box).x, static_cast<float>(i)) << variant << " frame " << i;
+            EXPECT_EQ(Body(box)->Velocity, Vector2(60, 0)) << variant << " frame " << i;
+        }
+        const std::vector<ContactEvent> expected = {{2, "Box", "Enter", "Gate"},
+                                                    {3, "Box", "Stay", "Gate"},
+                                                    {4, "Box", "Stay", "Gate"},
+                                                    {5, "Box", "Stay", "Gate"},
+                                                    {6, "Box", "Exit", "Gate"}};
+        EXPECT_EQ(EventsOf("Box"), expected) << variant;
+        EXPECT_EQ(EventsOf("Gate").size(), 5u) << variant;
+    }
+}
+
+TEST_F(Scenario, IgnoredLayersAreNeverTested)
+{
+    GameObject* gate = Make("Gate", {3, 0}, {1, 1}, false);
+    GameObject* box = MakeFree("Box", {0, 0}, {1, 1}, {60, 0});
+    Collider(gate)->SetLayer("Ghost");
+    PhysicsSystem::SetLayerPair("Ghost", "Default", LayerIgnore);
+    Steps(6);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(Position(box).x, 6.0f);
+}
+
+TEST_F(Scenario, NothingStopsABodyBesideAFarCorner)
+{
+    // The box's centre runs exactly along the line of the crate's grown top
+    // edge; that line is no wall.
+    Make("Crate", {9, -1}, {1, 1}, false);
+    GameObject* box = MakeFree("Box", {0, 0}, {1, 1}, {3, 0});
+    for (int i = 1; i <= 10; ++i)
+    {
+        Step();
+        EXPECT_NEAR(Position(box).x, 0.05f * i, 1e-6);
+    }
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(Body(box)->Velocity, Vector2(3, 0));
+}
+
+TEST_F(Scenario, CirclesMeetHeadOn)
+{
+    GameObject* left = MakeFree("Left", {-2, 0}, {1, 1}, {60, 0}, Collider2D::CIRCLE);
+    GameObject* right = MakeFree("Right", {2, 0}, {1, 1}, {-60, 0}, Collider2D::CIRCLE);
+    Body(left)->frictionCoeffK = 1.0f;
+    Body(right)->frictionCoeffK = 1.0f;
+    Step();
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(Position(left).x, -1.0f);
+    EXPECT_EQ(Position(right).x, 1.0f);
+    Step();
+    EXPECT_EQ(Position(left).x, -0.5f);
+    EXPECT_EQ(Position(right).x, 0.5f);
+    EXPECT_EQ(Body(left)->Velocity, Vector2(0, 0));
+    EXPECT_EQ(Body(right)->Velocity, Vector2(0, 0));
+    Steps(3);
+    EXPECT_EQ(Position(left).x, -0.5f);
+    EXPECT_EQ(Position(right).x, 0.5f);
+    const std::vector<ContactEvent> expected = {
+        {2, "Left", "Enter", "Right"}, {3, "Left", "Stay", "Right"}, {4, "Left", "Stay", "Right"},
+        {5, "Left", "Stay", "Right"}};
+    EXPECT_EQ(EventsOf("Left"), expected);
+    EXPECT_EQ(EventsOf("Right").front(), (ContactEvent{2, "Right", "Enter", "Left"}));
+}
+
+TEST_F(Scenario, CirclesMovingApartDoNotTouch)
+{
+    Make("Still", {3, 0}, {1, 1}, false, Collider2D::CIRCLE);
+    GameObject* ball = MakeFree("Ball", {0, 0}, {1, 1}, {-60, 0}, Collider2D::CIRCLE);
+    Steps(5);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(Position(ball).x, -5.0f);
+}
+
+TEST_F(Scenario, BoxesMeetingHeadOnStop)
+{
+    GameObject* left = MakeFree("Left", {-0.5f, 0}, {1, 1}, {3, 0});
+    GameObject* right = MakeFree("Right", {0.5f, 0}, {1, 1}, {-3, 0});
+    Body(left)->frictionCoeffK = 1.0f;
+    Body(right)->frictionCoeffK = 1.0f;
+    Step();
+    EXPECT_EQ(Body(left)->Velocity, Vector2(0, 0));
+    EXPECT_EQ(Body(right)->Velocity, Vector2(0, 0));
+    EXPECT_EQ(Position(left).x, -0.5f);
+    EXPECT_EQ(Position(right).x, 0.5f);
+}
+
+TEST_F(Scenario, MovingPairsOnReportingLayersKeepTheirVelocities)
+{
+    GameObject* left = MakeFree("Left", {-0.5f, 0}, {1, 1}, {3, 0});
+    GameObject* right = MakeFree("Right", {0.5f, 0}, {1, 1}, {-3, 0});
+    Collider(left)->SetLayer("Player");
+    Collider(right)->SetLayer("Player");
+    PhysicsSystem::SetLayerPair("Player", "Player", LayerReport);
+    Step();
+    EXPECT_EQ(Body(left)->Velocity, Vector2(3, 0));
+    EXPECT_EQ(Body(right)->Velocity, Vector2(-3, 0));
+    EXPECT_EQ(EventsOf("Left"), (std::vector<ContactEvent>{{1, "Left", "Enter", "Right"}}));
+    EXPECT_EQ(EventsOf("Right"), (std::vector<ContactEvent>{{1, "Right", "Enter", "Left"}}));
+}
+
+TEST_F(Scenario, BouncyBodyBouncesOffTheFloor)
+{
+    struct Case
+    {
+        float bounciness;
+        float friction;
+        float expectedVy;
+    } cases[] = {{0, 0.01f, 0}, {1, 0.01f, 0.06f}, {1, 1, 6}};
+    for (const Case& c : cases)
+    {
+        objects.clear();
+        Make("Floor", {0, 0}, {10, 1}, false);
+        GameObject* box = MakeFree("Box", {0, 1.0f}, {1, 1}, {0, -6});
+        Body(box)->Bounciness = c.bounciness;
+        Body(box)->frictionCoeffK = c.friction;
+        physics->Update();
+        EXPECT_NEAR(Body(box)->Velocity.y, c.expectedVy, 1e-6) << c.bounciness << " " << c.friction;
+        EXPECT_EQ(Body(box)->Velocity.x, 0.0f);
+    }
+}
+
+TEST_F(Scenario, LandingHalfwayThroughTheFrameEndsOnTheSurface)
+{
+    Make("Floor", {0, 0}, {10, 1}, false);
+    // 0.05 above the floor, falling 0.1 this frame: impact at t = 0.5.
+    GameObject* box = MakeFree("Box", {0, 1.05f}, {1, 1}, {0, -6});
+    Step();
+    EXPECT_NEAR(Position(box).y, 1.0f, 1e-6);
+    EXPECT_EQ(Body(box)->Velocity, Vector2(0, 0));
+    Step();
+    EXPECT_NEAR(Position(box).y, 1.0f, 1e-6);
+}
+
+TEST_F(Scenario, RestingBodyGetsACancellingForce)
+{
+    Make("Floor", {0, 0}, {10, 1}, false);
+    GameObject* box = Make("Box", {0, 1.0f}, {1, 1}, true);
+    Body(box)->Mass = 2.0f;
+    Body(box)->RecomputeWeight();
+    physics->Update();
+    ASSERT_EQ(Body(box)->GetTimedForces().size(), 1u);
+    EXPECT_NEAR(Body(box)->GetTimedForces()[0].force.y, 19.6f, 1e-5);
+    EXPECT_EQ(Body(box)->GetNetForce(), Vector2(0, 0));
+
+    // Moving away from the surface keeps the velocity; the force is still added.
+    objects.clear();
+    Make("Floor", {0, 0}, {10, 1}, false);
+    GameObject* rising = Make("Rising", {0, 1.0f}, {1, 1}, true);
+    Body(rising)->Velocity = {0, 2};
+    physics->Update();
+    EXPECT_EQ(Body(rising)->Velocity, Vector2(0, 2));
+    EXPECT_EQ(Position(rising).y, 1.0f);
+    EXPECT_EQ(Body(rising)->GetTimedForces().size(), 1u);
+}
+
+TEST_F(Scenario, StaticPartnerIsNeverMoved)
+{
+    // A STATIC body and an inactive body both count as static colliders.
+    for (int variant = 0; variant < 2; ++variant)
+    {
+        objects.clear();
+        GameObject* block = MakeFree("Block", {5, 0}, {1, 1}, {0, 0});
+        if (variant == 0)
+            Body(block)->Type = RigidBody2D::STATIC;
+        else
+            Body(block)->active = false;
+        GameObject* box = MakeFree("Box", {0, 0}, {1, 1}, {600, 0});
+        Step();
+        EXPECT_NEAR(Position(box).x, 4.0f, 1e-5) << variant;
+        EXPECT_EQ(Position(block), Vector2(5, 0)) << variant;
+    }
+}
+
+TEST_F(Scenario, DeeplyOverlappingBoxIsMovedBackToTouching)
+{
+    Make("Floor", {0, 0}, {10, 1}, false);
+    GameObject* box = MakeFree("Box", {0, 0.7f}, {1, 1}, {0, 0});
+    Step();
+    EXPECT_NEAR(Position(box).y, 1.0f, 1e-6);
+    Steps(5);
+    EXPECT_NEAR(Position(box).y, 1.0f, 1e-6);
+    for (const ContactEvent& e : EventsOf("Box"))
+        EXPECT_NE(e.call, "Exit") << e.frame;
+}
+
+TEST_F(Scenario, BadSizesAndValuesNeverGiveNaN)
+{
+    Make("Floor", {0, 0}, {10, 1}, false);
+    GameObject* flat = Make("Flat", {0, 0.5f}, {0, 0}, true);          // zero-size box
+    GameObject* heavy = Make("Massless", {3, 1.0f}, {1, 1}, true);     // mass set to 0 by a script
+    Body(heavy)->Mass = 0.0f;
+    GameObject* wild = Make("Wild", {-3, 1.0f}, {1, 1}, true);
+    Body(wild)->Velocity = {NAN, INFINITY};
+    GameObject* dot = Make("Dot", {6, 0.5f}, {0, 0}, true, Collider2D::CIRCLE);
+    Make("StillDot", {6, 0.5f}, {0, 0}, false, Collider2D::CIRCLE);
+    Steps(30);
+    for (GameObject* object : {flat, heavy, wild, dot})
+    {
+        const Vector2 p = Position(object);
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << object->name;
+        for (const RigidBody2D::TimedForce& f : Body(object)->GetTimedForces())
+            EXPECT_TRUE(std::isfinite(f.force.x) && std::isfinite(f.force.y)) << object->name;
+        EXPECT_TRUE(std::isfinite(Body(object)->Acceleration.x) && std::isfinite(Body(object)->Acceleration.y))
+            << object->name;
+    }
+    EXPECT_NEAR(Position(heavy).y, 1.0f, 1e-6) << "a massless body still rests on the floor";
+    for (const ContactEvent& e : events)
+        EXPECT_TRUE(e.receiver != "Flat" && e.other != "Flat") << "a zero-size box touches nothing";
+}
+
+TEST_F(Scenario, PausedFramesChangeNothing)
+{
+    Make("Still", {3, 0}, {1, 1}, false, Collider2D::CIRCLE);
+    GameObject* ball = MakeFree("Ball", {1.5f, 0}, {1, 1}, {60, 0}, Collider2D::CIRCLE);
+    Time::scaledFrameTime = 0.0f;
+    Steps(5);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(Position(ball).x, 1.5f);
+    EXPECT_EQ(Body(ball)->Velocity, Vector2(60, 0));
+}
+} // namespace
