@@ -1,6 +1,7 @@
 #include "audio/AudioEmitter.h"
 
 #include "audio/AudioSystem.h"
+#include "scene/ComponentFactory.h"
 #include "scene/GameObject.h"
 #include "scene/XmlValues.h"
 
@@ -8,6 +9,11 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+
+namespace
+{
+const ComponentRegistration<AudioEmitter> registration("AudioEmitter");
+}
 
 AudioEmitter::AudioEmitter(GameObject* owner) : Component(owner, "AudioEmitter")
 {

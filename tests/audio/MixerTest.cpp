@@ -1,0 +1,387 @@
+// The sound mixer in manual output: exact samples, timing by frame count.
+#include "AudioTestSupport.h"
+
+#include "audio/SoundMixer.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace
+{
+class MixerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_EQ(mixer.Init(8, MixerOutput::Manual), MixerResult::Ok); }
+
+    MixerSound Load(const std::string& name, int frames, std::int16_t value = 16384, int rate = 48000,
+                    unsigned mode = MixerLoopOff)
+    {
+        WriteConstantWav(folder.path + name, frames, value, rate);
+        MixerSound sound;
+        EXPECT_EQ(mixer.CreateSound(folder.path + name, mode, &sound), MixerResult::Ok);
+        return sound;
+    }
+
+    MixerChannel Play(MixerSound sound, MixerGroup group = MixerGroup())
+    {
+        MixerChannel channel;
+        EXPECT_EQ(mixer.PlaySound(sound, group, false, &channel), MixerResult::Ok);
+        return channel;
+    }
+
+    std::vector<float> Render(int frames)
+    {
+        std::vector<float> out(static_cast<std::size_t>(2 * frames), -9.0f);
+        mixer.Render(out.data(), frames);
+        return out;
+    }
+
+    // Renders until the left side falls silent; the frames that sounded.
+    int SoundingFrames(int limit = 100000)
+    {
+        int frames = 0;
+        while (frames < limit)
+        {
+            const std::vector<float> out = Render(1);
+            if (out[0] == 0.0f)
+                break;
+            ++frames;
+        }
+        return frames;
+    }
+
+    TempFolder folder;
+    SoundMixer mixer;
+};
+
+TEST_F(MixerTest, GainIsChannelTimesGroupAndMusicIgnoresEffectGroups)
+{
+    MixerSound sound = Load("half.wav", 4800);
+    MixerGroup effects;
+    ASSERT_EQ(mixer.CreateChannelGroup("effects", &effects), MixerResult::Ok);
+    effects.SetVolume(0.8f);
+
+    MixerChannel effect = Play(sound, effects);
+    effect.SetVolume(0.5f);
+    mixer.Update();
+    std::vector<float> out = Render(16);
+    EXPECT_NEAR(out[0], 0.2f, 1e-6f);
+    EXPECT_NEAR(out[31], 0.2f, 1e-6f);
+    effect.Stop();
+
+    MixerChannel music = Play(sound); // master group
+    music.SetVolume(0.5f);
+    mixer.Update();
+    effects.SetVolume(0.1f);
+    out = Render(128);
+    EXPECT_NEAR(out[0], 0.25f, 1e-6f);
+    EXPECT_NEAR(out[255], 0.25f, 1e-6f);
+
+    // A group change after the start is ramped (no jump from 0.05 to 0.5 on
+    // top of the music's 0.25), then holds.
+    effect = Play(sound, effects);
+    mixer.Update();
+    EXPECT_NEAR(Render(1)[0], 0.30f, 1e-6f);
+    effects.SetVolume(1.0f);
+    out = Render(128);
+    EXPECT_GT(out[0], 0.30f);
+    EXPECT_LT(out[0], 0.32f);
+    EXPECT_NEAR(out[254], 0.75f, 1e-6f);
+}
+
+TEST_F(MixerTest, StereoSourcesKeepTheirSidesAndMonoFeedsBoth)
+{
+    WriteWav(folder.path + "stereo.wav", 48000, 2, {16384, -8192, 16384, -8192, 16384, -8192});
+    MixerSound stereo;
+    ASSERT_EQ(mixer.CreateSound(folder.path + "stereo.wav", MixerLoopOff, &stereo), MixerResult::Ok);
+    EXPECT_EQ(stereo.GetChannels(), 2);
+    EXPECT_EQ(stereo.GetFrames(), 3u);
+    Play(stereo);
+    mixer.Update();
+    const std::vector<float> out = Render(4);
+    EXPECT_FLOAT_EQ(out[0], 0.5f);
+    EXPECT_FLOAT_EQ(out[1], -0.25f);
+    EXPECT_FLOAT_EQ(out[4], 0.5f);
+    EXPECT_FLOAT_EQ(out[6], 0.0f);
+}
+
+TEST_F(MixerTest, LengthFollowsPitchAndSourceRate)
+{
+    struct Case
+    {
+        const char* name;
+        int frames;
+        int rate;
+        float pitch;
+        int expected;
+    };
+    const Case cases[] = {
+        {"same rate", 4800, 48000, 1.0f, 4800},
+        {"pitch 2 halves the length", 4800, 48000, 2.0f, 2400},
+        {"pitch 0.5 doubles it", 1200, 48000, 0.5f, 2400},
+        {"24 kHz clip resampled to 48 kHz", 2400, 24000, 1.0f, 4800},
+        {"44.1 kHz clip", 4410, 44100, 1.0f, 4800},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MixerChannel channel = Play(Load(std::string(c.name) + ".wav", c.frames, 16384, c.rate));
+        channel.SetPitch(c.pitch);
+        mixer.Update();
+        EXPECT_NEAR(SoundingFrames(), c.expected, 1);
+        EXPECT_FALSE(channel.IsPlaying());
+        mixer.Update();
+    }
+}
+
+TEST_F(MixerTest, LoopCountsDecideThePasses)
+{
+    MixerSound sound = Load("loop.wav", 4800, 16384, 48000, MixerLoopNormal);
+
+    // A loop-normal sound loops for ever until told otherwise.
+    MixerChannel forever = Play(sound);
+    int loops = 0;
+    forever.GetLoopCount(&loops);
+    EXPECT_EQ(loops, -1);
+    mixer.Update();
+    Render(3 * 4800);
+    EXPECT_TRUE(forever.IsPlaying());
+    Render(100); // into pass 4
+    EXPECT_EQ(forever.SetLoopCount(0), MixerResult::Ok);
+    EXPECT_EQ(SoundingFrames(), 4800 - 100);
+    EXPECT_FALSE(forever.IsPlaying());
+    mixer.Update();
+
+    MixerChannel twice = Play(sound);
+    twice.SetLoopCount(1);
+    mixer.Update();
+    EXPECT_EQ(SoundingFrames(), 2 * 4800);
+
+    MixerSound once = Load("once.wav", 4800, 16384, 48000, MixerLoopOff);
+    MixerChannel single = Play(once);
+    single.GetLoopCount(&loops);
+    EXPECT_EQ(loops, 0);
+    mixer.Update();
+    EXPECT_EQ(SoundingFrames(), 4800);
+}
+
+TEST_F(MixerTest, PauseGivesZerosWithoutAdvancing)
+{
+    MixerChannel channel = Play(Load("pause.wav", 4800));
+    mixer.Update();
+    Render(1000);
+    channel.SetPaused(true);
+    const std::vector<float> paused = Render(2000);
+    for (float sample : paused)
+        ASSERT_EQ(sample, 0.0f);
+    EXPECT_TRUE(channel.IsPlaying()); // a paused channel still counts as playing
+    mixer.Update();
+    EXPECT_TRUE(channel.IsPlaying());
+    channel.SetPaused(false);
+    EXPECT_EQ(SoundingFrames(), 3800);
+}
+
+TEST_F(MixerTest, StartWaitsForUpdateSoSettingsApplyFromTheFirstSample)
+{
+    MixerChannel channel = Play(Load("late.wav", 4800));
+    EXPECT_TRUE(channel.IsPlaying());
+    EXPECT_EQ(Render(8)[0], 0.0f);
+    channel.SetVolume(0.25f);
+    mixer.Update();
+    EXPECT_NEAR(Render(1)[0], 0.125f, 1e-6f);
+}
+
+TEST_F(MixerTest, StopAndReleaseEndTheVoiceAndLeaveStaleHandles)
+{
+    MixerSound sound = Load("stop.wav", 48000);
+    MixerChannel stopped = Play(sound);
+    mixer.Update();
+    EXPECT_EQ(stopped.Stop(), MixerResult::Ok);
+    EXPECT_FALSE(stopped.IsPlaying());
+    EXPECT_EQ(Render(4)[0], 0.0f);
+    EXPECT_EQ(stopped.Stop(), MixerResult::InvalidHandle);
+
+    MixerChannel playing = Play(sound);
+    mixer.Update();
+    EXPECT_EQ(sound.Release(), MixerResult::Ok);
+    EXPECT_FALSE(playing.IsPlaying());
+    EXPECT_FALSE(sound.IsValid());
+    EXPECT_EQ(Render(4)[0], 0.0f);
+    MixerChannel none;
+    EXPECT_EQ(mixer.PlaySound(sound, MixerGroup(), false, &none), MixerResult::InvalidHandle);
+
+    // A stale channel answers every call harmlessly.
+    float volume = 1.0f;
+    bool flag = true;
+    EXPECT_EQ(playing.SetVolume(1.0f), MixerResult::InvalidHandle);
+    EXPECT_EQ(playing.GetVolume(&volume), MixerResult::InvalidHandle);
+    EXPECT_EQ(volume, 0.0f);
+    EXPECT_EQ(playing.SetLoopCount(0), MixerResult::InvalidHandle);
+    EXPECT_EQ(playing.SetPaused(true), MixerResult::InvalidHandle);
+    EXPECT_EQ(playing.IsPlaying(&flag), MixerResult::InvalidHandle);
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(MixerChannel().Stop(), MixerResult::InvalidHandle);
+}
+
+TEST(MixerLifetime, HandlesOutliveTheMixerHarmlessly)
+{
+    TempFolder folder;
+    WriteConstantWav(folder.path + "a.wav", 4800);
+    MixerChannel channel;
+    MixerSound sound;
+    MixerGroup group;
+    {
+        SoundMixer mixer;
+        ASSERT_EQ(mixer.Init(4, MixerOutput::Manual), MixerResult::Ok);
+        ASSERT_EQ(mixer.CreateSound(folder.path + "a.wav", MixerLoopNormal, &sound), MixerResult::Ok);
+        ASSERT_EQ(mixer.CreateChannelGroup("g", &group), MixerResult::Ok);
+        ASSERT_EQ(mixer.PlaySound(sound, group, false, &channel), MixerResult::Ok);
+        mixer.Update();
+        EXPECT_EQ(mixer.Release(), MixerResult::Ok);
+        EXPECT_FALSE(channel.IsPlaying());
+        EXPECT_EQ(channel.SetLoopCount(0), MixerResult::InvalidHandle);
+        EXPECT_EQ(group.SetVolume(0.5f), MixerResult::InvalidHandle);
+        EXPECT_EQ(mixer.Update(), MixerResult::NotInitialized);
+    }
+    EXPECT_EQ(channel.Stop(), MixerResult::InvalidHandle);
+    EXPECT_EQ(sound.Release(), MixerResult::InvalidHandle);
+    EXPECT_EQ(group.SetVolume(1.0f), MixerResult::InvalidHandle);
+}
+
+TEST_F(MixerTest, SumIsClampedToFullScale)
+{
+    MixerSound loud = Load("loud.wav", 4800, 26214); // 0.8
+    Play(loud);
+    Play(loud);
+    mixer.Update();
+    EXPECT_FLOAT_EQ(Render(1)[0], 1.0f);
+    mixer.Release();
+}
+
+TEST_F(MixerTest, NonFiniteSettingsNeverReachTheOutput)
+{
+    MixerSound sound = Load("nan.wav", 4800);
+    MixerChannel channel = Play(sound);
+    channel.SetVolume(std::nanf(""));
+    channel.SetPitch(std::nanf(""));
+    mixer.Update();
+    EXPECT_EQ(Render(1)[0], 0.0f);
+    float pitch = 0.0f;
+    channel.GetPitch(&pitch);
+    EXPECT_EQ(pitch, 1.0f);
+    channel.SetPitch(-3.0f); // held at the lowest pitch, so it still ends
+    channel.GetPitch(&pitch);
+    EXPECT_FLOAT_EQ(pitch, 1.0f / 64.0f);
+}
+
+TEST_F(MixerTest, BusyVoicesAreStolenOldestOnceOutsideMasterFirst)
+{
+    MixerSound sound = Load("steal.wav", 48000);
+    MixerGroup effects;
+    mixer.CreateChannelGroup("effects", &effects);
+
+    MixerChannel music = Play(sound);                 // master group, oldest
+    MixerChannel looping = Play(sound, effects);      // loops for ever
+    std::vector<MixerChannel> once;
+    for (int i = 0; i < 6; ++i)
+    {
+        once.push_back(Play(sound, effects));
+        once.back().SetLoopCount(0);
+    }
+    looping.SetLoopCount(-1);
+    mixer.Update();
+    EXPECT_EQ(mixer.GetBusyVoiceCount(), 8);
+
+    MixerChannel extra = Play(sound, effects);
+    EXPECT_TRUE(extra.IsPlaying());
+    EXPECT_FALSE(once[0].IsPlaying()); // the oldest one-shot gave way
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_TRUE(looping.IsPlaying());
+    EXPECT_EQ(mixer.GetBusyVoiceCount(), 8);
+
+    // With only music and loops left, the oldest voice goes.
+    for (std::size_t i = 1; i < once.size(); ++i)
+        once[i].SetLoopCount(-1);
+    extra.SetLoopCount(-1);
+    MixerChannel last = Play(sound, effects);
+    EXPECT_TRUE(last.IsPlaying());
+    EXPECT_FALSE(music.IsPlaying());
+}
+
+TEST(MixerFiles, UnreadableFilesAreRefused)
+{
+    TempFolder folder;
+    SoundMixer mixer;
+    ASSERT_EQ(mixer.Init(4, MixerOutput::Manual), MixerResult::Ok);
+    std::vector<std::uint8_t> good = WavBytes(22050, 1, 16, std::vector<std::uint8_t>(400, 0x10));
+    std::vector<std::uint8_t> truncated(good.begin(), good.begin() + 30);
+    std::vector<std::uint8_t> empty = WavBytes(22050, 1, 16, {});
+    std::vector<std::uint8_t> oddFormat = WavBytes(22050, 1, 16, std::vector<std::uint8_t>(400, 0), 0x55);
+    WriteBytes(folder.path + "truncated.wav", truncated);
+    WriteBytes(folder.path + "empty.wav", empty);
+    WriteBytes(folder.path + "mp3inwav.wav", oddFormat);
+    WriteText(folder.path + "text.wav", "this is not a sound");
+
+    struct Case
+    {
+        const char* name;
+        MixerResult expected;
+    };
+    const Case cases[] = {
+        {"missing.wav", MixerResult::FileNotFound}, {"truncated.wav", MixerResult::BadFormat},
+        {"empty.wav", MixerResult::BadFormat},      {"mp3inwav.wav", MixerResult::BadFormat},
+        {"text.wav", MixerResult::BadFormat},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MixerSound sound;
+        EXPECT_EQ(mixer.CreateSound(folder.path + c.name, MixerLoopOff, &sound), c.expected);
+        EXPECT_FALSE(sound.IsValid());
+    }
+
+    // Other sample formats are converted to 16 bits at their own rate.
+    std::vector<std::uint8_t> eightBit(100, 0xC0); // unsigned 8-bit: +0.5
+    WriteBytes(folder.path + "u8.wav", WavBytes(11025, 1, 8, eightBit));
+    MixerSound sound;
+    ASSERT_EQ(mixer.CreateSound(folder.path + "u8.wav", MixerLoopOff, &sound), MixerResult::Ok);
+    EXPECT_EQ(sound.GetFrames(), 100u);
+    EXPECT_EQ(sound.GetRate(), 11025);
+}
+
+// The real output path: SDL's dummy driver, and a machine with no driver at all.
+TEST(MixerDevice, OpensTheDeviceOrRunsSilent)
+{
+    TempFolder folder;
+    WriteConstantWav(folder.path + "short.wav", 2400, 16384, 48000); // 50 ms
+    for (const char* driver : {"dummy", "no_such_driver"})
+    {
+        SCOPED_TRACE(driver);
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        SoundMixer mixer;
+        ASSERT_EQ(mixer.Init(8, MixerOutput::Device), MixerResult::Ok);
+        const bool device = std::string(driver) == "dummy";
+        EXPECT_EQ(mixer.GetOutput(), device ? MixerOutput::Device : MixerOutput::Silent);
+        EXPECT_EQ(mixer.GetOutputError().empty(), device);
+
+        MixerSound sound;
+        ASSERT_EQ(mixer.CreateSound(folder.path + "short.wav", MixerLoopOff, &sound), MixerResult::Ok);
+        MixerChannel channel;
+        ASSERT_EQ(mixer.PlaySound(sound, MixerGroup(), false, &channel), MixerResult::Ok);
+        // Either way the sound ends about on time, so its slot comes free.
+        bool ended = false;
+        for (int i = 0; i < 200 && !ended; ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            mixer.Update();
+            ended = !channel.IsPlaying();
+        }
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(mixer.Release(), MixerResult::Ok);
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+}
