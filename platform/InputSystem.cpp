@@ -187,6 +187,7 @@ void InputSystem::LateUpdate() { AdvanceKeyStates(); }
 void InputSystem::PollDevices()
 {
     anyInput = false;
+    PadSource::Refresh();
     if (gamepadSearch)
     {
         // Free pads are watched so a press on any of them can be noticed;

@@ -18,11 +18,13 @@ struct Slot
 std::array<Slot, PadSource::SlotCount> slots;
 bool opened = false;
 std::uint32_t packet = 0;
+}
 
-// Drops the slots whose controller went away and gives each new controller
-// the lowest free slot; a controller beyond the fourth waits for a slot.
-void Refresh()
+// A controller beyond the fourth waits for a free slot.
+void PadSource::Refresh()
 {
+    if (!opened)
+        return;
     for (Slot& slot : slots)
     {
         if (slot.controller != nullptr && !SDL_GameControllerGetAttached(slot.controller))
@@ -53,6 +55,8 @@ void Refresh()
     }
 }
 
+namespace
+{
 std::int16_t UpAxis(Sint16 sdlValue)
 {
     // SDL's y grows downward, XInput's upward; -(-32768) does not fit.

@@ -26,6 +26,9 @@ constexpr int SlotCount = 4;
 void Open();
 // Closes every controller and stops the support started by Open.
 void Close();
+// Drops the slots whose controller went away and gives each new controller
+// the lowest free slot; called once a frame so slots follow plugging.
+void Refresh();
 // The state of a slot's controller, read fresh; false (and state left
 // alone) when the slot has no controller that answers.
 bool GetState(int userIndex, XInputState& state);
