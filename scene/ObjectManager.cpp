@@ -1,6 +1,9 @@
 #include "scene/ObjectManager.h"
 
 #include "engine/DebugSystem.h"
+#include "engine/MemoryManager.h"
+#include "platform/InputSystem.h"
+#include "platform/KeyCode.h"
 #include "scene/LevelManagerSystem.h"
 
 #include <algorithm>
@@ -51,9 +54,12 @@ void ObjectManager::SetPrefabLoader(PrefabLoader loader) { prefabLoader = loader
 
 // ---- Creation and destruction ----
 
-GameObject* ObjectManager::AllocateObject(const std::string& name) { return new GameObject(name); }
+GameObject* ObjectManager::AllocateObject(const std::string& name)
+{
+    return MemoryManager::ObjectPool().New<GameObject>(name);
+}
 
-void ObjectManager::FreeObject(GameObject* object) { delete object; }
+void ObjectManager::FreeObject(GameObject* object) { MemoryManager::ObjectPool().Delete(object); }
 
 GameObject* ObjectManager::CreateObject(const std::string& name, Vector2 position, GameObject* parent)
 {
@@ -279,6 +285,14 @@ void ObjectManager::Update()
     if (levels == nullptr || !levels->IsSwitchPending())
         RunBehaviourPass();
     DestroyObjects();
+
+    if (Input::IsKeyDown(KeyCode::LeftControl))
+    {
+        if (Input::IsKeyTriggered(KeyCode::Alpha0))
+            Dump();
+        if (Input::IsKeyTriggered(KeyCode::Alpha9))
+            MemoryManager::ObjectPool().DumpPages();
+    }
 }
 
 void ObjectManager::LateUpdate()
