@@ -2,10 +2,13 @@
 
 #include "engine/DebugSystem.h"
 #include "graphics/GraphicsSystem.h"
+#include "scene/ComponentFactory.h"
 #include "scene/GameObject.h"
 #include "scene/XmlValues.h"
 
 #include <imgui.h>
+
+static const ComponentRegistration<Camera> registration("Camera");
 
 Camera::Camera(GameObject* owner) : Component(owner, "Camera")
 {

@@ -1,10 +1,13 @@
 #include "graphics/SpriteRenderer.h"
 
 #include "graphics/GraphicsSystem.h"
+#include "scene/ComponentFactory.h"
 #include "scene/GameObject.h"
 #include "scene/XmlValues.h"
 
 #include <imgui.h>
+
+static const ComponentRegistration<SpriteRenderer> registration("SpriteRenderer");
 
 SpriteRenderer::SpriteRenderer(GameObject* owner) : Component(owner, "SpriteRenderer"), entry(this, RenderingBase::Sprite)
 {

@@ -2,10 +2,13 @@
 
 #include "graphics/GraphicsSystem.h"
 #include "physics/PhysicsSystem.h"
+#include "scene/ComponentFactory.h"
 #include "scene/GameObject.h"
 #include "scene/XmlValues.h"
 
 #include <imgui.h>
+
+static const ComponentRegistration<UIRenderer> registration("UIRenderer");
 
 UIRenderer::UIRenderer(GameObject* owner) : Component(owner, "UIRenderer"), entry(this, RenderingBase::UISprite)
 {

@@ -1,0 +1,221 @@
+// The graphics service: draw lists and their order, layer overlap on screen,
+// picking, the background, resets and teardown.
+#include "GraphicsTestSupport.h"
+
+#include "engine/DebugSystem.h"
+#include "graphics/Background.h"
+#include "graphics/SpriteRenderer.h"
+#include "graphics/UIRenderer.h"
+
+using namespace gfxtest;
+
+namespace
+{
+// A draw-list entry that records the order it was drawn in.
+struct RecordingEntry : RenderingBase
+{
+    RecordingEntry(int id, int entryLayer, std::vector<int>& log) : id(id), log(log) { layer = entryLayer; }
+    void Draw() override { log.push_back(id); }
+    Component* GetComponent() const override { return nullptr; }
+    int id;
+    std::vector<int>& log;
+};
+
+std::vector<int> Ids(const std::vector<RenderingBase*>& list)
+{
+    std::vector<int> ids;
+    for (RenderingBase* entry : list)
+        ids.push_back(static_cast<RecordingEntry*>(entry)->id);
+    return ids;
+}
+}
+
+TEST_F(GraphicsTest, SecondInstanceIsFatal)
+{
+    try
+    {
+        GraphicsSystem second;
+        FAIL() << "a second graphics system was built";
+    }
+    catch (const DebugExcept& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("Graphics System instantiated multiple times."), std::string::npos);
+    }
+    EXPECT_EQ(GraphicsSystem::Get(), graphics.get());
+}
+
+TEST_F(GraphicsTest, SortKeepsInsertionOrderOfEqualLayersAndLateEntriesDrawLast)
+{
+    std::vector<int> drawn;
+    RecordingEntry a(1, 5, drawn), b(2, 0, drawn), c(3, 5, drawn), d(4, 0, drawn), late(5, -10, drawn);
+    for (RecordingEntry* e : {&a, &b, &c, &d})
+        graphics->AddToWorldList(e);
+    graphics->SortWorldList();
+    EXPECT_EQ(Ids(graphics->WorldList()), (std::vector<int>{2, 4, 1, 3}));
+    // Appended after the sort: drawn last whatever its layer, until the next sort.
+    graphics->AddToWorldList(&late);
+    graphics->Update();
+    EXPECT_EQ(drawn, (std::vector<int>{2, 4, 1, 3, 5}));
+    graphics->SortWorldList();
+    EXPECT_EQ(Ids(graphics->WorldList()), (std::vector<int>{5, 2, 4, 1, 3}));
+    graphics->ResetSystem();
+}
+
+TEST_F(GraphicsTest, MovesBetweenListsDrawAfterEveryWorldEntry)
+{
+    std::vector<int> drawn;
+    RecordingEntry world(1, 50, drawn), text(2, 3, drawn), ui1(3, 1, drawn), ui2(4, 7, drawn);
+    graphics->AddToWorldList(&world);
+    graphics->AddToWorldList(&text);
+    graphics->AddToUIList(&ui1);
+    graphics->AddToUIList(&ui2);
+    graphics->MoveToUIList(&text);
+    EXPECT_EQ(Ids(graphics->WorldList()), (std::vector<int>{1}));
+    EXPECT_EQ(Ids(graphics->UIList()), (std::vector<int>{3, 2, 4}));
+    graphics->Update();
+    EXPECT_EQ(drawn, (std::vector<int>{1, 3, 2, 4}));
+    // Moving to the list it is already in puts it at the end before sorting.
+    ui2.layer = 3;
+    graphics->MoveToUIList(&ui2);
+    EXPECT_EQ(Ids(graphics->UIList()), (std::vector<int>{3, 2, 4}));
+    graphics->MoveToWorldList(&text);
+    EXPECT_EQ(Ids(graphics->WorldList()), (std::vector<int>{2, 1}));
+    // Erasing what is not there does nothing; a reset empties both lists.
+    graphics->RemoveFromUIList(&world);
+    graphics->ResetSystem();
+    EXPECT_TRUE(graphics->WorldList().empty());
+    EXPECT_TRUE(graphics->UIList().empty());
+}
+
+TEST_F(GraphicsTest, HigherLayerIsDrawnOnTopWhateverTheOrderOfCreation)
+{
+    WriteBlocks(Picture("red.png"), {{red}}, 60);
+    WriteBlocks(Picture("blue.png"), {{blue}}, 60);
+    GameObject* top = MakeObject("top", {0.3f, 0.0f});
+    GameObject* bottom = MakeObject("bottom", {-0.3f, 0.0f});
+    auto* topSprite = top->AddComponent<SpriteRenderer>();
+    auto* bottomSprite = bottom->AddComponent<SpriteRenderer>();
+    topSprite->SetTexture(true, true, Picture("red.png"), 1, 1);
+    bottomSprite->SetTexture(true, true, Picture("blue.png"), 1, 1);
+    top->transform.SetLocalScale({5.0f, 5.0f});
+    bottom->transform.SetLocalScale({5.0f, 5.0f});
+    topSprite->SetLayer(2);
+    bottomSprite->SetLayer(1);
+    graphics->SortWorldList();
+    DrawLists();
+    // Each is 300 world pixels (50 window pixels) wide: the bottom one spans
+    // window x 130..180, the top one 140..190.
+    EXPECT_PIXEL(160, 90, red);  // the overlap
+    EXPECT_PIXEL(135, 90, blue); // bottom only
+    EXPECT_PIXEL(185, 90, red);  // top only
+    EXPECT_PIXEL(20, 20, black);
+
+    topSprite->SetLayer(0);
+    graphics->SortWorldList();
+    DrawLists();
+    EXPECT_PIXEL(160, 90, blue);
+}
+
+TEST_F(GraphicsTest, SpriteLandsOnItsPixelsWithItsTint)
+{
+    WriteBlocks(Picture("white.png"), {{white}}, 60);
+    GameObject* object = MakeObject("tinted", {1.2f, 0.6f});
+    auto* sprite = object->AddComponent<SpriteRenderer>();
+    sprite->SetTexture(true, true, Picture("white.png"), 1, 1);
+    object->transform.SetLocalScale({5.0f, 5.0f});
+    const float tint[4] = {1.0f, 0.5f, 0.0f, 1.0f};
+    std::copy(tint, tint + 4, sprite->sprite.colour);
+    DrawLists();
+    // Centre at world pixels (120, 60): window (180, 80); 50 x 50 window pixels.
+    const Rgba orange{255, 128, 0, 255};
+    EXPECT_PIXEL(180, 80, orange);
+    EXPECT_PIXEL(157, 57, orange);
+    EXPECT_PIXEL(203, 103, orange);
+    EXPECT_PIXEL(153, 80, black);
+    EXPECT_PIXEL(207, 80, black);
+    EXPECT_PIXEL(180, 53, black);
+    EXPECT_PIXEL(180, 107, black);
+    EXPECT_EQ(GraphicsSystem::drawCalls > 0, true);
+}
+
+TEST_F(GraphicsTest, HiddenOrInactiveSpritesDrawNothing)
+{
+    WriteBlocks(Picture("red.png"), {{red}}, 60);
+    GameObject* parent = MakeObject("parent");
+    GameObject* child = MakeObject("child");
+    child->transform.SetParent(parent);
+    auto* sprite = child->AddComponent<SpriteRenderer>();
+    sprite->SetTexture(true, true, Picture("red.png"), 1, 1);
+    DrawLists();
+    EXPECT_PIXEL(160, 90, red);
+    parent->active = false;
+    DrawLists();
+    EXPECT_PIXEL(160, 90, black);
+    parent->active = true;
+    sprite->SetTexture(true, true, "", 1, 1); // an empty path hides
+    DrawLists();
+    EXPECT_PIXEL(160, 90, black);
+}
+
+TEST_F(GraphicsTest, PickingFindsTheTopmostSpriteEdgesIncluded)
+{
+    GameObject* lower = MakeObject("lower", {0.0f, 0.0f});
+    GameObject* upper = MakeObject("upper", {1.0f, 0.0f});
+    auto* lowerSprite = lower->AddComponent<SpriteRenderer>();
+    auto* upperSprite = upper->AddComponent<SpriteRenderer>();
+    (void)lowerSprite;
+    (void)upperSprite;
+    DrawLists(); // the matrices are taken at the draw: 100 x 100 pixels each
+    // Mouse space is 1920 x 1080 from the bottom-left; (960, 540) is world (0, 0).
+    EXPECT_EQ(graphics->PickWorldObjectAt({960.0f, 540.0f}), lower);
+    EXPECT_EQ(graphics->PickWorldObjectAt({1010.0f, 540.0f}), upper); // the shared edge: the later entry wins
+    EXPECT_EQ(graphics->PickWorldObjectAt({1110.0f, 590.0f}), upper);
+    EXPECT_EQ(graphics->PickWorldObjectAt({910.0f, 590.0f}), lower);  // a corner
+    EXPECT_EQ(graphics->PickWorldObjectAt({909.0f, 540.0f}), nullptr);
+    upperSprite->active = false;
+    EXPECT_EQ(graphics->PickWorldObjectAt({1010.0f, 540.0f}), lower);
+    // A flipped sprite is still hit.
+    lower->transform.SetLocalScale({-1.0f, 1.0f});
+    DrawLists();
+    EXPECT_EQ(graphics->PickWorldObjectAt({930.0f, 540.0f}), lower);
+
+    GameObject* button = MakeObject("button");
+    auto* ui = button->AddComponent<UIRenderer>();
+    ui->SetTexture(true, true, "Data/Assets/White.png", 1, 1);
+    ui->SetScale(2.0f, 2.0f); // 64 x 64
+    ui->SetPosition(100.0f, 0.0f);
+    EXPECT_EQ(graphics->PickUIObjectAt({1060.0f, 540.0f}), button);
+    EXPECT_EQ(graphics->PickUIObjectAt({1092.0f, 572.0f}), button);
+    EXPECT_EQ(graphics->PickUIObjectAt({1093.0f, 540.0f}), nullptr);
+    graphics->ResetSystem();
+    EXPECT_EQ(graphics->PickUIObjectAt({1060.0f, 540.0f}), nullptr);
+}
+
+TEST_F(GraphicsTest, BackgroundFillsTheWindowAndGreysAtLevelSwitch)
+{
+    graphics->SetUpStartScreen();
+    graphics->BeginFrame();
+    graphics->EarlyUpdate();
+    // The start picture's top rows are a dark purple, its lower edge brown.
+    const Rgba top = ReadPixel(160, 2);
+    EXPECT_LT(top[0], 90);
+    EXPECT_GT(top[2], top[1]);
+    graphics->ResetViewsAndBackground();
+    graphics->BeginFrame();
+    graphics->EarlyUpdate();
+    EXPECT_PIXEL(5, 5, (Rgba{77, 77, 77, 255}));
+    EXPECT_PIXEL(315, 175, (Rgba{77, 77, 77, 255}));
+}
+
+TEST_F(GraphicsTest, ComponentsOutliveTheServiceHarmlessly)
+{
+    GameObject* object = MakeObject("survivor");
+    object->AddComponent<SpriteRenderer>();
+    object->AddComponent<UIRenderer>();
+    graphics.reset();
+    EXPECT_EQ(GraphicsSystem::Get(), nullptr);
+    objects.clear(); // the destructors find no service and unregister nothing
+    graphics = std::make_unique<GraphicsSystem>();
+    graphics->Initialize();
+    EXPECT_TRUE(graphics->WorldList().empty());
+}
