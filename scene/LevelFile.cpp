@@ -324,7 +324,7 @@ void FileSystem::LoadTransform(XMLElement* element, Transform& transform, GameOb
     XmlLookup::IntAttribute(children, "Count", count);
     if (count <= 0)
         return;
-    XMLElement* child = XmlLookup::Fetch(children, "GameObject");
+    XMLElement* child = children->FirstChildElement("GameObject");
     for (int i = 0; i < count; ++i)
     {
         // More children promised than written: the reader asks for the Name
