@@ -204,7 +204,7 @@ void PoolAllocator::DumpPages(std::ostream& out) const
     for (const std::byte* page = pages; page != nullptr; page = ReadPointer(page), ++number)
     {
         out << "==============================" << '\n' << "Printing page " << number << '\n' << '\n';
-        char text[32];
+        char text[64];
         std::size_t lineNumber = 0;
         std::size_t offset = 0;
         auto label = [&]() {

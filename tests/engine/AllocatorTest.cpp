@@ -252,7 +252,7 @@ TEST(PoolAllocator, DumpPrintsTheStatisticsAndEveryPageByteByByte)
         // Whole lines of 8 bytes, then the labelled remainder line.
         EXPECT_EQ(lines, layout.page / 8 + 1);
         const std::size_t rest = layout.page % 8;
-        char label[32];
+        char label[64];
         std::snprintf(label, sizeof(label), "Page  1 Line %3zu | ", layout.page / 8);
         EXPECT_EQ(last.substr(0, 19), label);
         EXPECT_EQ(last.size(), 19 + 3 * rest);

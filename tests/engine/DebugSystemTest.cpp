@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,8 +68,15 @@ TEST_F(DebugSystemTest, TheLogIsNamedAfterTheStartAndOpensWithItsFirstLine)
 {
     const std::string path = DebugSystem::GetLogPath();
     EXPECT_EQ(path, DebugFolder + TimeSystem::GetTimestamp() + ".log");
-    EXPECT_TRUE(std::regex_match(fs::path(path).filename().string(),
-                                 std::regex(R"(\d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.log)")));
+    // "YYYY-MM-DD HH-MM-SS.log"
+    const std::string name = fs::path(path).filename().string();
+    ASSERT_EQ(name.size(), 23u);
+    for (std::size_t i = 0; i < 19; ++i)
+        EXPECT_TRUE(i == 4 || i == 7 || i == 13 || i == 16 ? name[i] == '-'
+                    : i == 10                               ? name[i] == ' '
+                                                            : std::isdigit(static_cast<unsigned char>(name[i])) != 0)
+            << name;
+    EXPECT_EQ(name.substr(19), ".log");
     // Nothing logged: no file, and End writes nothing either.
     EXPECT_FALSE(fs::exists(path));
 
