@@ -140,6 +140,27 @@ std::vector<Entry> Enumerate(const std::string& folder)
     return entries;
 }
 
+// The entry of folder (which exists) that equals name ignoring case; of
+// several ("Prefabs" beside "PreFabs") the first in listing order, so every
+// run opens the same one.
+std::string MatchIgnoringCase(const std::string& folder, const std::string& name)
+{
+    std::string match;
+    std::error_code error;
+    fs::directory_iterator it(fs::path(folder), fs::directory_options::skip_permission_denied, error);
+    if (error)
+        return match;
+    for (const fs::directory_iterator end; it != end; it.increment(error))
+    {
+        if (error)
+            break;
+        std::string entry = it->path().filename().string();
+        if (SameIgnoringCase(entry, name) && (match.empty() || ListingOrder(entry, match)))
+            match = std::move(entry);
+    }
+    return match;
+}
+
 bool MatchesExtension(const std::string& name, const std::string& upperExtension)
 {
     if (upperExtension.empty())
@@ -377,6 +398,17 @@ int FileSystem::CachedDocumentCount()
     return count;
 }
 
+void FileSystem::ClearDocumentCache()
+{
+    CachedDocument* entries = Cache();
+    for (int i = 0; i < maxCachedDocuments; ++i)
+    {
+        entries[i].document.Clear();
+        entries[i].key.clear();
+        entries[i].inUse = false;
+    }
+}
+
 // ---- Element lookups ----
 
 tinyxml2::XMLElement* FileSystem::FetchElement(const std::string& name, const std::string& path)
@@ -448,13 +480,7 @@ std::string FileSystem::ResolvePath(const std::string& path)
             resolved += '/';
         if (matching && component != "." && component != ".." && !Exists(resolved + component))
         {
-            std::string match;
-            for (const Entry& entry : Enumerate(resolved.empty() ? "." : resolved))
-                if (SameIgnoringCase(entry.name, component))
-                {
-                    match = entry.name;
-                    break;
-                }
+            const std::string match = MatchIgnoringCase(resolved.empty() ? "." : resolved, component);
             if (match.empty())
                 matching = false; // the rest does not exist: keep it as given
             resolved += match.empty() ? component : match;

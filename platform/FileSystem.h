@@ -63,6 +63,11 @@ public:
     static constexpr int maxCachedDocuments = 128;
     // How many cache entries are taken.
     static int CachedDocumentCount();
+    // Forgets every cached document, as a new run of the program would, so
+    // the next fetch reads the disk again. For tests that simulate a restart
+    // in one process: documents keep their addresses but are emptied, so a
+    // pointer kept from before reads as an empty document, never freed memory.
+    static void ClearDocumentCache();
 
     // ---- Element lookups ----
     // All start from the document's root element (an XML declaration or a

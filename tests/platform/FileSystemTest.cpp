@@ -235,6 +235,14 @@ TEST_F(FileSystemTest, EachPathIsLoadedOnceWhateverItsCase)
         EXPECT_EQ(FileSystem::FetchDocument(other), document) << other;
     EXPECT_EQ(ChildText(document, "Name"), "first");
     EXPECT_EQ(FileSystem::CachedDocumentCount(), before + 1);
+
+    // A simulated restart reads the disk again; the old pointer stays valid.
+    FileSystem::ClearDocumentCache();
+    EXPECT_EQ(FileSystem::CachedDocumentCount(), 0);
+    tinyxml2::XMLDocument* fresh = FileSystem::FetchDocument(P("data/levels/a.xml"));
+    EXPECT_EQ(ChildText(fresh, "Name"), "second");
+    EXPECT_EQ(FileSystem::CachedDocumentCount(), 1);
+    EXPECT_TRUE(document == fresh || document->FirstChild() == nullptr);
 }
 
 TEST_F(FileSystemTest, MissingAndMalformedFilesAreLoggedOnceAndStayEmpty)
