@@ -81,11 +81,9 @@ std::string DebugSystem::GetName() { return ClassNameFromFunction("DebugSystem::
 
 void DebugSystem::Initialize() { ChooseLogPath(); }
 
-void DebugSystem::Update()
-{
-    // The printed objects themselves belong to the object manager; ageing and
-    // destroying them arrives with the on-screen text.
-}
+void DebugSystem::Update() {}
+
+void DebugSystem::AddTimedPrint(const std::string&, float, float, const std::array<float, 4>&, float, float) {}
 
 void DebugSystem::End()
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/System.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ public:
         GameObject* object = nullptr;
         float remaining = 0.0f; // seconds; exactly -1 is permanent
     };
+    static void AddTimedPrint(const std::string& text, float x, float y, const std::array<float, 4>& colour,
+                              float seconds, float fontSize);
     void ClearTimedPrints();
     std::vector<TimedPrint> timedPrints;
 };

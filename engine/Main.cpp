@@ -48,6 +48,7 @@ int main()
 {
     if (!WindowSystem::CreateMainWindow())
         return 0;
+    InputSystem::RegisterRawInput();
 
     auto engine = std::make_unique<Engine>();
     // Failures outside the frame loop (a service's constructor, an End) end

@@ -48,6 +48,8 @@ GameObject::GameObject(const std::string& name) : name(name), transform(this) {}
 
 GameObject::~GameObject()
 {
+    // A subscription still waiting for Messaging::LateUpdate must not be moved into a freed object.
+    Messaging::ForgetObject(this);
     // Behaviours commonly keep pointers to their object's components from
     // Awake and use them in OnDestroy (stop a sound, hide a sprite), so every
     // OnDestroy runs before any component goes.
