@@ -7,6 +7,9 @@
 #include "graphics/GraphicsSystem.h"
 #include "platform/GLContext.h"
 #include "platform/PlatformWindow.h"
+#include "graphics/SpriteRenderer.h"
+#include "graphics/UIRenderer.h"
+#include "platform/FileSystem.h"
 #include "scene/GameObject.h"
 
 #include <GL/glew.h>

@@ -1,0 +1,161 @@
+// The texture cache: one slot per (path, mirrored, alpha), channel handling,
+// the row alignment of RGB uploads, and pictures that cannot be read.
+#include "GraphicsTestSupport.h"
+
+#include <fstream>
+
+using namespace gfxtest;
+
+namespace
+{
+std::vector<unsigned char> ReadBack(const Texture* texture, bool alpha)
+{
+    const int channels = alpha ? 4 : 3;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(texture->width * texture->height * channels));
+    glBindTexture(GL_TEXTURE_2D, texture->name);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, alpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return pixels;
+}
+
+int WrapS(const Texture* texture)
+{
+    GLint wrap = 0;
+    glBindTexture(GL_TEXTURE_2D, texture->name);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return wrap;
+}
+}
+
+TEST_F(GraphicsTest, EachCombinationIsLoadedOnceIntoItsOwnSlot)
+{
+    WriteBlocks(Picture("sheet.png"), {{red, green}}, 16);
+    TextureManager& manager = graphics->textureManager;
+    const std::size_t before = manager.SlotCount();
+    float w = 0, h = 0;
+    Texture* first = manager.LoadTexture(&w, &h, true, true, Picture("sheet.png"));
+    EXPECT_EQ(w, 32.0f);
+    EXPECT_EQ(h, 16.0f);
+    w = h = 0;
+    Texture* again = manager.LoadTexture(&w, &h, true, true, Picture("sheet.png"));
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(w, 32.0f);
+    EXPECT_EQ(manager.SlotCount(), before + 1);
+
+    Texture* plain = manager.LoadTexture(nullptr, nullptr, false, true, Picture("sheet.png"));
+    EXPECT_NE(plain, first);
+    EXPECT_NE(plain->name, first->name);
+    EXPECT_EQ(WrapS(first), GL_MIRRORED_REPEAT);
+    EXPECT_EQ(WrapS(plain), GL_REPEAT);
+    EXPECT_EQ(ReadBack(plain, true), ReadBack(first, true));
+    EXPECT_EQ(manager.SlotCount(), before + 2);
+    EXPECT_EQ(TextureManager::MakeKey("Data/Assets/White540.png", true, true), "Data/Assets/White540.png11");
+}
+
+TEST_F(GraphicsTest, ChannelsFollowTheAlphaRequest)
+{
+    // A JPEG asked for with alpha comes back opaque; a transparent PNG asked
+    // for without alpha loses its transparency.
+    WriteBlocks(Picture("photo.jpg"), {{white}}, 16, 3);
+    WriteBlocks(Picture("clear.png"), {{Rgba{10, 200, 30, 0}}}, 16);
+    TextureManager& manager = graphics->textureManager;
+    Texture* photo = manager.LoadTexture(nullptr, nullptr, false, true, Picture("photo.jpg"));
+    const auto photoPixels = ReadBack(photo, true);
+    EXPECT_EQ(photoPixels[3], 255);
+    Texture* clear = manager.LoadTexture(nullptr, nullptr, false, false, Picture("clear.png"));
+    GLint internalFormat = 0;
+    glBindTexture(GL_TEXTURE_2D, clear->name);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &internalFormat);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(internalFormat, 0);
+    const auto withAlpha = ReadBack(clear, true);
+    EXPECT_EQ(withAlpha[3], 255);
+    EXPECT_EQ(withAlpha[1], 200);
+}
+
+TEST_F(GraphicsTest, RgbImagesWithOddRowsUploadTexelExact)
+{
+    // 3 x 3 RGB: 9-byte rows, which a 4-byte unpack alignment would skew.
+    const std::vector<std::vector<Rgba>> colours = {
+        {red, green, blue}, {yellow, white, black}, {Rgba{10, 20, 30, 255}, Rgba{40, 50, 60, 255}, Rgba{70, 80, 90, 255}}};
+    WriteBlocks(Picture("odd.png"), colours, 1, 3);
+    Texture* texture = graphics->textureManager.LoadTexture(nullptr, nullptr, false, false, Picture("odd.png"));
+    ASSERT_EQ(texture->width, 3.0f);
+    const auto pixels = ReadBack(texture, false);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(pixels[static_cast<std::size_t>((y * 3 + x) * 3 + k)], colours[y][x][k])
+                    << "texel " << x << ", " << y;
+}
+
+TEST_F(GraphicsTest, UnreadablePicturesGiveThePlaceholderAndOneLogLine)
+{
+    {
+        std::ofstream corrupt(Picture("corrupt.png"), std::ios::binary);
+        corrupt << "this is not a picture";
+    }
+    WriteBlocks(Picture("whole.png"), {{red}}, 64);
+    {
+        std::ifstream whole(Picture("whole.png"), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+        std::ofstream truncated(Picture("truncated.png"), std::ios::binary);
+        truncated << bytes.substr(0, bytes.size() / 2);
+    }
+    for (const std::string name : {"missing.png", "corrupt.png", "truncated.png"})
+    {
+        SCOPED_TRACE(name);
+        ::testing::internal::CaptureStdout();
+        float w = -1, h = -1;
+        Texture* texture = graphics->textureManager.LoadTexture(&w, &h, true, true, Picture(name));
+        graphics->textureManager.LoadTexture(&w, &h, true, true, Picture(name));
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        ASSERT_NE(texture, nullptr);
+        EXPECT_NE(texture->name, 0u);
+        EXPECT_EQ(w, static_cast<float>(TextureManager::placeholderSize));
+        EXPECT_EQ(h, static_cast<float>(TextureManager::placeholderSize));
+        EXPECT_NE(out.find(Picture(name)), std::string::npos) << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    }
+
+    // On screen: loud magenta and black, not nothing.
+    GameObject* object = MakeObject("broken");
+    auto* sprite = object->AddComponent<SpriteRenderer>();
+    ::testing::internal::CaptureStdout();
+    sprite->SetTexture(true, true, Picture("missing.png"), 1, 1);
+    ::testing::internal::GetCapturedStdout();
+    object->transform.SetLocalScale({10.0f, 10.0f});
+    DrawLists();
+    // Row 83 runs through the middle of a row of checker cells (8 texels,
+    // about 13 window pixels each), away from the filtered cell edges.
+    int magenta = 0, dark = 0;
+    for (int x = 110; x < 210; x += 2)
+    {
+        const Rgba c = ReadPixel(x, 83);
+        magenta += Near(c, Rgba{255, 0, 255, 255}, 40) ? 1 : 0;
+        dark += Near(c, black, 40) ? 1 : 0;
+    }
+    EXPECT_GT(dark, 5);
+    EXPECT_GT(magenta, 5);
+}
+
+TEST_F(GraphicsTest, CatalogueLookupsInsertEmptyEntries)
+{
+    TextureManager& manager = graphics->textureManager;
+    EXPECT_TRUE(manager.CopyAnimationFrames("nothing.png").empty());
+    EXPECT_EQ(manager.GetAllAnimationFrames().count("nothing.png"), 1u);
+    std::vector<AnimationFrame>& frames = manager.GetAnimationFrames("walk.png");
+    frames.emplace_back();
+    frames.back().name = "Walk";
+    EXPECT_EQ(manager.CopyAnimationFrames("walk.png").size(), 1u);
+    const TextureLibraryEntry& entry = manager.GetLibraryEntry("walk.png");
+    EXPECT_EQ(entry.columns, 1.0f);
+    EXPECT_EQ(entry.rows, 1.0f);
+    EXPECT_FALSE(entry.alpha);
+    EXPECT_EQ(entry.mirroredTexture, nullptr);
+    EXPECT_EQ(TextureManager::ImageNameFromPath("Data/Assets\\UI/Cursor_Hands.PNG"), "Cursor_Hands.PNG");
+    EXPECT_EQ(TextureManager::ImageNameFromPath("Data\\Assets\\a.png"), "a.png");
+    EXPECT_EQ(TextureManager::ImageNameFromPath("b.png"), "b.png");
+}
