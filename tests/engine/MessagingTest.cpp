@@ -173,7 +173,6 @@ TEST_F(MessagingTest, APendingSubscriptionToAnObjectThatIsGoneIsDropped)
     GameObject kept("kept");
     Messaging::SubscribeToObject(doomed, 0, Recorder("doomed"));
     Messaging::SubscribeToObject(&kept, 0, Recorder("kept"));
-    Messaging::ForgetObject(doomed);
     delete doomed;
     messaging.LateUpdate();
     EXPECT_EQ(kept.subscribers.size(), 1u);
