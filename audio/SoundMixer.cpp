@@ -222,10 +222,16 @@ MixerResult SoundMixer::CreateSound(const std::string& path, unsigned mode, Mixe
     data->channels = channels;
     data->rate = spec.freq;
     data->mode = mode;
+    if (length == 0)
+    {
+        SDL_FreeWAV(buffer);
+        return MixerResult::BadFormat; // no whole sample frame
+    }
     if (built == 0)
     {
         data->samples.resize(length / sizeof(std::int16_t));
-        std::memcpy(data->samples.data(), buffer, data->samples.size() * sizeof(std::int16_t));
+        if (!data->samples.empty())
+            std::memcpy(data->samples.data(), buffer, data->samples.size() * sizeof(std::int16_t));
     }
     else
     {
@@ -240,7 +246,8 @@ MixerResult SoundMixer::CreateSound(const std::string& path, unsigned mode, Mixe
             return MixerResult::BadFormat;
         }
         data->samples.resize(static_cast<std::size_t>(convert.len_cvt) / sizeof(std::int16_t));
-        std::memcpy(data->samples.data(), work.data(), data->samples.size() * sizeof(std::int16_t));
+        if (!data->samples.empty())
+            std::memcpy(data->samples.data(), work.data(), data->samples.size() * sizeof(std::int16_t));
     }
     SDL_FreeWAV(buffer);
 
