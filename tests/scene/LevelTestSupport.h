@@ -155,7 +155,8 @@ protected:
 
     void TearDown() override
     {
-        objects->End();
+        if (objects)
+            objects->End();
         objects.reset();
         files.reset();
         ComponentFactory::Register("AudioEmitter", savedComponent);
@@ -177,15 +178,16 @@ protected:
     }
 
     // Every object of the scene lists, created first.
-    std::vector<GameObject*> SceneObjects() const
+    static std::vector<GameObject*> SceneObjects()
     {
-        std::vector<GameObject*> all = objects->GetCreatedObjects();
-        for (GameObject* object : objects->GetInitializedObjects())
+        ObjectManager* manager = ObjectManager::Get();
+        std::vector<GameObject*> all = manager->GetCreatedObjects();
+        for (GameObject* object : manager->GetInitializedObjects())
             all.push_back(object);
         return all;
     }
 
-    std::vector<GameObject*> RootObjects() const
+    static std::vector<GameObject*> RootObjects()
     {
         std::vector<GameObject*> roots;
         for (GameObject* object : SceneObjects())

@@ -1,0 +1,240 @@
+// The level manager: the level order, checked requests and the switch.
+#include "LevelTestSupport.h"
+
+#include "engine/DebugExcept.h"
+#include "engine/Engine.h"
+#include "engine/Messaging.h"
+#include "engine/TimeSystem.h"
+#include "menus/MenuSystem.h"
+#include "platform/InputSystem.h"
+#include "scene/LevelManagerSystem.h"
+
+using namespace levels_test;
+
+namespace
+{
+// A service that notes each reset and what the scene held at that moment.
+class ResetProbe : public System
+{
+public:
+    void ResetSystem() override
+    {
+        std::vector<std::string> names;
+        for (GameObject* object : ObjectManager::Get()->GetCreatedObjects())
+            names.push_back(object->name);
+        for (GameObject* object : ObjectManager::Get()->GetInitializedObjects())
+            names.push_back(object->name);
+        sceneAtReset.push_back(names);
+    }
+    std::vector<std::vector<std::string>> sceneAtReset;
+};
+
+const char* const levelOrder = R"(<LevelOrder>
+    <Level label="EntryLevel" filename="Start"/>
+    <Level label="ErrorLevel" filename="Error"/>
+    <Level label="Vases" filename="Vases"/>
+    <Level label="Vases" filename="Start"/>
+    <Level label="Broken" filename="Broken"/>
+    <Level label="Ghost" filename="Ghost"/>
+    <Level filename="NoLabel"/>
+    <Other label="Other" filename="Start"/>
+</LevelOrder>)";
+
+std::string LevelWith(const std::string& objectName)
+{
+    std::string text = OneObjectLevel();
+    text.replace(text.find("<Name>Red</Name>"), 16, "<Name>" + objectName + "</Name>");
+    return text;
+}
+
+class LevelSwitchTest : public ScratchGame
+{
+protected:
+    void SetUp() override
+    {
+        ScratchGame::SetUp();
+        // The engine owns the services here, as in the game.
+        objects.reset();
+        files.reset();
+        WriteFile(root / "Data/Levels/Start.xml", LevelWith("Lamp"));
+        WriteFile(root / "Data/Levels/Vases.xml", LevelWith("Vase"));
+        WriteFile(root / "Data/Levels/Error.xml", LevelWith("Oops"));
+        WriteFile(root / "Data/Levels/Broken.xml", "<Level><Nothing/></Level>");
+
+        engine = std::make_unique<Engine>();
+        engine->AddSystem<Messaging>();
+        engine->AddSystem<FileSystem>();
+        levels = engine->AddSystem<LevelManagerSystem>();
+        probe = engine->AddSystem<ResetProbe>();
+        engine->AddSystem<MenuSystem>();
+        manager = engine->AddSystem<ObjectManager>();
+        DocumentWith(LevelManagerSystem::LevelOrderPath, levelOrder);
+        levels->Initialize();
+    }
+
+    void TearDown() override
+    {
+        engine.reset();
+        ScratchGame::TearDown();
+    }
+
+    // The engine's start: the first level in place before the first frame.
+    void Start()
+    {
+        levels->LoadLevel("EntryLevel");
+        levels->SwitchLevel();
+    }
+
+    std::vector<std::string> SceneNames() const
+    {
+        std::vector<std::string> names;
+        for (GameObject* object : SceneObjects())
+            names.push_back(object->name);
+        return names;
+    }
+
+    std::unique_ptr<Engine> engine;
+    LevelManagerSystem* levels = nullptr;
+    ResetProbe* probe = nullptr;
+    ObjectManager* manager = nullptr;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(LevelSwitchTest, TheLevelOrderMapsLabelsToFilesFirstEntryWinning)
+{
+    Names labels;
+    for (const auto& [label, record] : levels->GetLevelTable())
+        labels.push_back(label);
+    EXPECT_EQ(labels, (Names{"Broken", "EntryLevel", "ErrorLevel", "Ghost", "Vases"}));
+    EXPECT_EQ(levels->GetLevelTable().at("Vases").file, "Vases");
+    EXPECT_EQ(levels->GetCurrentLabel(), "EntryLevel");
+    EXPECT_EQ(levels->GetCurrentLevelFileName(), "Start");
+    EXPECT_FALSE(levels->IsSwitchPending());
+    // Every level is parsed at start-up.
+    EXPECT_NE(levels->GetLevelTable().at("Vases").document->FirstChild(), nullptr);
+
+    try
+    {
+        levels->LoadLevel("vases");
+        ADD_FAILURE() << "labels are case-sensitive";
+    }
+    catch (const DebugExcept& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("Tried to load an undefined level."), std::string::npos);
+    }
+    EXPECT_FALSE(levels->IsSwitchPending());
+}
+
+TEST_F(LevelSwitchTest, AnOrderWithoutItsTwoFixedLevelsIsAFatalErrorNamingThem)
+{
+    const struct
+    {
+        const char* order;
+        const char* error;
+    } cases[] = {
+        {"", "Cannot read the level order"},
+        {"<LevelOrder><Level label=\"ErrorLevel\" filename=\"Error\"/></LevelOrder>", "no level labelled EntryLevel"},
+        {"<LevelOrder><Level label=\"EntryLevel\" filename=\"Start\"/></LevelOrder>", "no level labelled ErrorLevel"},
+    };
+    for (const auto& c : cases)
+    {
+        DocumentWith(LevelManagerSystem::LevelOrderPath, c.order);
+        LevelManagerSystem fresh;
+        try
+        {
+            fresh.Initialize();
+            ADD_FAILURE() << "no error for " << c.error;
+        }
+        catch (const DebugExcept& error)
+        {
+            EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST_F(LevelSwitchTest, ARequestSwitchesAtTheNextEarlyUpdateAfterEveryServiceIsReset)
+{
+    Start();
+    EXPECT_EQ(SceneNames(), (Names{"Lamp"}));
+    ASSERT_EQ(probe->sceneAtReset.size(), 1u);
+
+    Time::timeScale = 0.0f;
+    levels->LoadLevel("Vases");
+    EXPECT_TRUE(levels->IsSwitchPending());
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.0f) << "scheduling closes every menu";
+    // Nothing changes before the early phase but the loading picture.
+    EXPECT_EQ(SceneNames(), (Names{"Lamp", "NowLoading"}));
+    EXPECT_EQ(probe->sceneAtReset.size(), 1u);
+
+    manager->Update(); // no behaviour runs while the switch waits
+    EXPECT_EQ(manager->GetInitializedObjects().at(0)->GetBehaviour<StoredPulsate>()->awakeCount, 0);
+
+    levels->EarlyUpdate();
+    EXPECT_FALSE(levels->IsSwitchPending());
+    ASSERT_EQ(probe->sceneAtReset.size(), 2u);
+    // The reset comes first: the old level is still there while services reset.
+    EXPECT_EQ(probe->sceneAtReset[1], (Names{"Lamp", "NowLoading"}));
+    EXPECT_EQ(SceneNames(), (Names{"Vase"}));
+    EXPECT_EQ(levels->GetCurrentLevelFileName(), "Vases");
+    // Each switch subscribes again to the controller messages the reset dropped.
+    EXPECT_EQ(Messaging::Get()->Subscribers(MessageType::Controller).size(), 1u);
+
+    levels->EarlyUpdate();
+    EXPECT_EQ(probe->sceneAtReset.size(), 2u) << "nothing pending, nothing done";
+}
+
+TEST_F(LevelSwitchTest, TwoRequestsInOneFrameSwitchOnceToTheLast)
+{
+    Start();
+    levels->LoadLevel("Broken");
+    levels->LoadLevel("Vases");
+    EXPECT_EQ(SceneNames(), (Names{"Lamp", "NowLoading", "NowLoading"}));
+    levels->EarlyUpdate();
+    EXPECT_EQ(probe->sceneAtReset.size(), 2u);
+    EXPECT_EQ(SceneNames(), (Names{"Vase"}));
+}
+
+TEST_F(LevelSwitchTest, ALevelFailingItsCheckLoadsTheErrorLevelInstead)
+{
+    Start();
+    for (const char* label : {"Broken", "Ghost"}) // a bad file, a missing file
+    {
+        testing::internal::CaptureStdout();
+        levels->LoadLevel(label);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(printed, std::string("[LoadLevel] Validating level: ") + label +
+                               "\nInvalid element found: [LevelData]\nSwitching to the error level\n");
+        levels->EarlyUpdate();
+        EXPECT_EQ(SceneNames(), (Names{"Oops"}));
+        EXPECT_EQ(levels->GetCurrentLabel(), label);
+        EXPECT_EQ(levels->GetCurrentLevelFileName(), label) << "the requested level is still named";
+    }
+
+    testing::internal::CaptureStdout();
+    levels->LoadLevel("Vases");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "[LoadLevel] Validating level: Vases\n[LoadLevel] Validated level: Vases\n");
+}
+
+TEST_F(LevelSwitchTest, FocusMessagesGateInputAndAnUnpluggedPadIsPrinted)
+{
+    Start();
+    const struct
+    {
+        std::uint8_t event;
+        bool inputAfter;
+        const char* printed;
+    } cases[] = {{1, false, ""}, {7, false, ""}, {2, true, ""}, {0, true, "Controller unplugged\n"}};
+    inputEnabled = true;
+    for (const auto& c : cases)
+    {
+        testing::internal::CaptureStdout();
+        ControllerPayload payload;
+        payload.event = c.event;
+        Messaging::Send(Message{MessageType::Controller, MakePayload(payload), nullptr});
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << int(c.event);
+        EXPECT_EQ(inputEnabled, c.inputAfter) << int(c.event);
+    }
+}
+} // namespace
