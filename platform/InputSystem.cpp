@@ -50,7 +50,9 @@ bool InTable(KeyCode key)
 
 const char* const shippedInputSettings = "Data/Configurations/Inputs.xml";
 
-std::string SettingsPath() { return FileSystem::GetUserFolder() + "Inputs.xml"; }
+// UserFolder is set once the file service exists; the window settings are
+// read before that.
+std::string SettingsPath() { return (UserFolder.empty() ? FileSystem::GetUserFolder() : UserFolder) + "Inputs.xml"; }
 
 const tinyxml2::XMLElement* FirstProfile(tinyxml2::XMLDocument* document)
 {
@@ -267,28 +269,18 @@ Gamepad* InputSystem::ClaimGamepad()
 void InputSystem::ReadInputSettings()
 {
     const std::string userPath = SettingsPath();
-    std::error_code error;
-    const bool userFileExists = std::filesystem::exists(FileSystem::ResolvePath(userPath), error);
-    if (!userFileExists)
-    {
-        tinyxml2::XMLDocument* shipped = FileSystem::FetchDocument(shippedInputSettings);
-        // Only a default that loaded is copied: an empty copy would break every later start.
-        if (FirstProfile(shipped) != nullptr)
-        {
-            std::filesystem::create_directories(std::filesystem::path(userPath).parent_path(), error);
-            FileSystem::SaveDocument(*shipped, userPath);
-        }
-    }
+    // Copies the shipped file over a missing or unparsable user file.
+    FileSystem::EnsureUserCopy("Inputs.xml");
 
     std::string source = userPath;
-    const tinyxml2::XMLElement* profile = userFileExists || std::filesystem::exists(FileSystem::ResolvePath(userPath), error)
-                                              ? FirstProfile(FileSystem::FetchDocument(userPath))
-                                              : nullptr;
+    std::error_code error;
+    const tinyxml2::XMLElement* profile = nullptr;
+    if (std::filesystem::exists(FileSystem::ResolvePath(userPath), error))
+        profile = FirstProfile(FileSystem::FetchDocument(userPath));
     if (profile == nullptr)
     {
-        if (userFileExists)
-            DebugSystem::LogAndPrint("InputSystem::ReadInputSettings: " + userPath +
-                                     " holds no Profile; using the shipped default");
+        DebugSystem::LogAndPrint("InputSystem::ReadInputSettings: " + userPath +
+                                 " holds no Profile; using the shipped default");
         source = shippedInputSettings;
         profile = FirstProfile(FileSystem::FetchDocument(shippedInputSettings));
         if (profile == nullptr)

@@ -48,7 +48,9 @@ std::vector<unsigned>& CharacterQueue()
     return queue;
 }
 
-std::string SettingsPath() { return FileSystem::GetUserFolder() + "Window.xml"; }
+// UserFolder is set once the file service exists; the window settings are
+// read before that.
+std::string SettingsPath() { return (UserFolder.empty() ? FileSystem::GetUserFolder() : UserFolder) + "Window.xml"; }
 
 void QuitEngine()
 {
@@ -256,32 +258,15 @@ bool WindowSystem::CreateMainWindow()
     windowHeight = defaultHeight;
     fullscreen = false;
     const std::string userPath = SettingsPath();
-    const std::filesystem::path resolvedUserPath = FileSystem::ResolvePath(userPath);
-    std::error_code error;
-    const bool userFileExists = std::filesystem::exists(resolvedUserPath, error);
+    // Copies the shipped file over a missing or unparsable user file.
+    FileSystem::EnsureUserCopy("Window.xml");
     if (!ReadSettings(userPath))
     {
-        if (userFileExists)
-            DebugSystem::LogAndPrint("WindowSystem::CreateMainWindow: " + userPath +
-                                     " is unreadable; using the shipped default");
-        windowWidth = defaultWidth;
-        windowHeight = defaultHeight;
-        fullscreen = false;
-        if (ReadSettings(shippedWindowSettings))
-        {
-            // Only a default that loaded is copied: an empty copy would break every later start.
-            tinyxml2::XMLDocument copy;
-            if (copy.LoadFile(FileSystem::ResolvePath(shippedWindowSettings).c_str()) == tinyxml2::XML_SUCCESS)
-            {
-                std::filesystem::create_directories(std::filesystem::path(userPath).parent_path(), error);
-                FileSystem::SaveDocument(copy, userPath);
-            }
-        }
-        else
-        {
+        DebugSystem::LogAndPrint("WindowSystem::CreateMainWindow: " + userPath +
+                                 " is unreadable; using the shipped default");
+        if (!ReadSettings(shippedWindowSettings))
             DebugSystem::LogAndPrint(std::string("WindowSystem::CreateMainWindow: ") + shippedWindowSettings +
                                      " is unreadable; using 1280 x 720 windowed");
-        }
     }
     if (!PlatformWindow::Create(windowTitle, windowWidth, windowHeight, false, true))
         return false;

@@ -1,0 +1,220 @@
+#include "InputTestSupport.h"
+
+#include "engine/DebugExcept.h"
+#include "platform/InputProfile.h"
+
+#include <tinyxml2.h>
+
+#include <iostream>
+#include <sstream>
+
+namespace
+{
+std::string CaptureStdout(const std::function<void()>& action)
+{
+    std::ostringstream captured;
+    std::streambuf* previous = std::cout.rdbuf(captured.rdbuf());
+    action();
+    std::cout.rdbuf(previous);
+    return captured.str();
+}
+
+std::string FatalText(const std::function<void()>& action)
+{
+    try
+    {
+        action();
+    }
+    catch (const DebugExcept& e)
+    {
+        std::string text = e.what();
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    }
+    return "";
+}
+}
+
+class InputProfiles : public PlatformTest
+{
+protected:
+    void SetUp() override
+    {
+        createWindow = false;
+        PlatformTest::SetUp();
+    }
+    // Shuts the input service down (writing its file) and starts a new one.
+    void Restart()
+    {
+        input->End();
+        input.reset();
+        input = std::make_unique<InputSystem>();
+    }
+};
+
+TEST_F(InputProfiles, DefaultsAndTheFirstStartCopy)
+{
+    // A fresh user folder gets a copy of the shipped file.
+    EXPECT_EQ(ReadFile(UserFile("Inputs.xml")), ReadFile("Data/Configurations/Inputs.xml"));
+    const struct
+    {
+        int map;
+        const char* control;
+        KeyCode code;
+    } cases[] = {
+        {0, "ActionDown", KeyCode::G},    {0, "Pause", KeyCode::Escape},   {1, "ActionUp", KeyCode::Numpad5},
+        {1, "Pause", KeyCode::Return},    {2, "Pause", KeyCode::NO_CODE},  {2, "ActionRight", KeyCode::K},
+        {3, "ActionRight", KeyCode::Return}, {3, "ActionUp", KeyCode::Numpad1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Input::GetKeyMap(c.map).bindings.at(c.control), c.code) << c.map << " " << c.control;
+}
+
+TEST_F(InputProfiles, HandingOutAndReturning)
+{
+    EXPECT_EQ(FatalText([] { Input::GetProfile(4); }), "Error: Requesting for profile of a non-existent player");
+    EXPECT_EQ(FatalText([] { Input::GetProfile(-1); }), "Error: Requesting for profile of a non-existent player");
+
+    InputProfile* first = Input::GetProfile(1); // map 1 before map 0 takes handle 0
+    EXPECT_EQ(first, &Input::GetProfileHandle(0));
+    EXPECT_TRUE(first->InUse());
+    EXPECT_FALSE(first->IsGamepad());
+    EXPECT_EQ(FatalText([] { Input::GetProfile(1); }), "Error: Doubly requesting for the profile of an allocated player.");
+    InputProfile* second = Input::GetProfile(0);
+    EXPECT_EQ(second, &Input::GetProfileHandle(1));
+
+    Input::ReleaseProfile(first); // frees map 1, not map 0
+    EXPECT_FALSE(Input::GetKeyMap(1).allocated);
+    EXPECT_TRUE(Input::GetKeyMap(0).allocated);
+    EXPECT_EQ(Input::GetProfile(1), first);
+    Input::ReleaseProfile(nullptr);
+
+    Input::GetProfile(2);
+    Input::GetProfile(3);
+    Input::ReleaseProfile(second);
+    Input::GetKeyMap(0).allocated = false;
+    Input::GetProfile(0);
+    Input::GetKeyMap(0).allocated = false; // all four handles are out now
+    EXPECT_EQ(FatalText([] { Input::GetProfile(0); }), "Error: All input profiles have been allocated.");
+}
+
+TEST_F(InputProfiles, KeyboardQueriesAndUnknownControls)
+{
+    InputProfile* profile = Input::GetProfile(0);
+    Frame({KeyEvent(SDL_SCANCODE_G, true)}, false);
+    EXPECT_TRUE(profile->GetKeyDown("ActionDown"));
+    EXPECT_TRUE(profile->GetKey("ActionDown"));
+    EXPECT_FLOAT_EQ(profile->GetAxis("ActionDown"), 1.0f);
+    EXPECT_FALSE(profile->GetKey("Up"));
+    input->LateUpdate();
+    EXPECT_FALSE(profile->GetKeyDown("ActionDown"));
+    EXPECT_TRUE(profile->GetKey("ActionDown"));
+
+    // Without the focus nothing reads as down.
+    Frame({KeyEvent(SDL_SCANCODE_W, true)}, false);
+    inputEnabled = false;
+    for (const char* control : {"Up", "Down", "Left", "Right", "Pause", "ActionUp", "ActionDown", "ActionLeft",
+                                "ActionRight"})
+        EXPECT_FALSE(profile->GetKeyDown(control)) << control;
+    EXPECT_FALSE(profile->GetKey("ActionDown"));
+
+    const std::string out = CaptureStdout([&] {
+        EXPECT_FALSE(profile->GetKeyDown("Jump"));
+        EXPECT_FALSE(profile->GetKey("Jump"));
+        EXPECT_EQ(profile->GetAxis("Jump"), 0.0f);
+    });
+    EXPECT_EQ(out, "No such control key found\nThe control key Jump does not exist\n"
+                   "The control key Jump does not exist\n");
+    EXPECT_EQ(profile->GetKeyMap()->bindings.count("Jump"), 0u);
+}
+
+TEST_F(InputProfiles, BoundKeyNames)
+{
+    Input::GetProfile(0);
+    EXPECT_EQ(Input::GetBoundKeyName(0, "Pause"), "Escape");
+    EXPECT_EQ(Input::GetBoundKeyName(0, "Up"), "W");
+    EXPECT_EQ(Input::GetBoundKeyName(0, "Jump"), "NO_CODE");
+    EXPECT_EQ(Input::GetKeyMap(0).bindings.at("Jump"), KeyCode::NO_CODE); // the map gains the control
+    Input::GetKeyMap(0).bindings["Dash"] = static_cast<KeyCode>(3);
+    EXPECT_EQ(Input::GetBoundKeyName(0, "Dash"), "No key");
+    // A handle never handed out has no map to read.
+    EXPECT_EQ(Input::GetBoundKeyName(2, "Pause"), "NO_CODE");
+    EXPECT_EQ(Input::GetBoundKeyName(7, "Pause"), "NO_CODE");
+}
+
+TEST_F(InputProfiles, RemappedKeysSurviveARestart)
+{
+    Input::GetKeyMap(0).bindings["ActionDown"] = KeyCode::Y;
+    Input::GetKeyMap(2).bindings["ActionDown"] = KeyCode::Z; // maps 2 and 3 are never stored
+    Restart();
+    EXPECT_EQ(Input::GetKeyMap(0).bindings.at("ActionDown"), KeyCode::Y);
+    EXPECT_EQ(Input::GetKeyMap(2).bindings.at("ActionDown"), KeyCode::H);
+
+    tinyxml2::XMLDocument written;
+    ASSERT_EQ(written.LoadFile(UserFile("Inputs.xml").c_str()), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* root = written.RootElement();
+    ASSERT_NE(root, nullptr);
+    EXPECT_STREQ(root->Name(), "Input");
+    const tinyxml2::XMLElement* profile = root->FirstChildElement("Profile");
+    ASSERT_NE(profile, nullptr);
+    std::vector<std::string> order;
+    for (const tinyxml2::XMLElement* key = profile->FirstChildElement("Key"); key != nullptr;
+         key = key->NextSiblingElement("Key"))
+        order.push_back(std::string(key->Attribute("Type")) + "=" + key->Attribute("Keycode"));
+    EXPECT_EQ(order, (std::vector<std::string>{"ActionDown=89", "ActionLeft=70", "ActionRight=72", "ActionUp=84",
+                                               "Down=83", "Left=65", "Pause=27", "Right=68", "Up=87"}));
+    ASSERT_NE(profile->NextSiblingElement("Profile"), nullptr);
+    EXPECT_EQ(profile->NextSiblingElement("Profile")->NextSiblingElement("Profile"), nullptr);
+    EXPECT_EQ(std::string(ReadFile(UserFile("Inputs.xml"))).find("<?xml"), std::string::npos);
+
+    // Deleting the user file brings the shipped bindings back.
+    input.reset();
+    std::filesystem::remove(UserFile("Inputs.xml"));
+    input = std::make_unique<InputSystem>();
+    EXPECT_EQ(Input::GetKeyMap(0).bindings.at("ActionDown"), KeyCode::G);
+}
+
+TEST_F(InputProfiles, BadFilesFallBackAndAreRewrittenSound)
+{
+    const struct
+    {
+        const char* name;
+        const char* text;
+        KeyCode actionDown0; // what map 0's ActionDown reads after the start
+        KeyCode up1;
+    } cases[] = {
+        {"empty", "", KeyCode::G, KeyCode::UpArrow},
+        {"malformed", "<Input><Profile><Key Type=", KeyCode::G, KeyCode::UpArrow},
+        {"no profile", "<Input/>", KeyCode::G, KeyCode::UpArrow},
+        {"one profile", "<Input><Profile><Key Type=\"ActionDown\" Keycode=\"90\"/></Profile></Input>", KeyCode::Z,
+         KeyCode::UpArrow},
+        {"codes outside the table",
+         "<Input><Profile><Key Type=\"ActionDown\" Keycode=\"4096\"/><Key Type=\"Up\" Keycode=\"-3\"/>"
+         "<Key Keycode=\"70\"/><Key Type=\"Left\"/></Profile>"
+         "<Profile><Key Type=\"Up\" Keycode=\"87\"/><Key Type=\"Jump\" Keycode=\"32\"/></Profile></Input>",
+         KeyCode::G, KeyCode::W},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // A fresh user folder per case: the document cache holds each file once per run.
+        input.reset();
+        files.reset();
+        home.reset();
+        home = std::make_unique<TemporaryHome>();
+        files = std::make_unique<FileSystem>();
+        WriteFile(UserFile("Inputs.xml"), c.text);
+        input = std::make_unique<InputSystem>();
+        EXPECT_EQ(Input::GetKeyMap(0).bindings.at("ActionDown"), c.actionDown0);
+        EXPECT_EQ(Input::GetKeyMap(0).bindings.at("Up"), KeyCode::W);
+        EXPECT_EQ(Input::GetKeyMap(0).bindings.at("Left"), KeyCode::A);
+        EXPECT_EQ(Input::GetKeyMap(1).bindings.at("Up"), c.up1);
+        input->End();
+        tinyxml2::XMLDocument written;
+        ASSERT_EQ(written.LoadFile(UserFile("Inputs.xml").c_str()), tinyxml2::XML_SUCCESS);
+        int profiles = 0;
+        for (auto* p = written.RootElement()->FirstChildElement("Profile"); p; p = p->NextSiblingElement("Profile"))
+            ++profiles;
+        EXPECT_EQ(profiles, 2);
+    }
+}

@@ -1,0 +1,264 @@
+#include "InputTestSupport.h"
+
+#include "editor/EditorSystem.h"
+#include "engine/TimeSystem.h"
+
+#include <tinyxml2.h>
+
+#include <unistd.h>
+
+using WindowTest = PlatformTest;
+
+namespace
+{
+const char* const writtenWindowed = "<Window>\n    <Resolution Width=\"1280\" Height=\"720\"/>\n"
+                                    "    <Fullscreen>false</Fullscreen>\n</Window>\n";
+}
+
+TEST_F(WindowTest, FirstStartCopiesTheShippedSettingsAndOpensAtThatSize)
+{
+    EXPECT_EQ(ReadFile(UserFile("Window.xml")), ReadFile("Data/Configurations/Window.xml"));
+    int width = 0;
+    int height = 0;
+    PlatformWindow::GetClientSize(width, height);
+    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(height, 720);
+    EXPECT_EQ(windowWidth, 1280);
+    EXPECT_STREQ(SDL_GetWindowTitle(PlatformWindow::Handle()), "Hotel Vellmoor!");
+    EXPECT_FALSE(PlatformWindow::IsFullscreen());
+    EXPECT_EQ(windows->GetName(), "WindowSystem");
+
+    windows->End();
+    EXPECT_EQ(ReadFile(UserFile("Window.xml")), writtenWindowed);
+}
+
+TEST_F(WindowTest, SettingsFilesOfEveryShape)
+{
+    const struct
+    {
+        const char* name;
+        const char* text; // null: no user file at all
+        int width, height;
+        bool fullscreen;
+    } cases[] = {
+        {"user copy", "<Window><Resolution Width=\"800\" Height=\"600\"/><Fullscreen>1</Fullscreen></Window>", 800,
+         600, true},
+        {"any root name", "<Settings><Resolution Width=\"640\" Height=\"480\"/></Settings>", 640, 480, false},
+        {"fullscreen yes", "<Window><Resolution Width=\"800\" Height=\"600\"/><Fullscreen>yes</Fullscreen></Window>",
+         800, 600, false},
+        {"zero and negative sizes", "<Window><Resolution Width=\"0\" Height=\"-5\"/></Window>", 1280, 720, false},
+        {"one size missing", "<Window><Resolution Width=\"1024\"/></Window>", 1024, 720, false},
+        {"no elements", "<Window/>", 1280, 720, false},
+        {"empty", "", 1280, 720, false},
+        {"malformed", "<Window><Resolution Width=", 1280, 720, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        input.reset();
+        windows.reset();
+        PlatformWindow::Destroy();
+        files.reset();
+        home.reset();
+        home = std::make_unique<TemporaryHome>();
+        files = std::make_unique<FileSystem>();
+        WriteFile(UserFile("Window.xml"), c.text);
+        ASSERT_TRUE(WindowSystem::CreateMainWindow());
+        windows = std::make_unique<WindowSystem>();
+        EXPECT_EQ(windowWidth, c.width);
+        EXPECT_EQ(windowHeight, c.height);
+        EXPECT_EQ(fullscreen, c.fullscreen);
+        int width = 0;
+        int height = 0;
+        PlatformWindow::GetClientSize(width, height);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        // Whatever was read, shutdown writes a sound file.
+        windows->End();
+        tinyxml2::XMLDocument written;
+        ASSERT_EQ(written.LoadFile(UserFile("Window.xml").c_str()), tinyxml2::XML_SUCCESS);
+        const tinyxml2::XMLElement* resolution = written.RootElement()->FirstChildElement("Resolution");
+        ASSERT_NE(resolution, nullptr);
+        EXPECT_EQ(resolution->IntAttribute("Width"), c.width);
+        EXPECT_EQ(resolution->IntAttribute("Height"), c.height);
+        EXPECT_STREQ(written.RootElement()->FirstChildElement("Fullscreen")->GetText(),
+                     c.fullscreen ? "true" : "false");
+    }
+}
+
+TEST_F(WindowTest, F11SwitchesFullScreenAndTheChoiceIsSaved)
+{
+    Frame({KeyEvent(SDL_SCANCODE_F11, true)}, false);
+    EXPECT_TRUE(fullscreen);
+    EXPECT_TRUE(PlatformWindow::IsFullscreen());
+    input->LateUpdate();
+    Frame({KeyEvent(SDL_SCANCODE_F11, false)}); // holding or releasing does not switch back
+    Frame();
+    EXPECT_TRUE(fullscreen);
+    windows->End();
+    EXPECT_NE(ReadFile(UserFile("Window.xml")).find("<Fullscreen>true</Fullscreen>"), std::string::npos);
+
+    Frame({KeyEvent(SDL_SCANCODE_F11, true)});
+    EXPECT_FALSE(fullscreen);
+    EXPECT_FALSE(PlatformWindow::IsFullscreen());
+    int width = 0;
+    int height = 0;
+    PlatformWindow::GetClientSize(width, height);
+    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(height, 720);
+
+    // Without input enabled F11 does nothing.
+    inputEnabled = false;
+    Frame({KeyEvent(SDL_SCANCODE_F11, false), KeyEvent(SDL_SCANCODE_F11, true)});
+    EXPECT_FALSE(fullscreen);
+}
+
+TEST_F(WindowTest, FocusLossAndReturnSendOneMessageEach)
+{
+    Frame();
+    Frame();
+    EXPECT_TRUE(controllerEvents.empty());
+    Frame({FocusEvent(false)});
+    Frame();
+    Frame();
+    ASSERT_EQ(controllerEvents.size(), 1u);
+    EXPECT_EQ(controllerEvents[0].event, 1);
+    EXPECT_FALSE(focused);
+    Frame({FocusEvent(true)});
+    Frame();
+    Frame();
+    ASSERT_EQ(controllerEvents.size(), 2u);
+    EXPECT_EQ(controllerEvents[1].event, 2);
+    EXPECT_TRUE(focused);
+}
+
+TEST_F(WindowTest, QuitAndWindowCloseStopTheEngine)
+{
+    Engine engine;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Frame({quit});
+    EXPECT_FALSE(engine.running);
+    engine.running = true;
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    Frame({close});
+    EXPECT_FALSE(engine.running);
+}
+
+TEST_F(WindowTest, TypedCharactersQueueForTheEditor)
+{
+    WindowSystem::TypedCharacters().clear();
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"); // a, e-acute, euro, one beyond 65535
+    Frame({text});
+    EXPECT_EQ(WindowSystem::TypedCharacters(), (std::vector<unsigned>{'a', 0xE9, 0x20AC}));
+    WindowSystem::TypedCharacters().clear();
+}
+
+TEST_F(WindowTest, CursorShowsOnMovementAndClicksReturnToIdle)
+{
+    std::vector<std::string> played;
+    bool active = false;
+    Vector2 placed;
+    WindowSystem::SetCursorFactory([&] {
+        CursorHooks hooks;
+        hooks.play = [&](const std::string& name) { played.push_back(name); };
+        hooks.setActive = [&](bool on) { active = on; };
+        hooks.setPosition = [&](const Vector2& at) { placed = at; };
+        WindowSystem::AttachCursor(hooks, Vector2(3.0f, -4.0f));
+    });
+    WindowSystem::CreateCursor();
+    Time::frameTime = 1.0f / 60.0f;
+    Time::scaledFrameTime = 0.0f; // paused: the cursor stays up
+    cursorTimer = 0.0f;
+
+    Frame({MotionEvent(640, 360)});
+    Frame();
+    EXPECT_TRUE(cursorVisible);
+    EXPECT_TRUE(active);
+    EXPECT_EQ(placed, Vector2(3.0f, -4.0f)); // the window's centre is the UI origin
+
+    Frame({ButtonEvent(SDL_BUTTON_LEFT, true, 640, 360)});
+    EXPECT_EQ(played, (std::vector<std::string>{"Click"}));
+    Frame(); // held
+    Frame({ButtonEvent(SDL_BUTTON_LEFT, false, 640, 360)});
+    EXPECT_EQ(played, (std::vector<std::string>{"Click", "Click"}));
+    Frame();
+    EXPECT_EQ(played, (std::vector<std::string>{"Click", "Click", "Idle"}));
+
+    // Unpaused, 1.5 s of scaled time hides it.
+    Time::scaledFrameTime = 0.5f;
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    EXPECT_FALSE(cursorVisible);
+    EXPECT_FALSE(active);
+
+    windows->ResetSystem(); // the level switch takes the object with it
+    Frame({MotionEvent(10, 10)});
+    Frame();
+    EXPECT_FALSE(active);
+    WindowSystem::SetCursorFactory(nullptr);
+    Time::frameTime = 0.0f;
+    Time::scaledFrameTime = 0.0f;
+}
+
+// Drops write into the data folder, so they run in a copy of it.
+class DroppedFiles : public PlatformTest
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/hv-drop-XXXXXX";
+        work = mkdtemp(pattern);
+        std::filesystem::create_directories(work + "/Data/Assets");
+        std::filesystem::create_directories(work + "/Data/Audio");
+        std::filesystem::copy("Data/Configurations", work + "/Data/Configurations");
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(work);
+        PlatformTest::SetUp();
+        source = work + "/incoming/";
+        for (const char* name : {"a.png", "a.PNG", "c.jpg", "b.wav", "d.ogg", "e.txt", "noextension"})
+            WriteFile(source + name, name);
+    }
+    void TearDown() override
+    {
+        PlatformTest::TearDown();
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(work);
+    }
+    bool Exists(const std::string& relative) const { return std::filesystem::exists(work + "/" + relative); }
+
+    std::string work;
+    std::string source;
+    std::filesystem::path previous;
+};
+
+TEST_F(DroppedFiles, SoundsAlwaysImagesOnlyWithTheEditorOpen)
+{
+    EditorSystem editor;
+    editor.active = false;
+    Frame({DropEvent(source + "a.png"), DropEvent(source + "b.wav"), DropEvent(source + "d.ogg"),
+           DropEvent(source + "e.txt"), DropEvent(source + "noextension")});
+    EXPECT_FALSE(Exists("Data/Assets/a.png"));
+    EXPECT_EQ(ReadFile(work + "/Data/Audio/b.wav"), "b.wav");
+    EXPECT_TRUE(Exists("Data/Audio/d.ogg"));
+    EXPECT_FALSE(Exists("Data/Audio/e.txt"));
+    EXPECT_FALSE(Exists("Data/Audio/noextension"));
+
+    // A second drop of a name already there keeps the first copy.
+    WriteFile(source + "b.wav", "changed");
+    Frame({DropEvent(source + "b.wav")});
+    EXPECT_EQ(ReadFile(work + "/Data/Audio/b.wav"), "b.wav");
+
+    editor.active = true;
+    Frame({DropEvent(source + "a.PNG"), DropEvent(source + "a.png"), DropEvent(source + "c.jpg")});
+    EXPECT_TRUE(Exists("Data/Assets/a.png"));
+    EXPECT_TRUE(Exists("Data/Assets/c.jpg"));
+    int assets = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(work + "/Data/Assets"))
+        ++assets;
+    EXPECT_EQ(assets, 2) << "the upper-case extension is not an image";
+}
