@@ -58,4 +58,8 @@ end_line="^${stamp}--------------------  END OF ENGINE  --------------------\$"
 if grep -q "Critical error occured!" "$log" "$work/output.txt"; then
   fail "the run raised a critical error: $(grep -h 'Critical error occured!' "$log" "$work/output.txt" | head -n 1)"
 fi
+# Closing as a user would writes the settings back to the user folder.
+for settings in Window.xml Inputs.xml Sound.xml; do
+  [ -s "$HOME/Documents/Thornbrook/$settings" ] || fail "$settings was not written to the user folder"
+done
 echo "PASS: ran ${run_seconds}s, closed with status 0, log $name"
