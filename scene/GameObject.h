@@ -79,9 +79,10 @@ public:
         if (T* existing = GetComponent<T>())
             return existing;
         auto created = std::make_unique<T>(this);
-        T* raw = created.get();
-        components.push_back(created.release());
-        return raw;
+        // Released only once the list holds it: a failed append deletes the
+        // new component, whose destructor unregisters it again.
+        components.push_back(created.get());
+        return created.release();
     }
 
     // Get or add; a new behaviour waits in the new list for the next pass.
@@ -91,9 +92,8 @@ public:
         if (T* existing = GetBehaviour<T>())
             return existing;
         auto created = std::make_unique<T>(this);
-        T* raw = created.get();
-        newBehaviours.push_back(created.release());
-        return raw;
+        newBehaviours.push_back(created.get());
+        return created.release();
     }
 
     // Queues the object's T for removal at its late step and disables it.
