@@ -2,6 +2,7 @@
 #include "engine/DebugSystem.h"
 #include "engine/Engine.h"
 #include "engine/TimeSystem.h"
+#include "scene/LevelManagerSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -191,4 +192,23 @@ TEST_F(EngineTest, TheFirstEngineIsTheProcessWideOne)
         EXPECT_EQ(Engine::Get(), &first);
     }
     EXPECT_EQ(Engine::Get(), &first);
+}
+
+TEST_F(EngineTest, AFailingEntryLevelLoadEndsTheRunWithoutAFrame)
+{
+    // Without an initialized level order no label is known, so loading the
+    // entry level is the level manager's fatal error, outside any frame.
+    Engine engine;
+    engine.AddSystem<Probe<1>>();
+    engine.AddSystem<LevelManagerSystem>();
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    engine.Run();
+    testing::internal::GetCapturedStdout();
+    const std::string shown = testing::internal::GetCapturedStderr();
+    const std::string text = "Error: Tried to load an undefined level.";
+    EXPECT_EQ(shown, "Critical error occured! " + text + std::string(100 - text.size(), ' ') + "\n");
+    EXPECT_FALSE(engine.running);
+    EXPECT_EQ(engine.framesCompleted, 0u);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p1.End"}));
 }
