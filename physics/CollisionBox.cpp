@@ -43,9 +43,15 @@ CollisionBox::CollisionBox(Vector2 centre_, Vector2 velocity_, Vector2 halfExten
 void CollisionBox::Build()
 {
     halfExtents = {std::fabs(halfExtents.x), std::fabs(halfExtents.y)};
-    const float a = angle * DegreesToRadians;
-    const float c = std::cos(a);
-    const float s = std::sin(a);
+    // Most boxes are unturned; cos 0 and sin 0 are exactly 1 and 0 anyway.
+    float c = 1.0f;
+    float s = 0.0f;
+    if (angle != 0.0f)
+    {
+        const float a = angle * DegreesToRadians;
+        c = std::cos(a);
+        s = std::sin(a);
+    }
     ex = {halfExtents.x * c, halfExtents.x * s};
     ey = {-halfExtents.y * s, halfExtents.y * c};
     corners[0] = centre - ex - ey;
@@ -84,12 +90,16 @@ Vector2 UnitOrZero(Vector2 v)
 
 bool AnglesAligned(float a, float b)
 {
+    if (a == b)
+        return true;
     const float d = static_cast<float>(std::fmod(static_cast<double>(a) - static_cast<double>(b), 90.0));
     return d == 0.0f;
 }
 
 bool AnglesQuarterTurned(float a, float b)
 {
+    if (a == b)
+        return false;
     return std::fmod(static_cast<double>(a) - static_cast<double>(b), 180.0) != 0.0;
 }
 

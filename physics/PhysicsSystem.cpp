@@ -267,34 +267,89 @@ void PhysicsSystem::EarlyUpdate()
         }
 }
 
+namespace
+{
+// Half the diagonal of the collider's box: no point of the box, whatever its
+// turn, lies farther from the centre. A circle's reach is its radius.
+float ReachOf(const Collider2D* collider)
+{
+    const Vector2 size = collider->GetSize();
+    if (collider->Shape == Collider2D::CIRCLE)
+        return collider->GetRadius();
+    return 0.5f * std::sqrt(size.x * size.x + size.y * size.y);
+}
+
+// Whether two colliders can meet within this frame at all: their centres are
+// no farther apart than their reaches plus the frame's motion. Every test
+// that could report a contact passes this, so skipping the others changes no
+// result; it only spares building their boxes.
+bool MayMeet(Vector2 a, float reachA, Vector2 b, float reachB, float travel)
+{
+    const Vector2 d = b - a;
+    const float limit = (reachA + reachB + travel) * 1.001f + 1e-4f;
+    const float distanceSquared = d.Dot(d);
+    // A NaN anywhere is passed on to the tests, which refuse it themselves.
+    return !(distanceSquared > limit * limit);
+}
+}
+
 void PhysicsSystem::Update()
 {
     for (UIRenderer* renderer : hoverList)
         TestHoverUI(renderer);
 
+    const float dt = std::max(Time::scaledFrameTime, 0.0f);
+    pairEntries.clear();
+    for (const MovingPair& pair : movingPairs)
+    {
+        const bool usable = pair.collider->IsUsable();
+        pairEntries.push_back({usable, usable ? ReachOf(pair.collider) : 0.0f});
+    }
+    staticEntries.clear();
+    for (Collider2D* fixed : staticColliders)
+    {
+        const bool usable = fixed->IsUsable();
+        staticEntries.push_back({usable, usable ? ReachOf(fixed) : 0.0f});
+    }
+
     // Responses move bodies during these loops, so later tests see the moved
     // positions; the list orders decide the outcome and are kept.
     for (std::size_t i = 0; i < movingPairs.size(); ++i)
     {
-        if (!movingPairs[i].collider->IsUsable())
+        if (!pairEntries[i].usable)
             continue;
+        const MovingPair& first = movingPairs[i];
         for (std::size_t j = i + 1; j < movingPairs.size(); ++j)
         {
-            if (!movingPairs[j].collider->IsUsable())
+            if (!pairEntries[j].usable)
                 continue;
-            if (GetLayerPairMode(movingPairs[i].collider, movingPairs[j].collider) != LayerIgnore)
-                CollidePair(movingPairs[i].body, movingPairs[i].collider, movingPairs[j].body,
-                            movingPairs[j].collider);
+            const MovingPair& second = movingPairs[j];
+            const float travel = (first.body->Velocity.Length() + second.body->Velocity.Length()) * dt;
+            if (!MayMeet(first.collider->owner->transform.GetWorldPosition(), pairEntries[i].reach,
+                         second.collider->owner->transform.GetWorldPosition(), pairEntries[j].reach, travel))
+                continue;
+            if (GetLayerPairMode(first.collider, second.collider) != LayerIgnore)
+                CollidePair(first.body, first.collider, second.body, second.collider);
         }
     }
 
-    for (const MovingPair& pair : movingPairs)
+    for (std::size_t i = 0; i < movingPairs.size(); ++i)
     {
-        if (!pair.collider->IsUsable() || !pair.body->active || pair.body->Type == RigidBody2D::STATIC)
+        const MovingPair& pair = movingPairs[i];
+        if (!pairEntries[i].usable || !pair.body->active || pair.body->Type == RigidBody2D::STATIC)
             continue;
-        for (Collider2D* fixed : staticColliders)
-            if (fixed->IsUsable() && GetLayerPairMode(pair.collider, fixed) != LayerIgnore)
+        for (std::size_t k = 0; k < staticColliders.size(); ++k)
+        {
+            if (!staticEntries[k].usable)
+                continue;
+            Collider2D* fixed = staticColliders[k];
+            if (!MayMeet(pair.collider->owner->transform.GetWorldPosition(), pairEntries[i].reach,
+                         fixed->owner->transform.GetWorldPosition(), staticEntries[k].reach,
+                         pair.body->Velocity.Length() * dt))
+                continue;
+            if (GetLayerPairMode(pair.collider, fixed) != LayerIgnore)
                 CollideWithStatic(fixed, pair.body, pair.collider);
+        }
     }
 }
 

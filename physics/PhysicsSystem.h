@@ -154,6 +154,16 @@ private:
     void AddLayer(const std::string& name);
     void SetPair(const std::string& a, const std::string& b, int mode);
     void RollHoverFlags();
+    // Per-frame scratch of Update: whether each collider takes part and the
+    // radius of a circle around its box (half its diagonal). Sizes do not
+    // change during the tests, positions do.
+    struct TestEntry
+    {
+        bool usable;
+        float reach;
+    };
+    std::vector<TestEntry> pairEntries;
+    std::vector<TestEntry> staticEntries;
     // Velocity reflection and position correction of one body against normal n.
     void RespondAlong(RigidBody2D* body, Vector2 n, Vector2 velocity, float t, float dt);
     // The one-step force that cancels the body's net force along n.
