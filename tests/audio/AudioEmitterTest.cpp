@@ -7,6 +7,9 @@
 #include "scene/ComponentFactory.h"
 #include "scene/GameObject.h"
 
+#include "engine/DebugExcept.h"
+
+#include <imgui.h>
 #include <tinyxml2.h>
 
 #include <memory>
@@ -218,6 +221,55 @@ TEST_F(AudioEmitterTest, CloneCopiesTheSettings)
     EXPECT_FLOAT_EQ(clone->Volume, 0.3f);
     EXPECT_EQ(clone->AudioClip, "SFX_Pop.wav");
     EXPECT_FALSE(clone->IsPlaying);
+}
+
+TEST_F(AudioEmitterTest, InspectorKeepsVolumeInRangeAndLeavesAPlayingChannel)
+{
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(800, 600);
+    io.DeltaTime = 1.0f / 60.0f;
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+
+    emitter->PlayAudioClip("SFX_Click.wav");
+    audio->Update();
+    emitter->Volume = 1.5f; // as typed into the box
+    emitter->Pitch = 3.0f;
+    ImGui::NewFrame();
+    emitter->Inspect();
+    ImGui::Render();
+    EXPECT_FLOAT_EQ(emitter->Volume, 1.0f);
+    EXPECT_FLOAT_EQ(emitter->Pitch, 3.0f); // not limited, and applied at the next start
+    EXPECT_FLOAT_EQ(RenderLeft(), 0.5f);
+    ImGui::DestroyContext();
+}
+
+TEST_F(AudioEmitterTest, SeventhChannelGroupIsFatal)
+{
+    std::vector<std::unique_ptr<GameObject>> owners;
+    for (int i = 1; i < AudioSystem::maxChannelGroups; ++i)
+    {
+        owners.push_back(std::make_unique<GameObject>("group owner"));
+        AudioEmitter* other = owners.back()->AddComponent<AudioEmitter>();
+        other->ChannelGroup = "group " + std::to_string(i);
+        audio->RegisterChannelGroup(other);
+    }
+    EXPECT_EQ(audio->channelGroups.size(), 6u);
+    emitter->ChannelGroup = "one too many";
+    try
+    {
+        audio->RegisterChannelGroup(emitter);
+        FAIL() << "no error";
+    }
+    catch (const DebugExcept& error)
+    {
+        const std::string text = error.what();
+        EXPECT_NE(text.find("RegisterChannelGroup : Max number of channels reached"), std::string::npos) << text;
+        EXPECT_EQ(text.size(), 100u);
+    }
 }
 
 TEST(AudioEmitterAlone, WithoutTheServiceNothingRegistersOrPlays)
