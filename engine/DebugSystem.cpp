@@ -3,6 +3,8 @@
 #include "engine/DebugExcept.h"
 #include "engine/Engine.h"
 #include "engine/TimeSystem.h"
+#include "engine/Vector2.h"
+#include "platform/InputProfile.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 
@@ -184,4 +186,29 @@ std::string ToUpper(const std::string& text)
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return upper;
+}
+
+std::ostream& operator<<(std::ostream& out, const Vector2& vector)
+{
+    return out << "X: " << vector.x << " | Y: " << vector.y;
+}
+
+std::ostream& operator<<(std::ostream& out, const InputProfile& profile)
+{
+    static const std::pair<const char*, const char*> controls[] = {
+        {"Up", "Up key           : "},          {"Left", "Left key         : "},
+        {"Down", "Down key         : "},        {"Right", "Right key        : "},
+        {"Pause", "Pause key        : "},       {"ActionUp", "ActionUp key     : "},
+        {"ActionDown", "ActionDown key   : "},  {"ActionLeft", "ActionLeft key   : "},
+        {"ActionRight", "ActionRight key  : "}};
+    const KeyMap* keyMap = profile.GetKeyMap();
+    for (const auto& [control, label] : controls)
+    {
+        KeyCode code = KeyCode::NO_CODE;
+        if (keyMap != nullptr)
+            if (const auto found = keyMap->bindings.find(control); found != keyMap->bindings.end())
+                code = found->second;
+        out << label << KeyCodeToString(code) << '\n';
+    }
+    return out;
 }

@@ -2,10 +2,13 @@
 #include "engine/System.h"
 
 #include <array>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
 class GameObject;
+class InputProfile;
+struct Vector2;
 
 // The ninth engine service: the run's log file, the raising of fatal errors
 // and the critical-error box. The logging operations are static and usable
@@ -61,3 +64,11 @@ std::string ClassNameFromFunction(const std::string& qualifiedName);
 // "7" -> "07"; texts of two or more characters stay as they are.
 std::string PadToTwoDigits(const std::string& text);
 std::string ToUpper(const std::string& text);
+
+// ---- Stream printers of the unit tester ----
+// "X: <x> | Y: <y>", no newline.
+std::ostream& operator<<(std::ostream& out, const Vector2& vector);
+// Nine lines, one a control in the order Up, Left, Down, Right, Pause,
+// ActionUp, ActionDown, ActionLeft, ActionRight: a 19-character label and the
+// name of the bound key.
+std::ostream& operator<<(std::ostream& out, const InputProfile& profile);

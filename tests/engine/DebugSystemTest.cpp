@@ -2,7 +2,9 @@
 #include "engine/DebugSystem.h"
 #include "engine/Engine.h"
 #include "engine/TimeSystem.h"
+#include "engine/Vector2.h"
 #include "platform/FileSystem.h"
+#include "platform/InputProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -164,4 +166,28 @@ TEST(DebugText, Utilities)
     for (const auto& [in, out] : padded)
         EXPECT_EQ(PadToTwoDigits(in), out);
     EXPECT_EQ(ToUpper("Data/Levels/a.xml"), "DATA/LEVELS/A.XML");
+}
+
+TEST(DebugPrinters, VectorsAndInputProfiles)
+{
+    std::ostringstream vector;
+    vector << Vector2(1.5f, -2.0f);
+    EXPECT_EQ(vector.str(), "X: 1.5 | Y: -2");
+
+    Input::ResetProfiles();
+    InputProfile* profile = Input::GetProfile(0);
+    ASSERT_NE(profile, nullptr);
+    Input::GetKeyMap(0).bindings = {{"Up", KeyCode::W}, {"ActionRight", KeyCode::GAMEPAD_B}, {"Left", KeyCode::A}};
+    std::ostringstream printed;
+    printed << *profile;
+    EXPECT_EQ(printed.str(), "Up key           : KeyCode::W\n"
+                             "Left key         : KeyCode::A\n"
+                             "Down key         : KeyCode::NO_CODE\n"
+                             "Right key        : KeyCode::NO_CODE\n"
+                             "Pause key        : KeyCode::NO_CODE\n"
+                             "ActionUp key     : KeyCode::NO_CODE\n"
+                             "ActionDown key   : KeyCode::NO_CODE\n"
+                             "ActionLeft key   : KeyCode::NO_CODE\n"
+                             "ActionRight key  : KeyCode::GAMEPAD_B\n");
+    Input::ResetProfiles();
 }
