@@ -116,6 +116,7 @@ void GameObject::AwakeNewBehaviours()
 {
     // Awake may add behaviours to this list; they belong to the next pass.
     behavioursToStart = newBehaviours.size();
+    awakePass = currentPass;
     std::size_t index = 0;
     for (auto it = newBehaviours.begin(); index < behavioursToStart && it != newBehaviours.end(); ++it, ++index)
     {
@@ -130,7 +131,8 @@ void GameObject::AwakeNewBehaviours()
 
 void GameObject::StartNewBehaviours()
 {
-    const std::size_t count = std::min(behavioursToStart, newBehaviours.size());
+    // An object switched on between the two steps waits for the next pass.
+    const std::size_t count = awakePass == currentPass ? std::min(behavioursToStart, newBehaviours.size()) : 0;
     behavioursToStart = 0;
     std::size_t index = 0;
     for (auto it = newBehaviours.begin(); index < count && it != newBehaviours.end(); ++it, ++index)

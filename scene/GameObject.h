@@ -37,6 +37,9 @@ public:
     // the next pass.
     void AwakeNewBehaviours();
     void StartNewBehaviours();
+    // Counts behaviour passes, so a Start step only takes what the same
+    // pass's Awake step saw; the object manager moves it on once a pass.
+    static inline unsigned long long currentPass = 0;
     void UpdateBehaviours();
     // LateUpdate on the running behaviours, then ApplyRemovals.
     void LateUpdateBehaviours();
@@ -144,6 +147,7 @@ public:
     bool destroyQueued = false;
 
 private:
-    // How many entries of the new list this pass's Awake step reached.
+    // How many entries of the new list the Awake step of pass awakePass reached.
     std::size_t behavioursToStart = 0;
+    unsigned long long awakePass = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/DebugSystem.h"
 #include "engine/MemoryManager.h"
+#include "graphics/GraphicsSystem.h"
 #include "platform/InputSystem.h"
 #include "platform/KeyCode.h"
 #include "scene/LevelManagerSystem.h"
@@ -161,6 +162,19 @@ void ObjectManager::PlaceCopy(GameObject* copy, Vector2 position, GameObject* pa
         copy->transform.SetWorldPosition(position);
 }
 
+namespace
+{
+// The copy's renderers joined the draw lists at the end; their layers decide.
+void SortDrawLists()
+{
+    if (GraphicsSystem* graphics = GraphicsSystem::Get())
+    {
+        graphics->SortWorldList();
+        graphics->SortUIList();
+    }
+}
+} // namespace
+
 GameObject* ObjectManager::Instantiate(const std::string& prefabName, Vector2 position, GameObject* parent)
 {
     if (cloneFunction == nullptr)
@@ -174,6 +188,7 @@ GameObject* ObjectManager::Instantiate(const std::string& prefabName, Vector2 po
             GameObject* copy = cloneFunction(entry.templateObject);
             if (copy != nullptr)
                 PlaceCopy(copy, position, parent);
+            SortDrawLists();
             return copy;
         }
 
@@ -200,6 +215,7 @@ GameObject* ObjectManager::Instantiate(const std::string& prefabName, Vector2 po
             behaviour->Awake();
             behaviour->awoken = true;
         }
+    SortDrawLists();
     return copy;
 }
 
@@ -264,6 +280,7 @@ void ObjectManager::RunBehaviourPass()
 {
     // Objects created during the pass go to the created list and destroyed
     // ones to the queue, so the initialized list holds still while walked.
+    ++GameObject::currentPass;
     for (GameObject* object : initializedObjects)
         if (object->IsActiveInHierarchy())
             object->AwakeNewBehaviours();

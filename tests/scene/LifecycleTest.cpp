@@ -195,3 +195,28 @@ TEST_F(SceneTest, FindObjectsOfTypeListsNewestObjectsFirst)
     };
     EXPECT_TRUE(manager.FindObjectsOfType<Unused>().empty());
 }
+
+TEST_F(SceneTest, ObjectSwitchedOnBetweenAwakeAndStartWaitsForItsAwake)
+{
+    GameObject* sleeper = manager.CreateObject("sleeper");
+    sleeper->AddBehaviour<Recorder>();
+    sleeper->active = false;
+    struct Waker : Recorder
+    {
+        explicit Waker(GameObject* owner) : Recorder(owner, "Waker") {}
+        void Awake() override
+        {
+            Log("Awake");
+            target->active = true;
+        }
+        GameObject* target = nullptr;
+    };
+    manager.CreateObject("waker")->AddBehaviour<Waker>()->target = sleeper;
+    Frame();
+    // The sleeper missed this pass's Awake step, so it is not started either.
+    EXPECT_EQ(CallLog(), (Log{"Awake waker", "Start waker", "Update waker", "LateUpdate waker"}));
+    CallLog().clear();
+    Frame();
+    EXPECT_EQ(CallLog(), (Log{"Awake sleeper", "Start sleeper", "Update sleeper", "Update waker", "LateUpdate sleeper",
+                              "LateUpdate waker"}));
+}
