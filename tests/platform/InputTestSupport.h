@@ -110,6 +110,17 @@ inline SDL_Event DropEvent(const std::string& path)
     return event;
 }
 
+// Keeps the GL library loaded for the whole test binary: loading and
+// unloading it with every window leaks inside the driver each time.
+inline void HoldGlLibrary()
+{
+    static const bool held = [] {
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        return SDL_GL_LoadLibrary(nullptr) == 0;
+    }();
+    (void)held;
+}
+
 // The services of a frame's input path under a temporary home, with the
 // window created (hidden) from the settings and displayed.
 class PlatformTest : public ::testing::Test
@@ -117,6 +128,7 @@ class PlatformTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        HoldGlLibrary();
         home = std::make_unique<TemporaryHome>();
         files = std::make_unique<FileSystem>();
         ASSERT_EQ(FileSystem::GetUserFolder().rfind(home->folder, 0), 0u)
