@@ -9,6 +9,8 @@
 #include "platform/FileSystem.h"
 #include "platform/GLContext.h"
 #include "platform/InputSystem.h"
+#include "platform/WindowSystem.h"
+#include "scene/ObjectManager.h"
 #include "scene/GameObject.h"
 
 #include <GL/glew.h>
@@ -67,6 +69,8 @@ GraphicsSystem::~GraphicsSystem()
     ResetSystem();
     pendingCameras.clear();
     DestroyGLObjects();
+    if (cursorFactorySet)
+        WindowSystem::SetCursorFactory(nullptr);
     if (ownsContext)
         GLContext::Destroy();
     if (instance == this)
@@ -103,6 +107,8 @@ void GraphicsSystem::Initialize()
     shaders.back().DeleteShaderObjects();
     background = std::make_unique<Background>();
     views.background = background.get();
+    WindowSystem::SetCursorFactory([] { CreateCursorObject(); });
+    cursorFactorySet = true;
 }
 
 void GraphicsSystem::EarlyUpdate()
@@ -212,6 +218,47 @@ void GraphicsSystem::ResetViewsAndBackground()
     background->SetTexture(true, true, "Data/Assets/White540.png", 1.0f, 1.0f);
     const float grey[4] = {0.3f, 0.3f, 0.3f, 1.0f};
     std::copy(grey, grey + 4, background->colour);
+}
+
+GameObject* GraphicsSystem::CreateCursorObject()
+{
+    ObjectManager* objects = ObjectManager::Get();
+    GraphicsSystem* graphics = Get();
+    if (objects == nullptr || graphics == nullptr)
+        return nullptr;
+    GameObject* cursor = objects->CreateObject("[WindowSystem] Cursor", {0.0f, 0.0f}, nullptr);
+    if (cursor == nullptr)
+        return nullptr;
+    UIRenderer* renderer = cursor->AddComponent<UIRenderer>();
+    renderer->SetLayer(100001);
+    graphics->SortUIList();
+    renderer->LoadAnimationSet(true, true, "Data/Assets/UI/Cursor_Hands.PNG", 1.0f, 1.0f);
+    // The base size is the frame the image gives at scale 1.
+    const Vector2 base = renderer->sprite.frameSize;
+    renderer->size = base * 0.2f;
+    renderer->sprite.SetSize(0.2f, 0.2f);
+    renderer->sprite.sizeScale = {0.2f, 0.2f};
+    renderer->PlayAnimation("Idle");
+    const Vector2 offset((base.x * 0.25f + 1.0f) * 0.2f, (base.y * -0.5f - 1.0f) * 0.2f);
+    renderer->SetPosition(0.0f, 0.0f);
+
+    // The object belongs to the level: the hooks check that it still exists.
+    std::weak_ptr<void> alive = renderer->LifeToken();
+    CursorHooks hooks;
+    hooks.play = [renderer, alive](const std::string& animation) {
+        if (!alive.expired())
+            renderer->PlayAnimation(animation);
+    };
+    hooks.setActive = [cursor, alive](bool active) {
+        if (!alive.expired())
+            cursor->active = active;
+    };
+    hooks.setPosition = [renderer, alive](const Vector2& position) {
+        if (!alive.expired())
+            renderer->SetPosition(position.x, position.y);
+    };
+    WindowSystem::AttachCursor(std::move(hooks), offset);
+    return cursor;
 }
 
 // ---- Shaders ----

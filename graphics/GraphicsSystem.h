@@ -60,6 +60,10 @@ public:
     void ResetViewsAndBackground();
     // The four camera records as start-up and every level switch set them.
     void ResetPlayerViews();
+    // The window's cursor object "[WindowSystem] Cursor": a UI sprite of
+    // "Data/Assets/UI/Cursor_Hands.PNG" on layer 100001 playing "Idle", handed
+    // to the window service. Registered as its cursor factory by Initialize.
+    static GameObject* CreateCursorObject();
 
     // ---- Shaders ----
     // Builds a shader from DataFolder + "Shaders/" + each name; its index.
@@ -124,6 +128,7 @@ private:
     void DestroyGLObjects();
 
     bool ownsContext = false;
+    bool cursorFactorySet = false;
     std::vector<Shader> shaders;
     std::vector<RenderingBase*> worldList;
     std::vector<RenderingBase*> uiList;

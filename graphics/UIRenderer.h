@@ -4,6 +4,8 @@
 #include "graphics/UIComponent.h"
 #include "scene/Component.h"
 
+#include <memory>
+
 // The component that carries a screen-space sprite, with its position,
 // rotation, pixel size, shape and mouse-hover state. Joins the UI draw list.
 class UIRenderer : public Component
@@ -41,6 +43,10 @@ public:
     // The draw-list entry's Draw.
     void DrawEntry();
 
+    // Expires when the renderer is destroyed: for holders that cannot be
+    // told (the window's cursor hooks).
+    std::weak_ptr<void> LifeToken() const { return lifeToken; }
+
     UIComponent sprite;
     RenderingGraphics<UIRenderer> entry;
     Vector2 position{0.0f, 0.0f};
@@ -53,4 +59,7 @@ public:
     bool hovered = false;
     bool hitThisFrame = false;
     bool hoveredLastFrame = false;
+
+private:
+    std::shared_ptr<int> lifeToken = std::make_shared<int>(0);
 };

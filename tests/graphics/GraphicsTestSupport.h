@@ -25,13 +25,13 @@
 
 namespace gfxtest
 {
-constexpr int windowWidth = 320;
-constexpr int windowHeight = 180;
+constexpr int testWindowWidth = 320;
+constexpr int testWindowHeight = 180;
 
 inline bool EnsureContext()
 {
     static bool ready = [] {
-        if (!PlatformWindow::Create("graphics tests", windowWidth, windowHeight, false, true))
+        if (!PlatformWindow::Create("graphics tests", testWindowWidth, testWindowHeight, false, true))
             return false;
         std::string error;
         return GLContext::Create(error);

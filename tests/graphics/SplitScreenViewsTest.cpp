@@ -180,7 +180,7 @@ TEST_F(GraphicsTest, EachPlayerViewDrawsIntoItsOwnRectangle)
         int mode;
         std::vector<Probe> probes; // y from the top
     };
-    const int W = windowWidth, H = windowHeight;
+    const int W = testWindowWidth, H = testWindowHeight;
     const Case cases[] = {
         {1, {{5, 5, true}, {W - 5, H - 5, true}}},
         {2, {{5, 5, true}, {W - 5, H - 5, true}}},

@@ -3,6 +3,8 @@
 #include "GraphicsTestSupport.h"
 
 #include "physics/PhysicsSystem.h"
+#include "platform/WindowSystem.h"
+#include "scene/ObjectManager.h"
 
 #include <tinyxml2.h>
 
@@ -62,7 +64,7 @@ TEST(UIScreenSpace, ElementSitsInScreenSpaceWhateverTheWindowSize)
         }
     }
     std::filesystem::remove(picture);
-    ASSERT_TRUE(remake(windowWidth, windowHeight));
+    ASSERT_TRUE(remake(testWindowWidth, testWindowHeight));
 }
 
 TEST_F(GraphicsTest, UIElementsDrawInTheViewsTheyAskFor)
@@ -72,7 +74,7 @@ TEST_F(GraphicsTest, UIElementsDrawInTheViewsTheyAskFor)
     auto litAt = [&](int x, int y) {
         return Near(ReadPixel(x, y), green);
     };
-    const int W = windowWidth, H = windowHeight;
+    const int W = testWindowWidth, H = testWindowHeight;
     // View centres on screen for mode 3: top left, top right, bottom centre.
     struct Case
     {
@@ -235,4 +237,37 @@ TEST_F(GraphicsTest, UIStoredFormReadsBack)
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(read->sprite.matrix.m[r][c], ui->sprite.matrix.m[r][c], 1e-3f) << r << "," << c;
+}
+
+TEST_F(GraphicsTest, WindowCursorIsATopmostUISpriteDrivenByTheWindow)
+{
+    ObjectManager objectManager;
+    TextureManager& manager = graphics->textureManager;
+    manager.GetLibraryEntry("Cursor_Hands.PNG").columns = 2;
+    AnimationFrame idle, click;
+    idle.name = "Idle";
+    idle.speed = 1;
+    click.name = "Click";
+    click.startColumn = click.endColumn = 1;
+    click.speed = 1;
+    manager.GetAnimationFrames("Cursor_Hands.PNG") = {idle, click};
+    auto* other = MakeObject("menu")->AddComponent<UIRenderer>();
+    other->SetLayer(5000);
+
+    WindowSystem::CreateCursor(); // through the factory the graphics service registered
+    GameObject* cursor = objectManager.FindObject("[WindowSystem] Cursor");
+    ASSERT_NE(cursor, nullptr);
+    auto* renderer = cursor->GetComponent<UIRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->GetLayer(), 100001);
+    EXPECT_EQ(graphics->UIList().back(), &renderer->entry);
+    EXPECT_EQ(renderer->sprite.texturePath, "Data/Assets/UI/Cursor_Hands.PNG");
+    EXPECT_TRUE(renderer->sprite.playing);
+    EXPECT_EQ(renderer->sprite.currentColumn, 0);
+    // The sheet's frames are 128 x 128; the cursor shows them at a fifth.
+    EXPECT_FLOAT_EQ(renderer->size.x, 128.0f * 0.2f);
+    EXPECT_FLOAT_EQ(renderer->sprite.matrix.m[0][0], 128.0f * 0.2f);
+    EXPECT_FLOAT_EQ(cursorOffset.x, (128.0f * 0.25f + 1.0f) * 0.2f);
+    EXPECT_FLOAT_EQ(cursorOffset.y, (128.0f * -0.5f - 1.0f) * 0.2f);
+    WindowSystem::SetCursorFactory(nullptr);
 }
