@@ -1,13 +1,20 @@
 // The level manager: the level order, checked requests and the switch.
 #include "LevelTestSupport.h"
 
+#include "editor/EditorSystem.h"
 #include "engine/DebugExcept.h"
 #include "engine/Engine.h"
 #include "engine/Messaging.h"
 #include "engine/TimeSystem.h"
+#include "graphics/GraphicsSystem.h"
+#include "graphics/UIRenderer.h"
 #include "menus/MenuSystem.h"
 #include "platform/InputSystem.h"
 #include "scene/LevelManagerSystem.h"
+
+#include <GL/glew.h>
+
+#include <array>
 
 using namespace levels_test;
 
@@ -236,5 +243,109 @@ TEST_F(LevelSwitchTest, FocusMessagesGateInputAndAnUnpluggedPadIsPrinted)
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << int(c.event);
         EXPECT_EQ(inputEnabled, c.inputAfter) << int(c.event);
     }
+}
+} // namespace
+
+// ---- With the graphics service, on the shipped data ----
+
+namespace
+{
+// Reads the shipped data and writes nothing: runs where Data/ is.
+class ShippedLevelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        original = fs::current_path();
+        if (const char* data = std::getenv("HV_DATA_DIR"))
+            fs::current_path(data);
+        ASSERT_TRUE(fs::exists("Data/Levels/LevelOrder.xml"));
+        ASSERT_TRUE(EnsureGLContext());
+        for (const char* path : fixedDocuments)
+            FileSystem::FetchDocument(path)->LoadFile(path);
+        engine = std::make_unique<Engine>();
+        engine->AddSystem<Messaging>();
+        engine->AddSystem<FileSystem>();
+        levels = engine->AddSystem<LevelManagerSystem>();
+        graphics = engine->AddSystem<GraphicsSystem>();
+        engine->AddSystem<EditorSystem>();
+        engine->AddSystem<MenuSystem>();
+        engine->AddSystem<ObjectManager>();
+        ASSERT_TRUE(engine->Initialize());
+    }
+
+    void TearDown() override
+    {
+        engine.reset();
+        fs::current_path(original);
+    }
+
+    // The phases of one frame, up to the swap.
+    void Frame()
+    {
+        graphics->BeginFrame();
+        for (auto& system : engine->systems)
+            if (system->active)
+                system->EarlyUpdate();
+        for (auto& system : engine->systems)
+            if (system->active)
+                system->Update();
+        for (auto& system : engine->systems)
+            if (system->active)
+                system->LateUpdate();
+    }
+
+    static std::array<int, 3> CentrePixel()
+    {
+        int width = 0;
+        int height = 0;
+        GraphicsSystem::GetClientSize(width, height);
+        unsigned char pixel[4] = {};
+        glFinish();
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(width / 2, height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        return {pixel[0], pixel[1], pixel[2]};
+    }
+
+    static bool InUIList(int layer)
+    {
+        for (RenderingBase* entry : GraphicsSystem::Get()->UIList())
+            if (entry->layer == layer)
+                return true;
+        return false;
+    }
+
+    fs::path original;
+    std::unique_ptr<Engine> engine;
+    LevelManagerSystem* levels = nullptr;
+    GraphicsSystem* graphics = nullptr;
+};
+
+TEST_F(ShippedLevelTest, EntryLevelShowsItsMarkerAndASwitchShowsTheLoadingPictureFirst)
+{
+    levels->LoadLevel("EntryLevel");
+    levels->SwitchLevel();
+    Frame();
+    Frame();
+    // The orange marker at the centre of the shipped entry level.
+    const std::array<int, 3> centre = CentrePixel();
+    EXPECT_NEAR(centre[0], 242, 12);
+    EXPECT_NEAR(centre[1], 153, 12);
+    EXPECT_NEAR(centre[2], 38, 12);
+
+    levels->LoadLevel("ErrorLevel");
+    GameObject* loading = ObjectManager::Get()->FindObject("NowLoading");
+    ASSERT_NE(loading, nullptr);
+    UIRenderer* picture = loading->GetComponent<UIRenderer>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetLayer(), 105);
+    EXPECT_EQ(picture->sprite.texturePath, LevelManagerSystem::LoadingPicture);
+    EXPECT_TRUE(InUIList(105));
+
+    Frame(); // the loading frame, then the switch, then the new level's frame
+    EXPECT_FALSE(InUIList(105));
+    EXPECT_EQ(ObjectManager::Get()->FindObject("NowLoading"), nullptr);
+    EXPECT_NE(ObjectManager::Get()->FindObject("Error Marker"), nullptr);
 }
 } // namespace

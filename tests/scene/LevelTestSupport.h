@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/FileSystem.h"
+#include "platform/GLContext.h"
+#include "platform/PlatformWindow.h"
 #include "scene/BehaviourFactory.h"
 #include "scene/ComponentFactory.h"
 #include "scene/GameObject.h"
@@ -67,6 +69,23 @@ struct PlainBloom : ScriptableBehaviour
 {
     explicit PlainBloom(GameObject* owner) : ScriptableBehaviour(owner, "Bloom") {}
 };
+
+// One hidden window and GL context for the whole test binary.
+inline bool EnsureGLContext()
+{
+    static bool ready = [] {
+        if (!PlatformWindow::Create("level tests", 160, 90, false, true))
+            return false;
+        std::string error;
+        return GLContext::Create(error);
+    }();
+    return ready;
+}
+
+// The two documents every run reads by a fixed relative path share one
+// cache entry across the tests of a binary; a test that replaces their
+// content puts back what the working directory holds.
+inline const char* const fixedDocuments[] = {"Data/Levels/LevelOrder.xml", "Data/Assets/Animator.xml"};
 
 inline std::string ReadFile(const fs::path& path)
 {
@@ -163,6 +182,8 @@ protected:
         BehaviourFactory::Register("Pulsate", savedPulsate);
         BehaviourFactory::Register("Bloom", savedBloom);
         fs::current_path(original);
+        for (const char* path : fixedDocuments)
+            FileSystem::FetchDocument(path)->LoadFile(path);
         setenv("HOME", savedHome.c_str(), 1);
         std::error_code ignored;
         fs::remove_all(root, ignored);

@@ -6,8 +6,6 @@
 #include "editor/EditorSystem.h"
 #include "engine/DebugExcept.h"
 #include "graphics/GraphicsSystem.h"
-#include "platform/GLContext.h"
-#include "platform/PlatformWindow.h"
 
 using namespace levels_test;
 
@@ -26,24 +24,13 @@ const char* const canonical = R"(<TextureLibrary>
 </TextureLibrary>
 )";
 
-bool EnsureContext()
-{
-    static bool ready = [] {
-        if (!PlatformWindow::Create("catalogue tests", 64, 64, false, true))
-            return false;
-        std::string error;
-        return GLContext::Create(error);
-    }();
-    return ready;
-}
-
 class TextureCatalogueTest : public ScratchGame
 {
 protected:
     void SetUp() override
     {
         ScratchGame::SetUp();
-        ASSERT_TRUE(EnsureContext());
+        ASSERT_TRUE(EnsureGLContext());
         fs::create_directories(root / "Data/Assets");
         graphics = std::make_unique<GraphicsSystem>();
         editor = std::make_unique<EditorSystem>();
