@@ -233,7 +233,7 @@ void GameObject::Inspect()
             behaviour->RemoveFromOwner();
             if (!IsQueuedForRemoval(behaviour))
                 behaviour->editorOpen = true;
-            continue;
+            break;
         }
         ImGui::Separator();
         ImGui::PushID(behaviour);

@@ -65,12 +65,13 @@ TEST_F(InspectorTest, ClosedHeadersRemoveOneComponentPerFrame)
     Draw(object);
     EXPECT_EQ(object->GetComponents().size(), 3u);
     EXPECT_TRUE(object->GetComponent<Fixed>()->editorOpen);
-    // Behaviours: the removable one is deleted at the end of the panel.
+    // Behaviours likewise, one a frame, deleted at the end of the panel.
     EXPECT_EQ(object->GetBehaviour<Removable>(), nullptr);
-    EXPECT_NE(object->GetBehaviour<RecorderB>(), nullptr);
-    EXPECT_TRUE(object->GetBehaviour<RecorderB>()->editorOpen);
+    ASSERT_NE(object->GetBehaviour<RecorderB>(), nullptr);
     Draw(object);
     EXPECT_EQ(object->GetComponents().size(), 2u);
+    ASSERT_NE(object->GetBehaviour<RecorderB>(), nullptr);
+    EXPECT_TRUE(object->GetBehaviour<RecorderB>()->editorOpen);
     Draw(object);
     ASSERT_EQ(object->GetComponents().size(), 1u);
     EXPECT_EQ(object->GetComponents()[0]->name, "Fixed");
