@@ -14,9 +14,12 @@
 #include "scene/GameObject.h"
 
 #include <GL/glew.h>
+#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <sstream>
 
 namespace
 {
@@ -181,7 +184,53 @@ void GraphicsSystem::BeginFrame()
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
-void GraphicsSystem::SwapBuffers() { GLContext::Swap(); }
+// Headless runs have no screen to look at: with HV_SCREENSHOT set to a path
+// prefix, the back buffer of each frame listed in HV_SCREENSHOT_FRAMES
+// ("30,200"; default 30) is written as prefix_<frame>.png before the swap.
+void GraphicsSystem::SaveRequestedScreenshot()
+{
+    ++swapCount;
+    const char* prefix = std::getenv("HV_SCREENSHOT");
+    if (prefix == nullptr || *prefix == '\0')
+        return;
+    const char* frames = std::getenv("HV_SCREENSHOT_FRAMES");
+    std::stringstream list(frames != nullptr && *frames != '\0' ? frames : "30");
+    std::string item;
+    bool wanted = false;
+    while (std::getline(list, item, ','))
+        if (std::atoll(item.c_str()) == static_cast<long long>(swapCount))
+            wanted = true;
+    if (!wanted)
+        return;
+    const std::string path = std::string(prefix) + "_" + std::to_string(swapCount) + ".png";
+    if (!SaveScreenshot(path))
+        DebugSystem::LogAndPrint("GraphicsSystem : could not write the screenshot \"" + path + "\"");
+}
+
+bool GraphicsSystem::SaveScreenshot(const std::string& path)
+{
+    int w = 0;
+    int h = 0;
+    GetClientSize(w, h);
+    if (!GLContext::Exists() || w <= 0 || h <= 0)
+        return false;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run from the bottom; the file's from the top.
+    stbi_flip_vertically_on_write(1);
+    const int written = stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4);
+    stbi_flip_vertically_on_write(0);
+    return written != 0;
+}
+
+void GraphicsSystem::SwapBuffers()
+{
+    SaveRequestedScreenshot();
+    GLContext::Swap();
+}
 
 void GraphicsSystem::ResetPlayerViews()
 {

@@ -50,8 +50,11 @@ public:
     // Scissor and blending on, depth and culling off; viewport and scissor
     // over the client area; cleared to black.
     void BeginFrame();
-    // Presents the back buffer of the game window.
+    // Presents the back buffer of the game window (after writing a
+    // screenshot a headless run asked for, see SaveRequestedScreenshot).
     void SwapBuffers();
+    // Writes the back buffer as a PNG file; false when it cannot.
+    static bool SaveScreenshot(const std::string& path);
     // Start-up state: four player views of 960 x 540, mode 1, and the
     // background "Data/Assets/Bgm.png" drawn per player view.
     void SetUpStartScreen();
@@ -126,9 +129,11 @@ public:
 
 private:
     void DestroyGLObjects();
+    void SaveRequestedScreenshot();
 
     bool ownsContext = false;
     bool cursorFactorySet = false;
+    std::uint64_t swapCount = 0;
     std::vector<Shader> shaders;
     std::vector<RenderingBase*> worldList;
     std::vector<RenderingBase*> uiList;
