@@ -340,7 +340,10 @@ void AudioSystem::PlaySound(EmitterManager& record)
     StopSound(record);
     AudioEmitter* emitter = record.emitter;
     if (!initialized)
+    {
+        emitter->IsPlaying = false;
         return;
+    }
 
     // An emitter read from a level file knows its clip's name only.
     if (emitter->soundClip != emitter->AudioClip || !emitter->sound.IsValid())

@@ -39,6 +39,7 @@ public:
 
 private:
     friend class SoundMixer;
+    struct Access;
     MixerChannel(std::uint32_t mixer, std::uint32_t index, std::uint32_t generation)
         : mixer(mixer), index(index), generation(generation)
     {

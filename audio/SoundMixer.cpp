@@ -27,18 +27,6 @@ std::uint32_t nextMixerId = 1;
 // frames, so a volume step does not click.
 constexpr float rampFrames = 64.0f;
 
-float SafeVolume(float volume)
-{
-    return std::isfinite(volume) && volume > 0.0f ? volume : 0.0f;
-}
-
-float SafePitch(float pitch)
-{
-    if (!std::isfinite(pitch))
-        return 1.0f;
-    return std::clamp(pitch, 1.0f / 64.0f, 64.0f);
-}
-
 std::uint64_t NowNanoseconds()
 {
     return static_cast<std::uint64_t>(
@@ -60,6 +48,18 @@ const char* MixerResultText(MixerResult result)
     case MixerResult::NotInitialized: return "not initialized";
     }
     return "unknown";
+}
+
+float SoundMixer::SafeVolume(float volume)
+{
+    return std::isfinite(volume) && volume > 0.0f ? volume : 0.0f;
+}
+
+float SoundMixer::SafePitch(float pitch)
+{
+    if (!std::isfinite(pitch))
+        return 1.0f;
+    return std::clamp(pitch, 1.0f / 64.0f, 64.0f);
 }
 
 // ---- Lifetime ----
@@ -366,10 +366,10 @@ MixerResult SoundMixer::PlaySound(MixerSound sound, MixerGroup group, bool pause
         groupIndex = group.index;
     }
 
+    Lock lock(*this);
     const int chosen = ChooseVoice();
     if (chosen < 0)
         return MixerResult::InvalidParam;
-    Lock lock(*this);
     Voice& voice = voices[static_cast<std::size_t>(chosen)];
     if (voice.state != VoiceState::Free)
         FreeVoice(voice);
@@ -433,6 +433,7 @@ MixerResult SoundMixer::Update()
 
 int SoundMixer::GetBusyVoiceCount() const
 {
+    Lock lock(*this);
     int busy = 0;
     for (const Voice& voice : voices)
         if (voice.state == VoiceState::Pending || voice.state == VoiceState::Playing)
@@ -529,195 +530,4 @@ void SoundMixer::Mix(float* out, int frames)
     if (out != nullptr)
         for (int i = 0; i < 2 * frames; ++i)
             out[i] = std::clamp(out[i], -1.0f, 1.0f);
-}
-
-// ---- Handles ----
-
-MixerResult MixerSound::Release()
-{
-    SoundMixer* mixer = SoundMixer::FromId(this->mixer);
-    if (mixer == nullptr || mixer->FindSound(index, generation) == nullptr)
-        return MixerResult::InvalidHandle;
-    {
-        // Voices playing the sound stop before its samples go.
-        SoundMixer::Lock lock(*mixer);
-        for (auto& voice : mixer->voices)
-            if (voice.state != SoundMixer::VoiceState::Free && voice.soundIndex == index)
-                mixer->FreeVoice(voice);
-    }
-    auto& slot = mixer->sounds[index];
-    slot.data.reset();
-    ++slot.generation;
-    return MixerResult::Ok;
-}
-
-bool MixerSound::IsValid() const
-{
-    SoundMixer* mixer = SoundMixer::FromId(this->mixer);
-    return mixer != nullptr && mixer->FindSound(index, generation) != nullptr;
-}
-
-std::uint32_t MixerSound::GetFrames() const
-{
-    SoundMixer* mixer = SoundMixer::FromId(this->mixer);
-    const auto* data = mixer != nullptr ? mixer->FindSound(index, generation) : nullptr;
-    return data != nullptr ? data->frames : 0;
-}
-
-int MixerSound::GetRate() const
-{
-    SoundMixer* mixer = SoundMixer::FromId(this->mixer);
-    const auto* data = mixer != nullptr ? mixer->FindSound(index, generation) : nullptr;
-    return data != nullptr ? data->rate : 0;
-}
-
-int MixerSound::GetChannels() const
-{
-    SoundMixer* mixer = SoundMixer::FromId(this->mixer);
-    const auto* data = mixer != nullptr ? mixer->FindSound(index, generation) : nullptr;
-    return data != nullptr ? data->channels : 0;
-}
-
-MixerResult MixerGroup::SetVolume(float volume)
-{
-    SoundMixer* mixer = SoundMixer::FromId(this->mixer);
-    auto* group = mixer != nullptr ? mixer->FindGroup(index, generation) : nullptr;
-    if (group == nullptr)
-        return MixerResult::InvalidHandle;
-    SoundMixer::Lock lock(*mixer);
-    group->volume = SafeVolume(volume);
-    return MixerResult::Ok;
-}
-
-MixerResult MixerGroup::GetVolume(float* volume) const
-{
-    if (volume == nullptr)
-        return MixerResult::InvalidParam;
-    SoundMixer* mixer = SoundMixer::FromId(this->mixer);
-    auto* group = mixer != nullptr ? mixer->FindGroup(index, generation) : nullptr;
-    *volume = group != nullptr ? group->volume : 0.0f;
-    return group != nullptr ? MixerResult::Ok : MixerResult::InvalidHandle;
-}
-
-bool MixerGroup::IsValid() const
-{
-    SoundMixer* mixer = SoundMixer::FromId(this->mixer);
-    return mixer != nullptr && mixer->FindGroup(index, generation) != nullptr;
-}
-
-
-#define HV_CHANNEL_VOICE()                                                         \
-    SoundMixer* mixer = SoundMixer::FromId(this->mixer);                           \
-    auto* voice = mixer != nullptr ? mixer->FindVoice(index, generation) : nullptr
-
-MixerResult MixerChannel::SetVolume(float volume)
-{
-    HV_CHANNEL_VOICE();
-    if (voice == nullptr)
-        return MixerResult::InvalidHandle;
-    SoundMixer::Lock lock(*mixer);
-    voice->volume = SafeVolume(volume);
-    if (voice->state == SoundMixer::VoiceState::Pending)
-        voice->gain = voice->target = mixer->TargetGain(*voice);
-    return MixerResult::Ok;
-}
-
-MixerResult MixerChannel::GetVolume(float* volume) const
-{
-    if (volume == nullptr)
-        return MixerResult::InvalidParam;
-    HV_CHANNEL_VOICE();
-    *volume = voice != nullptr ? voice->volume : 0.0f;
-    return voice != nullptr ? MixerResult::Ok : MixerResult::InvalidHandle;
-}
-
-MixerResult MixerChannel::SetPitch(float pitch)
-{
-    HV_CHANNEL_VOICE();
-    if (voice == nullptr)
-        return MixerResult::InvalidHandle;
-    SoundMixer::Lock lock(*mixer);
-    voice->pitch = SafePitch(pitch);
-    return MixerResult::Ok;
-}
-
-MixerResult MixerChannel::GetPitch(float* pitch) const
-{
-    if (pitch == nullptr)
-        return MixerResult::InvalidParam;
-    HV_CHANNEL_VOICE();
-    *pitch = voice != nullptr ? voice->pitch : 0.0f;
-    return voice != nullptr ? MixerResult::Ok : MixerResult::InvalidHandle;
-}
-
-MixerResult MixerChannel::SetLoopCount(int loops)
-{
-    HV_CHANNEL_VOICE();
-    if (voice == nullptr)
-        return MixerResult::InvalidHandle;
-    if (loops < -1)
-        return MixerResult::InvalidParam;
-    SoundMixer::Lock lock(*mixer);
-    voice->loopsLeft = loops;
-    return MixerResult::Ok;
-}
-
-MixerResult MixerChannel::GetLoopCount(int* loops) const
-{
-    if (loops == nullptr)
-        return MixerResult::InvalidParam;
-    HV_CHANNEL_VOICE();
-    *loops = voice != nullptr ? voice->loopsLeft : 0;
-    return voice != nullptr ? MixerResult::Ok : MixerResult::InvalidHandle;
-}
-
-MixerResult MixerChannel::SetPaused(bool paused)
-{
-    HV_CHANNEL_VOICE();
-    if (voice == nullptr)
-        return MixerResult::InvalidHandle;
-    SoundMixer::Lock lock(*mixer);
-    voice->paused = paused;
-    return MixerResult::Ok;
-}
-
-MixerResult MixerChannel::GetPaused(bool* paused) const
-{
-    if (paused == nullptr)
-        return MixerResult::InvalidParam;
-    HV_CHANNEL_VOICE();
-    *paused = voice != nullptr && voice->paused;
-    return voice != nullptr ? MixerResult::Ok : MixerResult::InvalidHandle;
-}
-
-MixerResult MixerChannel::Stop()
-{
-    HV_CHANNEL_VOICE();
-    if (voice == nullptr)
-        return MixerResult::InvalidHandle;
-    SoundMixer::Lock lock(*mixer);
-    mixer->FreeVoice(*voice);
-    return MixerResult::Ok;
-}
-
-MixerResult MixerChannel::IsPlaying(bool* playing) const
-{
-    if (playing == nullptr)
-        return MixerResult::InvalidParam;
-    HV_CHANNEL_VOICE();
-    if (voice == nullptr)
-    {
-        *playing = false;
-        return MixerResult::InvalidHandle;
-    }
-    SoundMixer::Lock lock(*mixer);
-    *playing = voice->state == SoundMixer::VoiceState::Pending || voice->state == SoundMixer::VoiceState::Playing;
-    return MixerResult::Ok;
-}
-
-bool MixerChannel::IsPlaying() const
-{
-    bool playing = false;
-    IsPlaying(&playing);
-    return playing;
 }

@@ -134,6 +134,10 @@ private:
         std::uint32_t device;
     };
 
+    // Negative and non-finite volumes are silence; pitches stay within
+    // [1/64, 64] so that every non-looping voice ends.
+    static float SafeVolume(float volume);
+    static float SafePitch(float pitch);
     static SoundMixer* FromId(std::uint32_t id);
     static void AudioCallback(void* user, std::uint8_t* stream, int length);
 
