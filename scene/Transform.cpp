@@ -46,10 +46,7 @@ Transform::Transform(GameObject* owner) : owner(owner) {}
 float Transform::WrapDegrees(float degrees)
 {
     if (!std::isfinite(degrees))
-    {
-        DebugSystem::LogAndPrint("Transform: non-finite rotation replaced by 0");
         return 0.0f;
-    }
     if (degrees >= 0.0f && degrees < 360.0f)
         return degrees;
     float wrapped = std::fmod(degrees, 360.0f);
@@ -194,8 +191,18 @@ void Transform::SetWorldScale(const Vector2& scale)
     SetLinearMap();
 }
 
+namespace
+{
+void ReportNonFinite(float degrees, const GameObject* owner)
+{
+    if (!std::isfinite(degrees))
+        DebugSystem::LogAndPrint("Transform: non-finite rotation of " + owner->name + " replaced by 0");
+}
+} // namespace
+
 void Transform::SetLocalRotation(float degrees)
 {
+    ReportNonFinite(degrees, owner);
     rotation = WrapDegrees(degrees);
     SetLinearMap();
 }
@@ -220,6 +227,7 @@ float Transform::GetWorldRotation() const
 
 void Transform::SetWorldRotation(float degrees)
 {
+    ReportNonFinite(degrees, owner);
     rotation = WrapDegrees(WrapDegrees(degrees) - GetAncestorRotation());
     SetLinearMap();
 }

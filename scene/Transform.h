@@ -62,7 +62,8 @@ public:
     void Inspect();
 
     // An angle in degrees brought into [0, 360) by whole turns, computed, never
-    // looped, so huge angles cost nothing; a non-finite angle gives 0.
+    // looped, so huge angles cost nothing; a non-finite angle gives 0 (the
+    // rotation setters log it).
     static float WrapDegrees(float degrees);
 
     GameObject* owner;

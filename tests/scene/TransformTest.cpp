@@ -211,6 +211,14 @@ TEST_F(SceneTest, ZeroScaleIsTheNamedErrorAndTheEditorAvoidsIt)
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Inverse Mtx calc failed for Flat with scale: 0.000000, 1.000000\n");
 
+    // A non-finite scale names no error: it is stored and nothing hangs.
+    EXPECT_NO_THROW(object->transform.SetLocalScale({std::numeric_limits<float>::infinity(), 1}));
+    EXPECT_NO_THROW(object->transform.SetLocalScale({std::numeric_limits<float>::quiet_NaN(), 1}));
+    testing::internal::CaptureStdout();
+    object->transform.SetLocalRotation(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Transform: non-finite rotation of Flat replaced by 0\n");
+    EXPECT_EQ(object->transform.GetLocalRotation(), 0.0f);
+
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(800, 600);
