@@ -48,8 +48,6 @@ GameObject::GameObject(const std::string& name) : name(name), transform(this) {}
 
 GameObject::~GameObject()
 {
-    // A subscription still waiting for Messaging::LateUpdate must not be moved into a freed object.
-    Messaging::ForgetObject(this);
     // Behaviours commonly keep pointers to their object's components from
     // Awake and use them in OnDestroy (stop a sound, hide a sprite), so every
     // OnDestroy runs before any component goes.
@@ -90,6 +88,9 @@ GameObject::~GameObject()
         if (manager != nullptr)
             manager->Destroy(child);
     }
+    // Last, so that nothing subscribed from an OnDestroy either is moved into
+    // the freed object at the next Messaging::LateUpdate.
+    Messaging::ForgetObject(this);
 }
 
 std::vector<Component*> GameObject::GetComponents() const { return {components.begin(), components.end()}; }
