@@ -2,6 +2,7 @@
 
 #include "engine/DebugExcept.h"
 #include "gameplay/Players.h"
+#include "scene/ComponentFactory.h"
 
 #include <algorithm>
 
@@ -132,6 +133,26 @@ TEST_F(PhysicsSystemTest, UnknownLayerIsNeverTested)
     EXPECT_EQ(PhysicsSystem::GetLayerPairMode(loose, Collider(other)), LayerIgnore);
     EXPECT_EQ(PhysicsSystem::GetLayerPairMode(nullptr, loose), LayerIgnore);
     objects.clear();
+}
+
+TEST_F(PhysicsSystemTest, ComponentsAreMadeByName)
+{
+    objects.push_back(std::make_unique<GameObject>("Loaded"));
+    GameObject* object = objects.back().get();
+    object->transform.spriteScale = {250, 80};
+    ComponentFactory::Creator makeBody = ComponentFactory::Find("RigidBody2D");
+    ComponentFactory::Creator makeCollider = ComponentFactory::Find("Collider2D");
+    ASSERT_NE(makeBody, nullptr);
+    ASSERT_NE(makeCollider, nullptr);
+    Component* body = makeBody(object);
+    Component* collider = makeCollider(object);
+    EXPECT_EQ(body, object->GetComponent<RigidBody2D>());
+    EXPECT_EQ(collider, object->GetComponent<Collider2D>());
+    EXPECT_EQ(body->name, "RigidBody2D");
+    EXPECT_EQ(collider->name, "Collider2D");
+    EXPECT_EQ(static_cast<Collider2D*>(collider)->refScale_, Vector2(250, 80));
+    ASSERT_EQ(physics->GetMovingPairs().size(), 1u);
+    EXPECT_EQ(makeCollider(object), collider) << "one collider an object";
 }
 
 TEST_F(PhysicsSystemTest, SortStaticCollidersAnnouncesItself)
