@@ -384,4 +384,43 @@ TEST(MixerDevice, OpensTheDeviceOrRunsSilent)
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
+
+// The callback path by content: SDL's disk driver writes what the mixer made.
+TEST(MixerDevice, CallbackMixesTheChannelsIntoTheDevice)
+{
+    TempFolder folder;
+    WriteConstantWav(folder.path + "loop.wav", 4800, 16384, 48000);
+    const std::string output = folder.path + "out.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1); // ms per buffer: fast, yet a small file
+    {
+        SoundMixer mixer;
+        ASSERT_EQ(mixer.Init(8, MixerOutput::Device), MixerResult::Ok);
+        ASSERT_EQ(mixer.GetOutput(), MixerOutput::Device) << mixer.GetOutputError();
+        MixerSound sound;
+        ASSERT_EQ(mixer.CreateSound(folder.path + "loop.wav", MixerLoopNormal, &sound), MixerResult::Ok);
+        MixerGroup group;
+        mixer.CreateChannelGroup("effects", &group);
+        group.SetVolume(0.8f);
+        MixerChannel channel;
+        mixer.PlaySound(sound, group, false, &channel);
+        channel.SetVolume(0.5f);
+        mixer.Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        mixer.Release();
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    std::ifstream file(output, std::ios::binary);
+    std::vector<float> samples;
+    float sample = 0.0f;
+    while (file.read(reinterpret_cast<char*>(&sample), sizeof sample))
+        samples.push_back(sample);
+    ASSERT_FALSE(samples.empty());
+    float peak = 0.0f;
+    for (float value : samples)
+        peak = std::max(peak, std::fabs(value));
+    EXPECT_NEAR(peak, 0.2f, 1e-6f);
+}
 }
