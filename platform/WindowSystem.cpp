@@ -4,6 +4,8 @@
 #include "engine/DebugSystem.h"
 #include "engine/Engine.h"
 #include "engine/TimeSystem.h"
+#include "graphics/Background.h"
+#include "graphics/GraphicsSystem.h"
 #include "platform/EventTranslation.h"
 #include "platform/FileSystem.h"
 #include "platform/InputSystem.h"
@@ -282,6 +284,9 @@ void WindowSystem::DisplayWindow()
     focused = true;
     PlatformWindow::SetFocus(true);
     inputEnabled = true;
+    if (GraphicsSystem* graphics = GraphicsSystem::Get())
+        if (graphics->views.background != nullptr)
+            graphics->views.background->SetTexture(true, true, "Data/Assets/Menus/Splash Page.png", 1.0f, 1.0f);
 }
 
 void WindowSystem::SetFullscreen(bool fullscreenOn)
