@@ -268,6 +268,16 @@ void FileSystem::ValidateTransform(XMLElement* element)
         }
     }
 
+    // A coordinate may be left out (it reads as 0, or keeps the sprite
+    // size), but one that is there must be a number.
+    for (const char* name : {"GlobalPosition", "LocalPosition", "SpriteScale"})
+    {
+        const XMLElement* vector = element->FirstChildElement(name);
+        float ignored = 0.0f;
+        for (const char* axis : {"X", "Y"})
+            if (vector->Attribute(axis) != nullptr && !XmlLookup::FloatAttribute(vector, axis, ignored))
+                XmlLookup::Invalid(name);
+    }
     if (!IsUsableScale(element->FirstChildElement("Scale")))
         XmlLookup::Invalid("Scale");
     float rotation = 0.0f;

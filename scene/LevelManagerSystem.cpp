@@ -109,6 +109,8 @@ void LevelManagerSystem::LoadLevel(const std::string& label)
     {
         std::cout << "Invalid element found: [" << validity.name << "]" << std::endl;
         std::cout << "Switching to the error level" << std::endl;
+        DebugSystem::WriteLogLine("LoadLevel : " + LevelsFolder + currentRecord->file + ".xml has no usable " +
+                                  validity.name + "; the error level is loaded instead");
         currentRecord = &levelTable.at("ErrorLevel");
     }
 
