@@ -689,6 +689,11 @@ void PhysicsSystem::PushOutOfStatic(Collider2D* other, RigidBody2D* body, Collid
     else
         return;
 
+    // A frozen axis stays where it is here too.
+    if (body->FreezeX)
+        moved.x = p.x;
+    if (body->FreezeY)
+        moved.y = p.y;
     if (std::isfinite(moved.x) && std::isfinite(moved.y))
         transform.SetLocalPosition(transform.WorldToLocal(moved));
 }
