@@ -219,3 +219,25 @@ TEST_F(GraphicsTest, ComponentsOutliveTheServiceHarmlessly)
     graphics->Initialize();
     EXPECT_TRUE(graphics->WorldList().empty());
 }
+
+TEST_F(GraphicsTest, DebugLinesDrawInEveryPlayerView)
+{
+    graphics->views.SetSplitScreen(2);
+    graphics->BeginFrame();
+    // A horizontal line through world y = 0: the middle row of each half.
+    graphics->DrawDebugLine(0.0f, 1.0f, 0.0f, -2000.0f, 0.0f, 2000.0f, 0.0f);
+    auto greenInRows = [](int x, int a, int b) {
+        for (int y = a; y <= b; ++y)
+            if (Near(ReadPixel(x, y), green, 40))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(greenInRows(100, 43, 46));
+    EXPECT_TRUE(greenInRows(100, 133, 136));
+    EXPECT_FALSE(greenInRows(100, 88, 91));
+    // Mode 0 (no camera left): no view, no line.
+    graphics->views.SetSplitScreen(0);
+    graphics->BeginFrame();
+    graphics->DrawDebugLine(0.0f, 1.0f, 0.0f, -2000.0f, 0.0f, 2000.0f, 0.0f);
+    EXPECT_FALSE(greenInRows(100, 40, 140));
+}
