@@ -39,8 +39,8 @@ struct SceneLayout
     explicit SceneLayout(int moving)
     {
         statics.push_back({0, -1, 64, 1});
-        statics.push_back({-31, 20, 1, 42});
-        statics.push_back({31, 20, 1, 42});
+        statics.push_back({-31, 39, 1, 80});
+        statics.push_back({31, 39, 1, 80});
         for (int i = 0; static_cast<int>(statics.size()) < StaticCount; ++i)
             statics.push_back({-26.0f + 5.0f * (i % 11), 3.0f + 4.0f * (i / 11), 3.0f, 0.3f});
         std::mt19937 random(7);
@@ -62,6 +62,18 @@ public:
             Add(p, true);
     }
 
+    // Bodies that left the walled arena: tunnelled through a wall or the floor.
+    int Escaped() const
+    {
+        int escaped = 0;
+        for (const GameObject* mover : movers)
+        {
+            const Vector2 p = mover->transform.GetWorldPosition();
+            escaped += p.y < -1.0f || p.x < -31.0f || p.x > 31.0f;
+        }
+        return escaped;
+    }
+
     void Step()
     {
         Time::scaledFrameTime = FrameTime;
@@ -78,11 +90,15 @@ private:
         object->transform.SetLocalPosition({p.x, p.y});
         object->transform.spriteScale = {p.w * 100.0f, p.h * 100.0f};
         if (moving)
+        {
             object->AddComponent<RigidBody2D>()->Velocity = {p.vx, p.vy};
+            movers.push_back(object);
+        }
         object->AddComponent<Collider2D>();
     }
 
     PhysicsSystem physics;
+    std::vector<GameObject*> movers;
     // Declared after the service so the objects go first.
     std::vector<std::unique_ptr<GameObject>> objects;
 };
@@ -93,6 +109,7 @@ void OurStep(benchmark::State& state)
     for (auto _ : state)
         scene.Step();
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["escaped"] = scene.Escaped();
 }
 BENCHMARK(OurStep)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -112,6 +129,17 @@ public:
     }
 
     void Step() { world.Step(FrameTime, 8, 3); }
+
+    int Escaped() const
+    {
+        int escaped = 0;
+        for (const b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext())
+        {
+            const b2Vec2 p = body->GetPosition();
+            escaped += body->GetType() == b2_dynamicBody && (p.y < -1.0f || p.x < -31.0f || p.x > 31.0f);
+        }
+        return escaped;
+    }
 
     void BeginContact(b2Contact*) override { ++contacts; }
     void EndContact(b2Contact*) override { ++contacts; }
@@ -146,6 +174,7 @@ void Box2DStep(benchmark::State& state)
     for (auto _ : state)
         scene.Step();
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["escaped"] = scene.Escaped();
 }
 BENCHMARK(Box2DStep)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
