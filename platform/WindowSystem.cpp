@@ -342,14 +342,14 @@ void WindowSystem::ImportDroppedFile(const std::string& path)
         // Images belong to the texture catalogue, which only the editor edits.
         if (!EditorImportActive())
             return;
-        CopyWithoutOverwrite(path, FileSystem::ResolvePath(AssetsFolder) + name);
+        CopyWithoutOverwrite(path, (std::filesystem::path(FileSystem::ResolvePath(AssetsFolder)) / name).string());
         EditorImportImage(extension == ".png", name);
     }
     else if (extension == ".ogg" || extension == ".wav")
     {
         // Sounds load at the next start.
-        std::string audioFolder = FileSystem::ResolvePath(DataFolder + "Audio");
-        CopyWithoutOverwrite(path, audioFolder + "/" + name);
+        const std::filesystem::path audioFolder = FileSystem::ResolvePath(DataFolder + "Audio");
+        CopyWithoutOverwrite(path, (audioFolder / name).string());
     }
 }
 
