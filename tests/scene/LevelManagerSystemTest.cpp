@@ -10,6 +10,7 @@
 #include "graphics/UIRenderer.h"
 #include "menus/MenuSystem.h"
 #include "platform/InputSystem.h"
+#include "platform/WindowSystem.h"
 #include "scene/LevelManagerSystem.h"
 
 #include <GL/glew.h>
@@ -167,6 +168,9 @@ TEST_F(LevelSwitchTest, ARequestSwitchesAtTheNextEarlyUpdateAfterEveryServiceIsR
     ASSERT_EQ(probe->sceneAtReset.size(), 1u);
 
     Time::timeScale = 0.0f;
+    // The cursor is made last, once the level's objects exist.
+    std::vector<Names> sceneAtCursor;
+    WindowSystem::SetCursorFactory([&] { sceneAtCursor.push_back(SceneNames()); });
     levels->LoadLevel("Vases");
     EXPECT_TRUE(levels->IsSwitchPending());
     EXPECT_FLOAT_EQ(Time::timeScale, 1.0f) << "scheduling closes every menu";
@@ -186,6 +190,8 @@ TEST_F(LevelSwitchTest, ARequestSwitchesAtTheNextEarlyUpdateAfterEveryServiceIsR
     EXPECT_EQ(levels->GetCurrentLevelFileName(), "Vases");
     // Each switch subscribes again to the controller messages the reset dropped.
     EXPECT_EQ(Messaging::Get()->Subscribers(MessageType::Controller).size(), 1u);
+    EXPECT_EQ(sceneAtCursor, (std::vector<Names>{{"Vase"}}));
+    WindowSystem::SetCursorFactory(nullptr);
 
     levels->EarlyUpdate();
     EXPECT_EQ(probe->sceneAtReset.size(), 2u) << "nothing pending, nothing done";
