@@ -480,6 +480,33 @@ void SoundMixer::Mix(float* out, int frames)
         const double step = static_cast<double>(SafePitch(voice.pitch)) * data.rate / outputRate;
         const std::int16_t* samples = data.samples.data();
         const double frameCount = data.frames;
+        if (out == nullptr)
+        {
+            // Nothing to hear: move the position on by whole passes.
+            voice.gain = voice.target;
+            double remaining = step * frames;
+            while (remaining > 0.0)
+            {
+                const double left = frameCount - voice.position;
+                if (remaining < left)
+                {
+                    voice.position += remaining;
+                    break;
+                }
+                remaining -= left;
+                voice.position = 0.0;
+                if (voice.loopsLeft == 0)
+                {
+                    voice.state = VoiceState::Finished;
+                    break;
+                }
+                if (voice.loopsLeft > 0)
+                    --voice.loopsLeft;
+                else
+                    remaining = std::fmod(remaining, frameCount);
+            }
+            continue;
+        }
         for (int i = 0; i < frames; ++i)
         {
             if (voice.gain != voice.target)
@@ -489,7 +516,6 @@ void SoundMixer::Mix(float* out, int frames)
                     (voice.gainStep < 0.0f && voice.gain < voice.target) || voice.gainStep == 0.0f)
                     voice.gain = voice.target;
             }
-            if (out != nullptr)
             {
                 const auto index = static_cast<std::uint32_t>(voice.position);
                 const float fraction = static_cast<float>(voice.position - index);
