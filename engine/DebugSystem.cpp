@@ -4,10 +4,14 @@
 #include "engine/Engine.h"
 #include "engine/TimeSystem.h"
 #include "engine/Vector2.h"
+#include "graphics/GraphicsSystem.h"
+#include "graphics/TextRenderer.h"
 #include "platform/InputProfile.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "scene/ObjectManager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -83,9 +87,59 @@ std::string DebugSystem::GetName() { return ClassNameFromFunction("DebugSystem::
 
 void DebugSystem::Initialize() { ChooseLogPath(); }
 
-void DebugSystem::Update() {}
+// ---- Timed prints ----
 
-void DebugSystem::AddTimedPrint(const std::string&, float, float, const std::array<float, 4>&, float, float) {}
+void DebugSystem::Update()
+{
+    for (auto it = timedPrints.begin(); it != timedPrints.end();)
+    {
+        if (it->alive.expired())
+        {
+            it = timedPrints.erase(it);
+            continue;
+        }
+        if (it->remaining == -1.0f)
+        {
+            ++it;
+            continue;
+        }
+        // Removed at the first update that finds the time used up, one update
+        // after the one that counted past it.
+        if (it->remaining < 0.0f)
+        {
+            if (ObjectManager* objects = ObjectManager::Get())
+                objects->Destroy(it->object);
+            it = timedPrints.erase(it);
+            continue;
+        }
+        it->remaining -= Time::scaledFrameTime;
+        ++it;
+    }
+}
+
+void DebugSystem::AddTimedPrint(const std::string& text, float x, float y, const std::array<float, 4>& colour,
+                                float seconds, float fontSize)
+{
+    ObjectManager* objects = ObjectManager::Get();
+    DebugSystem* debug = Get();
+    if (objects == nullptr || debug == nullptr)
+        return;
+    GameObject* object = objects->CreateObject("Debug Printer", {x, y}, nullptr);
+    if (object == nullptr)
+        return;
+    TextRenderer* renderer = object->AddComponent<TextRenderer>();
+    renderer->SetText(text);
+    renderer->drawMode = TextRenderer::LocalPosition;
+    renderer->alignment = 1;
+    renderer->SetLayer(100);
+    renderer->fontSize = fontSize;
+    renderer->textType = TextRenderer::UIText;
+    std::copy(colour.begin(), colour.end(), renderer->fontColour);
+    if (GraphicsSystem* graphics = GraphicsSystem::Get())
+        graphics->MoveToUIList(&renderer->entry);
+    debug->timedPrints.push_back({object, seconds, renderer->LifeToken()});
+}
+
 
 void DebugSystem::End()
 {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,13 @@ public:
     {
         GameObject* object = nullptr;
         float remaining = 0.0f; // seconds; exactly -1 is permanent
+        // Expires with the print's text component, that is with its object:
+        // a print whose object went some other way is dropped, never touched.
+        std::weak_ptr<void> alive;
     };
+    // Shows text centred at (x, y) (world units, in the UI list on layer 100)
+    // for seconds of scaled time; -1 keeps it until the next level switch.
+    // Needs the object manager and this service; without them nothing shows.
     static void AddTimedPrint(const std::string& text, float x, float y, const std::array<float, 4>& colour,
                               float seconds, float fontSize);
     void ClearTimedPrints();

@@ -1,8 +1,456 @@
 #include "graphics/FontSystem.h"
 
 #include "engine/DebugSystem.h"
+#include "graphics/GraphicsSystem.h"
+#include "graphics/TextRenderer.h"
+#include "platform/FileSystem.h"
+#include "platform/GLContext.h"
+#include "scene/GameObject.h"
 
-FontSystem::FontSystem() {}
-FontSystem::~FontSystem() = default;
+#include <GL/glew.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+FontSystem* instance = nullptr;
+
+// Made before the program starts and kept to its end: glyph lists point
+// into it, so entries are refreshed in place and never erased.
+std::map<signed char, Glyph>& Table()
+{
+    static std::map<signed char, Glyph> table;
+    return table;
+}
+
+// Kept open for the run, closed by the service's destructor.
+FT_Library library = nullptr;
+FT_Face face = nullptr;
+
+constexpr int glyphPixelHeight = 48;
+constexpr int firstCode = 0;
+constexpr int lastCode = 127;
+constexpr char lineFeed = 10;
+constexpr char replacement = '?';
+constexpr std::size_t vertexBytes = 6 * 4 * sizeof(float);
+// Enough distinct faulty texts to stay quiet for a run; past it they are
+// reported again rather than remembered forever.
+constexpr std::size_t reportMemory = 64;
+
+void CloseFreeType()
+{
+    if (face != nullptr)
+        FT_Done_Face(face);
+    face = nullptr;
+    if (library != nullptr)
+        FT_Done_FreeType(library);
+    library = nullptr;
+}
+}
+
+// ---- Construction and teardown ----
+
+FontSystem::FontSystem()
+{
+    if (instance != nullptr)
+        DebugSystem::ThrowError("Font System instantiated multiple times.");
+    instance = this;
+    RefreshClientSize();
+}
+
+FontSystem::~FontSystem()
+{
+    if (GLContext::Exists())
+    {
+        if (vertexBuffer != 0)
+            glDeleteBuffers(1, &vertexBuffer);
+        if (vertexArray != 0)
+            glDeleteVertexArrays(1, &vertexArray);
+        for (auto& [code, glyph] : Table())
+            if (glyph.texture != 0)
+                glDeleteTextures(1, &glyph.texture);
+    }
+    for (auto& [code, glyph] : Table())
+        glyph.texture = 0;
+    CloseFreeType();
+    if (instance == this)
+        instance = nullptr;
+}
+
+FontSystem* FontSystem::Get() { return instance; }
 
 std::string FontSystem::GetName() { return ClassNameFromFunction("FontSystem::GetName"); }
+
+// ---- System ----
+
+void FontSystem::Initialize()
+{
+    RefreshClientSize();
+    GraphicsSystem* graphics = GraphicsSystem::Get();
+    if (graphics != nullptr && GLContext::Exists())
+    {
+        textShader = graphics->LoadShader("text.vs", "text.fs");
+        Shader& shader = graphics->GetShader(textShader);
+        shader.Use();
+        float projection[16];
+        BuildProjection(clientWidth, clientHeight, projection);
+        glUniformMatrix4fv(shader.Location("projection"), 1, GL_FALSE, projection);
+        glUseProgram(0);
+    }
+
+    LoadGlyphs(DataFolder + "Fonts/BerlinSans.ttf", GLContext::Exists());
+
+    if (!GLContext::Exists())
+        return;
+    glGenVertexArrays(1, &vertexArray);
+    glGenBuffers(1, &vertexBuffer);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), nullptr, GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindVertexArray(0);
+}
+
+void FontSystem::Update() { RefreshClientSize(); }
+
+void FontSystem::RefreshClientSize()
+{
+    int w = 0;
+    int h = 0;
+    GraphicsSystem::GetClientSize(w, h);
+    clientWidth = static_cast<float>(w);
+    clientHeight = static_cast<float>(h);
+}
+
+// ---- Glyphs ----
+
+void FontSystem::LoadGlyphs(const std::string& fontPath, bool makeTextures)
+{
+    CloseFreeType();
+    if (FT_Init_FreeType(&library) != 0)
+    {
+        library = nullptr;
+        DebugSystem::ThrowError("Could not initialize font library.");
+    }
+    const std::string path = FileSystem::ResolvePath(fontPath);
+    if (FT_New_Face(library, path.c_str(), 0, &face) != 0)
+    {
+        face = nullptr;
+        DebugSystem::ThrowError("Could not initialize font face. " + path);
+    }
+    FT_Set_Pixel_Sizes(face, 0, glyphPixelHeight);
+
+    GLint previousAlignment = 4;
+    if (makeTextures)
+    {
+        // Bitmap rows are tightly packed; the setting goes back afterwards so
+        // no other upload depends on the order of start-up.
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    }
+    for (int c = firstCode; c <= lastCode; ++c)
+    {
+        if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER) != 0)
+        {
+            if (makeTextures)
+                glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
+            DebugSystem::ThrowError("Failed to load glyph");
+        }
+        const FT_GlyphSlot slot = face->glyph;
+        Glyph& glyph = Table()[static_cast<signed char>(c)];
+        if (glyph.texture != 0 && GLContext::Exists())
+            glDeleteTextures(1, &glyph.texture);
+        glyph.texture = 0;
+        glyph.code = static_cast<char>(c);
+        glyph.width = static_cast<int>(slot->bitmap.width);
+        glyph.rows = static_cast<int>(slot->bitmap.rows);
+        glyph.bearingLeft = slot->bitmap_left;
+        glyph.bearingTop = slot->bitmap_top;
+        glyph.advance = static_cast<unsigned>(slot->advance.x);
+        if (!makeTextures)
+            continue;
+        glGenTextures(1, &glyph.texture);
+        glBindTexture(GL_TEXTURE_2D, glyph.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, glyph.width, glyph.rows, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     slot->bitmap.buffer);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    if (makeTextures)
+    {
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
+    }
+}
+
+const std::map<signed char, Glyph>& FontSystem::GlyphTable() { return Table(); }
+
+const Glyph* FontSystem::FindGlyph(char code)
+{
+    const auto& table = Table();
+    const auto found = table.find(static_cast<signed char>(code));
+    return found == table.end() ? nullptr : &found->second;
+}
+
+std::size_t FontSystem::BuildGlyphList(const std::string& text, GlyphList& out)
+{
+    std::size_t missing = 0;
+    const Glyph* fallback = FindGlyph(replacement);
+    out.reserve(out.size() + text.size());
+    for (char c : text)
+    {
+        const Glyph* glyph = FindGlyph(c);
+        if (glyph == nullptr)
+        {
+            ++missing;
+            glyph = fallback;
+        }
+        if (glyph != nullptr)
+            out.push_back(glyph);
+    }
+    return missing;
+}
+
+void FontSystem::ReportMissing(const std::string& text, std::size_t missing)
+{
+    if (missing == 0 || reportedTexts.count(text) != 0)
+        return;
+    if (reportedTexts.size() >= reportMemory)
+        reportedTexts.clear();
+    reportedTexts.insert(text);
+    DebugSystem::LogAndPrint("FontSystem: " + std::to_string(missing) +
+                             " character(s) outside the font drawn as '?' in \"" + text + "\"");
+}
+
+void FontSystem::BuildProjection(float width, float height, float out[16])
+{
+    std::fill(out, out + 16, 0.0f);
+    out[0] = width > 0.0f ? 2.0f / width : 0.0f;
+    out[5] = height > 0.0f ? 2.0f / height : 0.0f;
+    out[10] = -1.0f;
+    out[12] = -1.0f;
+    out[13] = -1.0f;
+    out[15] = 1.0f;
+}
+
+// ---- Drawing ----
+
+void FontSystem::BeginText(float r, float g, float b, float a)
+{
+    Shader& shader = GraphicsSystem::Get()->GetShader(textShader);
+    shader.Use();
+    float projection[16];
+    BuildProjection(clientWidth, clientHeight, projection);
+    glUniformMatrix4fv(shader.Location("projection"), 1, GL_FALSE, projection);
+    glUniform4f(shader.Location("textColor"), r, g, b, a);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vertexArray);
+}
+
+void FontSystem::EndText()
+{
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+}
+
+void FontSystem::DrawGlyph(const Glyph& glyph, float penX, float penY, float sx, float sy)
+{
+    // An empty bitmap (a space) covers nothing: no draw needed.
+    if (glyph.code == lineFeed || glyph.texture == 0 || glyph.width == 0 || glyph.rows == 0)
+        return;
+    const float x0 = penX + static_cast<float>(glyph.bearingLeft) * sx;
+    const float y0 = penY - static_cast<float>(glyph.rows - glyph.bearingTop) * sy;
+    const float w = static_cast<float>(glyph.width) * sx;
+    const float h = static_cast<float>(glyph.rows) * sy;
+    const float vertices[6][4] = {{x0, y0 + h, 0.0f, 0.0f}, {x0, y0, 0.0f, 1.0f},     {x0 + w, y0, 1.0f, 1.0f},
+                                  {x0, y0 + h, 0.0f, 0.0f}, {x0 + w, y0, 1.0f, 1.0f}, {x0 + w, y0 + h, 1.0f, 0.0f}};
+    glBindTexture(GL_TEXTURE_2D, glyph.texture);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++GraphicsSystem::drawCalls;
+}
+
+void FontSystem::DrawPrintedLines(const GlyphList& glyphs, float startX, float y, float scale)
+{
+    float pen = startX;
+    for (const Glyph* glyph : glyphs)
+    {
+        if (glyph->code == lineFeed)
+        {
+            pen = startX;
+            y -= static_cast<float>(glyphPixelHeight) * scale;
+            continue;
+        }
+        DrawGlyph(*glyph, pen, y, scale, scale);
+        pen += TextLayout::PenAdvance(*glyph, scale);
+    }
+}
+
+void FontSystem::PixelPrint(const std::string& text, std::uint8_t alignment, float x, float y, float size, float r,
+                            float g, float b, float a, int camera)
+{
+    GraphicsSystem* graphics = GraphicsSystem::Get();
+    if (text.empty() || graphics == nullptr || textShader < 0 || vertexArray == 0)
+        return;
+    GlyphList glyphs;
+    ReportMissing(text, BuildGlyphList(text, glyphs));
+    const float s = size / static_cast<float>(glyphPixelHeight);
+    BeginText(r, g, b, a);
+    const float total = TextLayout::TotalWidth(glyphs, s);
+    const SplitScreenViews& views = graphics->views;
+    const float W = clientWidth;
+    const float H = clientHeight;
+    for (int i = 0; i < views.mode && i < 4; ++i)
+    {
+        const CameraView& v =
+            camera == -2 ? views.views[views.editorViewport ? SplitScreenViews::EditorView : SplitScreenViews::ScreenView]
+                         : views.views[i];
+        float qx = x;
+        float qy = y;
+        if (camera == i)
+        {
+            views.ApplyScissor(i);
+            qx = x + v.centre.x * v.size.x;
+            qy = y + v.centre.y * v.size.y;
+        }
+        else if (camera >= 0)
+            continue;
+        else
+            GraphicsSystem::ScissorWholeWindow();
+        const float X = W / 2.0f + W * qx / (2.0f * v.size.x);
+        const float Y = H / 2.0f + H * qy / (2.0f * v.size.y);
+        DrawPrintedLines(glyphs, TextLayout::AlignedStart(X, total, alignment), Y, s);
+    }
+    EndText();
+}
+
+void FontSystem::Print(const std::string& text, float x, float y, float size, std::uint8_t alignment, float r,
+                       float g, float b, float a)
+{
+    GlyphList glyphs;
+    ReportMissing(text, BuildGlyphList(text, glyphs));
+    DrawGlyphRun(glyphs, x, y, size, alignment, r, g, b, a);
+}
+
+void FontSystem::DrawGlyphRun(const GlyphList& glyphs, float x, float y, float size, std::uint8_t alignment,
+                              float r, float g, float b, float a)
+{
+    GraphicsSystem* graphics = GraphicsSystem::Get();
+    if (glyphs.empty() || graphics == nullptr || textShader < 0 || vertexArray == 0)
+        return;
+    const SplitScreenViews& views = graphics->views;
+    if (views.editorViewport || views.mode < 1)
+        return;
+    const float s = size / static_cast<float>(glyphPixelHeight);
+    BeginText(r, g, b, a);
+    const float total = TextLayout::TotalWidth(glyphs, s);
+    const CameraView& v = views.views[0];
+    views.ApplyScissor(0);
+    const float W = clientWidth;
+    const float H = clientHeight;
+    const float X = W / 2.0f + W * (100.0f * x) / (2.0f * v.baseSize.x) + v.centre.x * W / 2.0f;
+    const float Y = H / 2.0f + H * (100.0f * y) / (2.0f * v.baseSize.y) + v.centre.y * H / 2.0f;
+    DrawPrintedLines(glyphs, TextLayout::AlignedStart(X, total, alignment), Y, s);
+    EndText();
+}
+
+void FontSystem::DrawTextRenderer(TextRenderer* text)
+{
+    GraphicsSystem* graphics = GraphicsSystem::Get();
+    if (text == nullptr || graphics == nullptr || textShader < 0 || vertexArray == 0)
+        return;
+    Vector2 position = text->offset;
+    if (text->drawMode == TextRenderer::LocalPosition && text->owner != nullptr)
+        position += text->owner->transform.GetWorldPosition();
+    // The text hangs from its position by half its height.
+    position.y -= text->fontSize / 200.0f;
+    const float f = text->fontSize / static_cast<float>(glyphPixelHeight);
+    const float sx = clientWidth / 1920.0f * f;
+    const float sy = clientHeight / 1080.0f * f;
+
+    glUseProgram(0);
+    BeginText(text->fontColour[0], text->fontColour[1], text->fontColour[2], text->fontColour[3]);
+    if (graphics->views.editorViewport)
+        DrawTextEditorView(text, sx, sy, position);
+    else
+        DrawTextPerView(text, sx, sy, position);
+    EndText();
+    if (Shader* main = graphics->MainShader())
+        main->Use();
+}
+
+void FontSystem::DrawTextPerView(TextRenderer* text, float sx, float sy, Vector2 position)
+{
+    const SplitScreenViews& views = GraphicsSystem::Get()->views;
+    const int c = text->camera;
+    const bool local = text->drawMode == TextRenderer::LocalPosition;
+    const float W = clientWidth;
+    const float H = clientHeight;
+    for (int i = 0; i < views.mode && i < 4; ++i)
+    {
+        const CameraView& v = views.views[c == -2 ? SplitScreenViews::ScreenView : i];
+        Vector2 q(100.0f * position.x, 100.0f * position.y);
+        if (local)
+            q -= v.position;
+        float X = 0.0f;
+        float Y = 0.0f;
+        if (c == -1 || c == i)
+        {
+            X = W / 2.0f + W * q.x / (2.0f * v.size.x) + v.centre.x * W / 2.0f;
+            Y = H / 2.0f + H * q.y / (2.0f * v.size.y) + v.centre.y * H / 2.0f;
+        }
+        else if (c >= 0)
+            continue;
+        else
+        {
+            X = W / 2.0f + W * q.x / 1920.0f;
+            Y = H / 2.0f + H * q.y / 1080.0f;
+        }
+        // Text is not clipped to its view.
+        GraphicsSystem::ScissorWholeWindow();
+        if (local)
+            DrawLines(text, X, Y, 1920.0f / v.size.x * sx, 1080.0f / v.size.y * sy);
+        else
+            DrawLines(text, X, Y, sx, sy);
+    }
+}
+
+void FontSystem::DrawTextEditorView(TextRenderer* text, float sx, float sy, Vector2 position)
+{
+    const SplitScreenViews& views = GraphicsSystem::Get()->views;
+    const CameraView& editor = views.views[SplitScreenViews::EditorView];
+    views.ApplyScissor(SplitScreenViews::EditorPanelScissor);
+    Vector2 q(100.0f * position.x, 100.0f * position.y);
+    if (text->drawMode == TextRenderer::LocalPosition)
+        q -= editor.position;
+    const float W = clientWidth;
+    const float H = clientHeight;
+    const float X = W / 2.0f + W * q.x / (2.0f * editor.baseSize.x) + editor.centre.x * W / 2.0f;
+    const float Y = H / 2.0f + H * q.y / (2.0f * editor.baseSize.y) + editor.centre.y * H / 2.0f;
+    DrawLines(text, X, Y, sx, sy);
+}
+
+void FontSystem::DrawLines(TextRenderer* text, float x, float y, float sx, float sy)
+{
+    const GlyphList& glyphs = text->glyphs;
+    for (const TextLayout::Line& line : TextLayout::BreakLines(glyphs, sx, text->boundingBox.x))
+    {
+        float pen = TextLayout::AlignedStart(x, line.width, text->alignment);
+        for (std::size_t k = line.begin; k < line.end; ++k)
+        {
+            DrawGlyph(*glyphs[k], pen, y, sx, sy);
+            pen += TextLayout::PenAdvance(*glyphs[k], sx);
+        }
+        y -= static_cast<float>(glyphPixelHeight) * sy;
+    }
+}

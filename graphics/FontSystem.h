@@ -1,12 +1,102 @@
 #pragma once
 #include "engine/System.h"
+#include "engine/Vector2.h"
+#include "graphics/TextLayout.h"
 
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
 
+class TextRenderer;
+struct CameraView;
+
+// The twelfth engine service: the one TrueType face, its character codes
+// 0 to 127 rendered at a pixel height of 48 into one texture each, the text
+// shader and a one-quad vertex buffer. It prints texts straight to the screen
+// (PixelPrint), for the unit tester (Print) and for every TextRenderer.
+//
+// Each glyph is one quad and one draw call per view; there is no kerning.
 class FontSystem : public System
 {
 public:
+    // No GL here. A second instance is the fatal error
+    // "Font System instantiated multiple times.".
     FontSystem();
+    // Deletes the buffers and the glyph textures while the context exists,
+    // then closes the face and FreeType. The glyph table keeps its entries
+    // (their metrics stay valid), so glyph lists of live texts never dangle.
     ~FontSystem() override;
 
+    static FontSystem* Get();
+
+    // ---- System ----
+    // The text shader, FreeType, the face DataFolder + "Fonts/BerlinSans.ttf",
+    // the glyph textures and the vertex buffer. Fatal errors: "Could not
+    // initialize font library.", "Could not initialize font face." (with the
+    // path), "Failed to load glyph".
+    void Initialize() override;
+    // Caches the client size again.
+    void Update() override;
     std::string GetName() override;
+
+    // ---- Printing ----
+    // Draws text at once. x, y are pixels of the view's frame, origin at its
+    // centre; camera >= 0 draws in that view only, clipped to it; -1 once per
+    // view, unclipped; -2 once per view in the screen view (the editor view
+    // while the editor viewport is on). The size is in window pixels.
+    // Alignment 1 centres, 2 right-aligns, on the width of the whole text.
+    void PixelPrint(const std::string& text, std::uint8_t alignment, float x, float y, float size, float r, float g,
+                    float b, float a, int camera);
+    // The unit tester's print: x, y in world units from the screen centre,
+    // view 0 only, nothing while the editor viewport is on.
+    void Print(const std::string& text, float x, float y, float size, std::uint8_t alignment, float r, float g,
+               float b, float a);
+    void DrawGlyphRun(const GlyphList& glyphs, float x, float y, float size, std::uint8_t alignment, float r,
+                      float g, float b, float a);
+    // The draw of a TextRenderer's draw-list entry.
+    void DrawTextRenderer(TextRenderer* text);
+    void DrawTextPerView(TextRenderer* text, float sx, float sy, Vector2 position);
+    void DrawTextEditorView(TextRenderer* text, float sx, float sy, Vector2 position);
+
+    // ---- Glyphs ----
+    // The process-wide glyph table, keyed by character code. Entries are
+    // made once and then only refreshed, so pointers to them stay valid for
+    // the whole run.
+    static const std::map<signed char, Glyph>& GlyphTable();
+    // The glyph of a code, or null when the table lacks it.
+    static const Glyph* FindGlyph(char code);
+    // The glyphs of text, appended to out. A character the table lacks
+    // (codes outside 0..127) is drawn as '?'; the result is the number of
+    // such characters.
+    static std::size_t BuildGlyphList(const std::string& text, GlyphList& out);
+    // Reads the glyph metrics of codes 0..127 from a face file into the
+    // table; with makeTextures (a GL context is current) each bitmap also
+    // becomes a texture. Fatal errors as Initialize names them.
+    static void LoadGlyphs(const std::string& fontPath, bool makeTextures);
+
+    // The orthographic matrix for a client area of width x height (window
+    // pixels, origin bottom left, y up), column-major.
+    static void BuildProjection(float width, float height, float out[16]);
+
+    float clientWidth = 0.0f;
+    float clientHeight = 0.0f;
+    int textShader = -1;
+
+private:
+    void BeginText(float r, float g, float b, float a);
+    void EndText();
+    void DrawGlyph(const Glyph& glyph, float penX, float penY, float sx, float sy);
+    // Draws a printed text from its aligned start: a line feed returns the pen
+    // and lowers it by lineHeight.
+    void DrawPrintedLines(const GlyphList& glyphs, float startX, float y, float scale);
+    // Draws a text component's lines from (x, y).
+    void DrawLines(TextRenderer* text, float x, float y, float sx, float sy);
+    // Logs a text with characters outside the font, once per text.
+    void ReportMissing(const std::string& text, std::size_t missing);
+    void RefreshClientSize();
+
+    unsigned vertexArray = 0;
+    unsigned vertexBuffer = 0;
+    std::set<std::string> reportedTexts;
 };

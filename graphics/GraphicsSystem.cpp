@@ -4,6 +4,7 @@
 #include "engine/TimeSystem.h"
 #include "graphics/Background.h"
 #include "graphics/Camera.h"
+#include "graphics/FontSystem.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/UIRenderer.h"
 #include "platform/FileSystem.h"
@@ -138,8 +139,17 @@ void GraphicsSystem::Update()
     for (std::size_t i = 0; i < uiList.size(); ++i)
         if (uiList[i] != nullptr)
             uiList[i]->Draw();
-    // The readout itself is printed by the font system once it exists; the
-    // flag flips here so it shows from the next frame.
+    // Placed in the screen view's own frame (not the window resolution), so
+    // it sits in the top-left corner at every window size.
+    if (showFps)
+        if (FontSystem* fonts = FontSystem::Get())
+        {
+            const CameraView& screen = views.views[SplitScreenViews::ScreenView];
+            const std::string readout = "FPS : " + std::to_string(static_cast<int>(Time::framesPerSecond));
+            fonts->PixelPrint(readout, 0, 10.0f - screen.size.x, screen.size.y - 22.0f, 22.0f, 0.0f, 0.0f, 0.0f,
+                              1.0f, -2);
+        }
+    // The flag flips after the print, so a press shows from the next frame.
     if (Input::IsKeyTriggered(KeyCode::F12))
         showFps = !showFps;
     glUseProgram(0);
