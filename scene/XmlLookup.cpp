@@ -10,9 +10,7 @@ namespace XmlLookup
 {
 tinyxml2::XMLElement* Root(tinyxml2::XMLDocument* document)
 {
-    if (document == nullptr || document->FirstChild() == nullptr)
-        return nullptr;
-    return document->FirstChild()->ToElement();
+    return document != nullptr ? document->RootElement() : nullptr;
 }
 
 void Invalid(const std::string& elementName)

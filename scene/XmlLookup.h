@@ -14,8 +14,8 @@ class XMLElement;
 
 namespace XmlLookup
 {
-// The document's first node as an element; null when it has none or the
-// first node is not an element (a declaration or a comment).
+// The document's root element, past an XML declaration or a comment before
+// it, as every other lookup of the program finds it; null when it has none.
 tinyxml2::XMLElement* Root(tinyxml2::XMLDocument* document);
 
 [[noreturn]] void Invalid(const std::string& elementName);

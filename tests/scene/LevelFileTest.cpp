@@ -226,6 +226,8 @@ TEST_F(LevelFileTest, CheckerEdgesOfTheDocumentAndTheObjectList)
     EXPECT_EQ(Verdict(nullptr, "Missing"), "Missing");
     tinyxml2::XMLDocument empty;
     EXPECT_EQ(Verdict(&empty), "LevelData");
+    // A declaration or a comment ahead of the root is passed over.
+    EXPECT_EQ(Verdict("<?xml version=\"1.0\"?><!-- saved by hand -->" + OneObjectLevel()), "");
     // Size 0 passes whatever follows; a non-zero Size checks every object.
     EXPECT_EQ(Verdict(OneObjectLevel("<GameObject/>", 0)), "");
     EXPECT_EQ(Verdict(OneObjectLevel("<Nothing/>", 1)), "GameObject");

@@ -100,6 +100,8 @@ TEST_F(TextureCatalogueTest, ImagesAreWrittenInNameOrderWhateverTheOrderTheyCame
 {
     editor->AddTextureToLibrary(true, "b.png", "Data/Assets/b.png", Vector2{1.0f, 1.0f});
     editor->AddTextureToLibrary(true, "a.png", "Data/Assets/a.png", Vector2{3.0f, 1.0f});
+    // A plain pick or drop passes (1, 1): the slicing already set stays.
+    editor->AddTextureToLibrary(true, "a.png", "Data/Assets/a.png", Vector2{1.0f, 1.0f});
     ASSERT_TRUE(FileSystem::SaveTextureLibrary());
     tinyxml2::XMLDocument written;
     ASSERT_EQ(written.LoadFile((root / cataloguePath).c_str()), tinyxml2::XML_SUCCESS);
