@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <vector>
 
 namespace
 {
@@ -28,7 +29,12 @@ struct LogState
     std::string path;
     std::ofstream file;
     bool closedForGood = false;
+    // Stamped lines written before the user folder was known (the window is
+    // made before the file service exists); they open the file when it can be.
+    std::vector<std::string> early;
 };
+
+constexpr std::size_t earlyLineLimit = 256;
 
 LogState& Log()
 {
@@ -49,6 +55,31 @@ void ChooseLogPath()
         log.path = DebugFolder + TimeSystem::GetTimestamp() + ".log";
 }
 
+// Opens the file with the START line, stamped like the first line it will
+// hold, followed by the lines kept from before; false while it cannot be opened.
+bool OpenLog(const std::string& stamp)
+{
+    LogState& log = Log();
+    ChooseLogPath();
+    if (log.path.empty())
+        return false;
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(log.path).parent_path(), ignored);
+    log.file.open(log.path, std::ios::out | std::ios::trunc);
+    if (!log.file.is_open())
+    {
+        log.file.clear();
+        return false;
+    }
+    const std::string& first = log.early.empty() ? stamp : log.early.front();
+    log.file << first.substr(0, first.find(']') + 2) << startLine << '\n';
+    for (const std::string& line : log.early)
+        log.file << line << '\n';
+    log.early.clear();
+    log.file.flush();
+    return true;
+}
+
 bool NobodyCanAnswer()
 {
     return std::getenv("HV_HEADLESS") != nullptr || std::getenv("CI") != nullptr;
@@ -63,6 +94,8 @@ DebugSystem::DebugSystem()
     // Lines the earlier services wrote while being built stay in this run's
     // file; only a log that an earlier DebugSystem has closed starts afresh.
     LogState& log = Log();
+    if (log.closedForGood)
+        log.early.clear();
     if (log.closedForGood || !log.file.is_open())
     {
         log.path.clear();
@@ -78,14 +111,31 @@ DebugSystem::~DebugSystem()
     LogState& log = Log();
     if (log.file.is_open())
         log.file.close();
+    log.early.clear();
     log.closedForGood = true;
+}
+
+void DebugSystem::ResetLog()
+{
+    LogState& log = Log();
+    if (log.file.is_open())
+        log.file.close();
+    log.path.clear();
+    log.early.clear();
+    log.closedForGood = false;
 }
 
 DebugSystem* DebugSystem::Get() { return instance; }
 
 std::string DebugSystem::GetName() { return ClassNameFromFunction("DebugSystem::GetName"); }
 
-void DebugSystem::Initialize() { ChooseLogPath(); }
+void DebugSystem::Initialize()
+{
+    ChooseLogPath();
+    LogState& log = Log();
+    if (!log.file.is_open() && !log.early.empty())
+        OpenLog("");
+}
 
 // ---- Timed prints ----
 
@@ -140,16 +190,20 @@ void DebugSystem::AddTimedPrint(const std::string& text, float x, float y, const
     debug->timedPrints.push_back({object, seconds, renderer->LifeToken()});
 }
 
-
 void DebugSystem::End()
 {
     LogState& log = Log();
+    if (!log.file.is_open() && !log.early.empty())
+        OpenLog("");
     if (log.file.is_open())
     {
         WriteLogLine(endLine);
         log.file.close();
-        log.closedForGood = true;
     }
+    // Closed for the rest of the run even when nothing was logged: the
+    // services ending after this one (the audio report) print to standard
+    // output only, and must not open a log that would then lack its END line.
+    log.closedForGood = true;
 }
 
 void DebugSystem::ResetSystem() { ClearTimedPrints(); }
@@ -168,20 +222,11 @@ void DebugSystem::WriteLogLine(const std::string& text)
     if (log.closedForGood)
         return;
     const std::string stamp = "[" + TimeSystem::GetTimestamp() + "] ";
-    if (!log.file.is_open())
+    if (!log.file.is_open() && !OpenLog(stamp))
     {
-        ChooseLogPath();
-        if (log.path.empty())
-            return;
-        std::error_code ignored;
-        std::filesystem::create_directories(std::filesystem::path(log.path).parent_path(), ignored);
-        log.file.open(log.path, std::ios::out | std::ios::trunc);
-        if (!log.file.is_open())
-        {
-            log.file.clear();
-            return;
-        }
-        log.file << stamp << startLine << '\n';
+        if (log.path.empty() && log.early.size() < earlyLineLimit)
+            log.early.push_back(stamp + text);
+        return;
     }
     log.file << stamp << text << '\n';
     log.file.flush();

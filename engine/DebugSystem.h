@@ -24,7 +24,8 @@ public:
     // Names the log after the start-up time; the file opens with the first line.
     void Initialize() override;
     void Update() override;
-    // Writes the END line if the log is open and closes it for the rest of the run.
+    // Writes the END line if the log is open; either way no line reaches a
+    // file for the rest of the run.
     void End() override;
     void ResetSystem() override;
     std::string GetName() override;
@@ -32,8 +33,9 @@ public:
     static DebugSystem* Get();
 
     // Writes "[timestamp] text" to the log, opening it (with the START line)
-    // on the first call. Lines go nowhere once the log has closed, and are
-    // dropped while the file cannot be opened.
+    // on the first call. Lines written before the user folder is known are
+    // kept until the file opens; lines go nowhere once the log has closed, and
+    // are dropped while the file cannot be opened.
     static void WriteLogLine(const std::string& text);
     // Logs a recoverable problem and echoes it to standard output.
     static void LogAndPrint(const std::string& text);
@@ -47,6 +49,9 @@ public:
 
     // The file the log goes to; empty until it is known.
     static std::string GetLogPath();
+    // Forgets the log of this process (file, name, kept lines), as at start-up.
+    // For tests, which build one run after another in one process.
+    static void ResetLog();
 
     // Timed on-screen prints: records of the "Debug Printer" objects still shown.
     struct TimedPrint

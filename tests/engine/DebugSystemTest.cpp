@@ -46,6 +46,7 @@ protected:
         savedFolder = DebugFolder;
         DebugFolder = (root / "Debug").string() + "/";
         time = std::make_unique<TimeSystem>();
+        DebugSystem::ResetLog();
         debug = std::make_unique<DebugSystem>();
         debug->Initialize();
     }
@@ -94,10 +95,30 @@ TEST_F(DebugSystemTest, TheLogIsNamedAfterTheStartAndOpensWithItsFirstLine)
     EXPECT_EQ(ReadLines(path), expected);
 }
 
-TEST_F(DebugSystemTest, ARunThatLogsNothingLeavesNoFile)
+TEST_F(DebugSystemTest, ARunThatLogsNothingLeavesNoFileEvenWhenLaterServicesReport)
 {
     debug->End();
+    testing::internal::CaptureStdout();
+    DebugSystem::LogAndPrint("AUDIO DEBUG INFO");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "AUDIO DEBUG INFO\n");
     EXPECT_FALSE(fs::exists(DebugSystem::GetLogPath()));
+}
+
+TEST_F(DebugSystemTest, LinesFromBeforeTheUserFolderWasKnownOpenTheLog)
+{
+    // The window is made before the file service has found the user folder.
+    debug.reset();
+    DebugSystem::ResetLog();
+    const std::string folder = DebugFolder;
+    DebugFolder.clear();
+    DebugSystem::WriteLogLine("settings fell back");
+    EXPECT_TRUE(DebugSystem::GetLogPath().empty());
+    DebugFolder = folder;
+    DebugSystem early;
+    early.Initialize();
+    early.End();
+    const std::vector<std::string> expected = {Stamp() + startLine, Stamp() + "settings fell back", Stamp() + endLine};
+    EXPECT_EQ(ReadLines(DebugSystem::GetLogPath()), expected);
 }
 
 TEST_F(DebugSystemTest, ThrowErrorLogsTheTextAndThrowsItPaddedToAHundred)

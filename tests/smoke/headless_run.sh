@@ -23,6 +23,11 @@ mkdir -p "$work/run" "$work/home"
 cp -r "$root/Data" "$work/run/Data" || fail "cannot copy $root/Data"
 
 export HOME="$work/home"
+# A damaged window settings file: the game falls back to the shipped one and
+# says so in the log, so the run has a log to check (a run that logs nothing
+# leaves none), and closing must write the file back whole.
+mkdir -p "$HOME/Documents/Thornbrook"
+: >"$HOME/Documents/Thornbrook/Window.xml"
 unset XDG_CONFIG_HOME XDG_DOCUMENTS_DIR
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=dummy
@@ -59,6 +64,7 @@ if grep -q "Critical error occured!" "$log" "$work/output.txt"; then
   fail "the run raised a critical error: $(grep -h 'Critical error occured!' "$log" "$work/output.txt" | head -n 1)"
 fi
 # Closing as a user would writes the settings back to the user folder.
+grep -q "<Window" "$HOME/Documents/Thornbrook/Window.xml" || fail "the damaged Window.xml was not written back"
 for settings in Window.xml Inputs.xml Sound.xml; do
   [ -s "$HOME/Documents/Thornbrook/$settings" ] || fail "$settings was not written to the user folder"
 done
