@@ -2,6 +2,8 @@
 // bodies, triggers, layers and circles, with the contact calls they give.
 #include "PhysicsHarness.h"
 
+#include <cmath>
+
 namespace
 {
 using Scenario = PhysicsHarness;
@@ -331,5 +333,45 @@ TEST_F(Scenario, PausedFramesChangeNothing)
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(Position(ball).x, 1.5f);
     EXPECT_EQ(Body(ball)->Velocity, Vector2(60, 0));
+}
+} // namespace
+
+namespace
+{
+using TurnedScenario = PhysicsHarness;
+
+TEST_F(TurnedScenario, TurnedBoxLandsAndStaysOnTheFloor)
+{
+    Make("Floor", {0, 0}, {10, 1}, false);
+    GameObject* box = Make("Box", {0, 2.0f}, {1, 1}, true);
+    box->transform.SetLocalRotation(30);
+    Steps(240);
+    ASSERT_FALSE(EventsOf("Box").empty());
+    EXPECT_EQ(EventsOf("Box").front().call, "Enter");
+    // Resting on a corner: the lowest corner sits on the floor's top at y = 0.5.
+    const float lowest = 0.5f * (std::cos(30 * 0.017453292f) + std::sin(30 * 0.017453292f));
+    EXPECT_NEAR(Position(box).y, 0.5f + lowest, 0.02f);
+    EXPECT_TRUE(std::isfinite(Body(box)->Velocity.y));
+    for (const ContactEvent& e : EventsOf("Box"))
+        EXPECT_NE(e.call, "Exit") << "frame " << e.frame;
+}
+
+TEST_F(TurnedScenario, BoxesTurnedAlikeMeetFaceToFace)
+{
+    // Both at 45 degrees, closing along the line between their centres by 0.8
+    // a frame: the faces meet when the centres are 1.0 apart, in frame 2.
+    const Vector2 axis{0.70710678f, 0.70710678f};
+    GameObject* a = MakeFree("A", axis * -1.0f, {1, 1}, axis * 24.0f);
+    GameObject* b = MakeFree("B", axis * 1.0f, {1, 1}, axis * -24.0f);
+    a->transform.SetLocalRotation(45);
+    b->transform.SetLocalRotation(45);
+    Body(a)->frictionCoeffK = 1.0f;
+    Body(b)->frictionCoeffK = 1.0f;
+    Steps(2);
+    const std::vector<ContactEvent> expected = {{2, "A", "Enter", "B"}};
+    EXPECT_EQ(EventsOf("A"), expected);
+    EXPECT_EQ(EventsOf("B"), (std::vector<ContactEvent>{{2, "B", "Enter", "A"}}));
+    EXPECT_NEAR((Position(b) - Position(a)).Length(), 1.0f, 1e-4);
+    EXPECT_NEAR(Body(a)->Velocity.Length(), 0.0f, 1e-3);
 }
 } // namespace
