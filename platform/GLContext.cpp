@@ -9,6 +9,7 @@ namespace
 {
 SDL_GLContext context = nullptr;
 SDL_Window* contextWindow = nullptr;
+bool libraryHeld = false;
 }
 
 unsigned GLContext::InitGlew()
@@ -43,6 +44,11 @@ bool GLContext::Create(std::string& error)
     }
     if (context != nullptr)
         Destroy();
+    // One more reference on the GL library for the rest of the run, so a
+    // window made again (another size, another mode) does not unload and
+    // reload the driver.
+    if (!libraryHeld && SDL_GL_LoadLibrary(nullptr) == 0)
+        libraryHeld = true;
     context = SDL_GL_CreateContext(window);
     if (context == nullptr)
     {
