@@ -2,8 +2,8 @@
 
 #include "engine/DebugSystem.h"
 #include "engine/TimeSystem.h"
-#include "physics/Collider2D.h"
 #include "graphics/UIRenderer.h"
+#include "physics/Collider2D.h"
 #include "physics/RigidBody2D.h"
 #include "platform/InputSystem.h"
 #include "scene/GameObject.h"
