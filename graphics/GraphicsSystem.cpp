@@ -139,15 +139,18 @@ void GraphicsSystem::Update()
     for (std::size_t i = 0; i < uiList.size(); ++i)
         if (uiList[i] != nullptr)
             uiList[i]->Draw();
-    // Placed in the screen view's own frame (not the window resolution), so
-    // it sits in the top-left corner at every window size.
+    // 10 px in from the left and the baseline 22 px down from the top of the
+    // window, converted into the screen view's frame: the printed size is in
+    // window pixels, so the margins are too, and the readout stays in the
+    // corner at every window size.
     if (showFps)
-        if (FontSystem* fonts = FontSystem::Get())
+        if (FontSystem* fonts = FontSystem::Get(); fonts != nullptr && fonts->clientWidth > 0.0f)
         {
             const CameraView& screen = views.views[SplitScreenViews::ScreenView];
+            const float x = -screen.size.x + 10.0f * 2.0f * screen.size.x / fonts->clientWidth;
+            const float y = screen.size.y - 22.0f * 2.0f * screen.size.y / fonts->clientHeight;
             const std::string readout = "FPS : " + std::to_string(static_cast<int>(Time::framesPerSecond));
-            fonts->PixelPrint(readout, 0, 10.0f - screen.size.x, screen.size.y - 22.0f, 22.0f, 0.0f, 0.0f, 0.0f,
-                              1.0f, -2);
+            fonts->PixelPrint(readout, 0, x, y, 22.0f, 0.0f, 0.0f, 0.0f, 1.0f, -2);
         }
     // The flag flips after the print, so a press shows from the next frame.
     if (Input::IsKeyTriggered(KeyCode::F12))
