@@ -60,6 +60,11 @@ bool IsUsableScale(const XMLElement* scale)
 
 // ---- Reading, shared by scene objects and prefab templates ----
 
+// Everything after the object's creation: flags, placement, children,
+// components and behaviours.
+void ReadObjectBody(XMLElement* element, XMLElement* transformElement, GameObject* object, GameObject* parent,
+                    Vector2 position, bool scene);
+
 GameObject* LoadObjectElement(XMLElement* element, GameObject* parent, bool scene)
 {
     ObjectManager* manager = ObjectManager::Get();
@@ -67,8 +72,6 @@ GameObject* LoadObjectElement(XMLElement* element, GameObject* parent, bool scen
         DebugSystem::ThrowError("Cannot load objects without an ObjectManager");
 
     const std::string name = StoredText(element, "Name");
-    bool active = true;
-    ReadXmlBool(element, "Active", active);
 
     XMLElement* transformElement = element->FirstChildElement("Transform");
     const char* positionKey = parent != nullptr ? "LocalPosition" : "GlobalPosition";
@@ -79,6 +82,31 @@ GameObject* LoadObjectElement(XMLElement* element, GameObject* parent, bool scen
 
     GameObject* object = scene ? manager->CreateObject(name, Vector2{0.0f, 0.0f}, nullptr)
                                : manager->CreateTemplateObject(name, Vector2{0.0f, 0.0f}, nullptr);
+    if (scene)
+    {
+        ReadObjectBody(element, transformElement, object, parent, position, true);
+        return object;
+    }
+    // A template belongs to no list until the reader returns it: one that
+    // fails half-way is deleted here, with whatever children it already had.
+    try
+    {
+        ReadObjectBody(element, transformElement, object, parent, position, false);
+    }
+    catch (...)
+    {
+        if (object->transform.GetParent() == nullptr)
+            manager->DestroyTemplate(object);
+        throw;
+    }
+    return object;
+}
+
+void ReadObjectBody(XMLElement* element, XMLElement* transformElement, GameObject* object, GameObject* parent,
+                    Vector2 position, bool scene)
+{
+    bool active = true;
+    ReadXmlBool(element, "Active", active);
     object->active = active;
     object->tag = StoredText(element, "Tag");
     object->transform.SetParent(parent);
@@ -107,7 +135,6 @@ GameObject* LoadObjectElement(XMLElement* element, GameObject* parent, bool scen
 
     if (scene)
         object->FillEditorBuffers();
-    return object;
 }
 } // namespace
 

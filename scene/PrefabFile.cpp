@@ -1,6 +1,7 @@
 // Prefab files and object copies. Both go through the GameObject element of
 // the level file, so a copy holds exactly what the classes' serializers store
 // and starts from their constructors for everything else.
+#include "engine/DebugExcept.h"
 #include "engine/DebugSystem.h"
 #include "platform/FileSystem.h"
 #include "scene/GameObject.h"
@@ -58,7 +59,17 @@ GameObject* FileSystem::LoadPrefab(const std::string& prefabName)
     XMLElement* element = root != nullptr ? root->FirstChildElement("GameObject") : nullptr;
     if (element == nullptr)
         DebugSystem::ThrowError("Failed to fetch element \"GameObject\" from \"" + path + "\"");
-    return LoadPrefabObject(element, nullptr);
+    // Prefab files are not checked before they are read; a broken one stops
+    // the game like a broken level would, and the log says which file it was.
+    try
+    {
+        return LoadPrefabObject(element, nullptr);
+    }
+    catch (const DebugExcept&)
+    {
+        DebugSystem::WriteLogLine("LoadPrefab : " + path + " could not be read");
+        throw;
+    }
 }
 
 GameObject* FileSystem::CloneGameObject(GameObject* object)

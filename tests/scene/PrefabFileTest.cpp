@@ -139,6 +139,26 @@ TEST_F(PrefabFileTest, CloneCopiesStoredSettingsButNotRunTimeState)
               objects->GetCreatedObjects().end());
 }
 
+TEST_F(PrefabFileTest, ABrokenPrefabStopsWithItsFatalErrorAndLeavesNoTemplateBehind)
+{
+    // The child's zero scale has no inverse: the reader stops half-way, with
+    // the root and its first child already made.
+    std::string child = OneObjectLevel();
+    const std::size_t start = child.find("<GameObject>");
+    child = child.substr(start, child.find("</GameObject>") + 13 - start);
+    std::string broken = child;
+    broken.replace(broken.find("<Scale X=\"1\" Y=\"1\"/>"), 21, "<Scale X=\"0\" Y=\"1\"/>");
+    std::string root = child;
+    root.replace(root.find("<Children Count=\"0\"/>"), 21,
+                 "<Children Count=\"2\">" + child + broken + "</Children>");
+    WriteFile(this->root / "Data/Prefabs/Broken.xml", "<Prefab><PrefabName>Broken</PrefabName>" + root + "</Prefab>");
+
+    EXPECT_THROW(FileSystem::LoadPrefab("Broken"), DebugExcept);
+    EXPECT_THROW(objects->Instantiate("Broken"), DebugExcept);
+    EXPECT_TRUE(objects->GetPrefabs().empty());
+    EXPECT_TRUE(SceneObjects().empty());
+}
+
 TEST_F(PrefabFileTest, MissingPrefabsAndUnsafeNames)
 {
     try
