@@ -299,17 +299,40 @@ void PhysicsSystem::Update()
         TestHoverUI(renderer);
 
     const float dt = std::max(Time::scaledFrameTime, 0.0f);
+    // A response moves only the bodies of the test that found it, so a cached
+    // centre is refreshed after each test of its pair. Objects with a parent
+    // can be moved by their parent's response and are always read afresh.
+    auto fill = [](TestEntry& entry, const Collider2D* collider, const RigidBody2D* body) {
+        const Transform& transform = collider->owner->transform;
+        entry.root = transform.parent == nullptr;
+        entry.centre = transform.GetWorldPosition();
+        entry.speed = body != nullptr ? body->Velocity.Length() : 0.0f;
+    };
+    auto centreOf = [](const TestEntry& entry, const Collider2D* collider) {
+        return entry.root ? entry.centre : collider->owner->transform.GetWorldPosition();
+    };
+
     pairEntries.clear();
     for (const MovingPair& pair : movingPairs)
     {
-        const bool usable = pair.collider->IsUsable();
-        pairEntries.push_back({usable, usable ? ReachOf(pair.collider) : 0.0f});
+        TestEntry entry{pair.collider->IsUsable(), false, 0.0f, {}, 0.0f};
+        if (entry.usable)
+        {
+            entry.reach = ReachOf(pair.collider);
+            fill(entry, pair.collider, pair.body);
+        }
+        pairEntries.push_back(entry);
     }
     staticEntries.clear();
     for (Collider2D* fixed : staticColliders)
     {
-        const bool usable = fixed->IsUsable();
-        staticEntries.push_back({usable, usable ? ReachOf(fixed) : 0.0f});
+        TestEntry entry{fixed->IsUsable(), false, 0.0f, {}, 0.0f};
+        if (entry.usable)
+        {
+            entry.reach = ReachOf(fixed);
+            fill(entry, fixed, nullptr);
+        }
+        staticEntries.push_back(entry);
     }
 
     // Responses move bodies during these loops, so later tests see the moved
@@ -321,15 +344,20 @@ void PhysicsSystem::Update()
         const MovingPair& first = movingPairs[i];
         for (std::size_t j = i + 1; j < movingPairs.size(); ++j)
         {
-            if (!pairEntries[j].usable)
+            TestEntry& a = pairEntries[i];
+            TestEntry& b = pairEntries[j];
+            if (!b.usable)
                 continue;
             const MovingPair& second = movingPairs[j];
-            const float travel = (first.body->Velocity.Length() + second.body->Velocity.Length()) * dt;
-            if (!MayMeet(first.collider->owner->transform.GetWorldPosition(), pairEntries[i].reach,
-                         second.collider->owner->transform.GetWorldPosition(), pairEntries[j].reach, travel))
+            const float speeds = (a.root ? a.speed : first.body->Velocity.Length()) +
+                                 (b.root ? b.speed : second.body->Velocity.Length());
+            if (!MayMeet(centreOf(a, first.collider), a.reach, centreOf(b, second.collider), b.reach, speeds * dt))
                 continue;
-            if (GetLayerPairMode(first.collider, second.collider) != LayerIgnore)
-                CollidePair(first.body, first.collider, second.body, second.collider);
+            if (GetLayerPairMode(first.collider, second.collider) == LayerIgnore)
+                continue;
+            CollidePair(first.body, first.collider, second.body, second.collider);
+            fill(a, first.collider, first.body);
+            fill(b, second.collider, second.body);
         }
     }
 
@@ -340,15 +368,18 @@ void PhysicsSystem::Update()
             continue;
         for (std::size_t k = 0; k < staticColliders.size(); ++k)
         {
-            if (!staticEntries[k].usable)
+            TestEntry& m = pairEntries[i];
+            const TestEntry& s = staticEntries[k];
+            if (!s.usable)
                 continue;
             Collider2D* fixed = staticColliders[k];
-            if (!MayMeet(pair.collider->owner->transform.GetWorldPosition(), pairEntries[i].reach,
-                         fixed->owner->transform.GetWorldPosition(), staticEntries[k].reach,
-                         pair.body->Velocity.Length() * dt))
+            const float speed = m.root ? m.speed : pair.body->Velocity.Length();
+            if (!MayMeet(centreOf(m, pair.collider), m.reach, centreOf(s, fixed), s.reach, speed * dt))
                 continue;
-            if (GetLayerPairMode(pair.collider, fixed) != LayerIgnore)
-                CollideWithStatic(fixed, pair.body, pair.collider);
+            if (GetLayerPairMode(pair.collider, fixed) == LayerIgnore)
+                continue;
+            CollideWithStatic(fixed, pair.body, pair.collider);
+            fill(m, pair.collider, pair.body);
         }
     }
 }

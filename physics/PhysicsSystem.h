@@ -154,13 +154,17 @@ private:
     void AddLayer(const std::string& name);
     void SetPair(const std::string& a, const std::string& b, int mode);
     void RollHoverFlags();
-    // Per-frame scratch of Update: whether each collider takes part and the
-    // radius of a circle around its box (half its diagonal). Sizes do not
-    // change during the tests, positions do.
+    // Per-frame scratch of Update: whether each collider takes part, the
+    // radius of a circle around its box (half its diagonal), and for objects
+    // without a parent their centre and speed, refreshed whenever a response
+    // may have changed them. Sizes do not change during the tests.
     struct TestEntry
     {
         bool usable;
+        bool root;
         float reach;
+        Vector2 centre;
+        float speed;
     };
     std::vector<TestEntry> pairEntries;
     std::vector<TestEntry> staticEntries;
