@@ -116,7 +116,9 @@ Texture* TextureManager::LoadTexture(float* width, float* height, bool mirrored,
         *width = slot->width;
     if (height != nullptr)
         *height = slot->height;
-    cache[key] = slot;
+    // Without a context nothing was uploaded; a later request must try again.
+    if (slot->name != 0)
+        cache[key] = slot;
     return slot;
 }
 

@@ -6,6 +6,7 @@
 #include "graphics/Background.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/UIRenderer.h"
+#include "platform/InputSystem.h"
 
 using namespace gfxtest;
 
@@ -240,4 +241,32 @@ TEST_F(GraphicsTest, DebugLinesDrawInEveryPlayerView)
     graphics->BeginFrame();
     graphics->DrawDebugLine(0.0f, 1.0f, 0.0f, -2000.0f, 0.0f, 2000.0f, 0.0f);
     EXPECT_FALSE(greenInRows(100, 40, 140));
+}
+
+TEST_F(GraphicsTest, F12TogglesTheFrameRateReadoutOnlyWithInputEnabled)
+{
+    const bool savedEnabled = inputEnabled;
+    const int f12 = static_cast<int>(KeyCode::F12);
+    struct Case
+    {
+        bool enabled;
+        KeyState state;
+        bool expected;
+    };
+    const Case cases[] = {
+        {true, KeyState::Pressed, true},   // pressed this frame: on
+        {true, KeyState::Held, true},      // held: no change
+        {false, KeyState::Pressed, true},  // no focus: no change
+        {true, KeyState::Pressed, false},  // the next press: off
+    };
+    GraphicsSystem::showFps = false;
+    for (const Case& c : cases)
+    {
+        inputEnabled = c.enabled;
+        keyStates[f12] = c.state;
+        graphics->Update();
+        EXPECT_EQ(GraphicsSystem::showFps, c.expected);
+    }
+    keyStates[f12] = KeyState::Up;
+    inputEnabled = savedEnabled;
 }

@@ -87,6 +87,40 @@ TEST_F(GraphicsTest, MainShaderLooksItsUniformsUpOnce)
     EXPECT_NE(graphics->GetShader(index).program, 0u);
 }
 
+namespace
+{
+int uniformLookups = 0;
+PFNGLGETUNIFORMLOCATIONPROC realGetUniformLocation = nullptr;
+GLint GLAPIENTRY CountingGetUniformLocation(GLuint program, const GLchar* name)
+{
+    ++uniformLookups;
+    return realGetUniformLocation(program, name);
+}
+}
+
+// Drawing asks the GL for no uniform location: they were looked up when the
+// program was linked.
+TEST_F(GraphicsTest, DrawingLooksUpNoUniformLocations)
+{
+    for (int i = 0; i < 20; ++i)
+    {
+        GameObject* object = MakeObject("sprite " + std::to_string(i));
+        object->AddComponent<SpriteRenderer>();
+        MakeObject("ui " + std::to_string(i))->AddComponent<UIRenderer>();
+    }
+    graphics->views.SetSplitScreen(4);
+    realGetUniformLocation = glGetUniformLocation;
+    __glewGetUniformLocation = CountingGetUniformLocation;
+    uniformLookups = 0;
+    const std::uint64_t before = GraphicsSystem::drawCalls;
+    graphics->BeginFrame();
+    graphics->EarlyUpdate();
+    graphics->Update();
+    __glewGetUniformLocation = realGetUniformLocation;
+    EXPECT_EQ(uniformLookups, 0);
+    EXPECT_GE(GraphicsSystem::drawCalls - before, 20u * 4u + 20u);
+}
+
 TEST_F(GraphicsTest, QuadShowsTheWholeTextureUprightWithPlainUniforms)
 {
     // 2 x 2 blocks: red green on the top row, blue yellow below.
