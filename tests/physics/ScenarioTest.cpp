@@ -375,3 +375,39 @@ TEST_F(TurnedScenario, BoxesTurnedAlikeMeetFaceToFace)
     EXPECT_NEAR(Body(a)->Velocity.Length(), 0.0f, 1e-3);
 }
 } // namespace
+
+namespace
+{
+using OrderScenario = PhysicsHarness;
+
+TEST_F(OrderScenario, LaterTestsSeeWhereEarlierResponsesMovedTheBody)
+{
+    Make("Wall", {5, 0}, {0.2f, 4}, false);
+    // Only reached by the box where the bounce off the first wall puts it mid-frame.
+    Make("Far", {10.5f, 0}, {0.2f, 4}, false);
+    GameObject* box = MakeFree("Box", {0, 0}, {1, 1}, {600, 0});
+    Body(box)->Bounciness = 1.0f;
+    Body(box)->frictionCoeffK = 1.0f;
+    Step();
+    const std::vector<ContactEvent> expected = {{1, "Box", "Enter", "Wall"}, {1, "Box", "Enter", "Far"}};
+    EXPECT_EQ(EventsOf("Box"), expected);
+    EXPECT_EQ(Body(box)->Velocity, Vector2(-600, 0));
+}
+
+TEST_F(OrderScenario, ChildCollidersFollowTheirParentMidFrame)
+{
+    // A static collider on the child of a moving body moves when the body's
+    // response moves it, and later tests find it there.
+    Make("Wall", {5, 0}, {0.2f, 4}, false);
+    GameObject* carrier = MakeFree("Carrier", {0, 0}, {1, 1}, {600, 0});
+    Body(carrier)->Bounciness = 1.0f;
+    Body(carrier)->frictionCoeffK = 1.0f;
+    GameObject* rider = Make("Rider", {0, 0}, {1, 1}, false);
+    rider->transform.SetParent(carrier);
+    rider->transform.SetLocalPosition({0, 3});
+    GameObject* ball = Make("Ball", {10, 3.5f}, {1, 1}, true);
+    Body(ball)->AffectedByGravity = false;
+    Step();
+    EXPECT_EQ(EventsOf("Ball"), (std::vector<ContactEvent>{{1, "Ball", "Enter", "Rider"}}));
+}
+} // namespace
