@@ -152,3 +152,29 @@ TEST(ShaderWithoutContext, GlewDies)
     std::string error;
     ASSERT_TRUE(GLContext::Create(error)) << error;
 }
+
+// Without a window the context cannot be made, and the fatal error says so
+// instead of a later "Glew died".
+TEST(ShaderWithoutContext, ContextFailureNamesItsCause)
+{
+    ASSERT_TRUE(EnsureContext());
+    GLContext::Destroy();
+    PlatformWindow::Destroy();
+    {
+        GraphicsSystem graphics;
+        try
+        {
+            graphics.Initialize();
+            ADD_FAILURE() << "initialized without a window";
+        }
+        catch (const DebugExcept& e)
+        {
+            EXPECT_NE(std::string(e.what()).find("Could not create the OpenGL context: no game window"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    std::string error;
+    ASSERT_TRUE(PlatformWindow::Create("graphics tests", testWindowWidth, testWindowHeight, false, true));
+    ASSERT_TRUE(GLContext::Create(error)) << error;
+}

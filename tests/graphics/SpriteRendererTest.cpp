@@ -217,6 +217,17 @@ TEST_F(GraphicsTest, SlicingAndRatesBelowOneAreRefused)
     EXPECT_EQ(sprite.rows, 1.0f);
     EXPECT_EQ(sprite.framesPerSecond, 24);
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3) << out;
+
+    // A damaged count does not allocate without bound.
+    element->DeleteChildren();
+    element->InsertNewChildElement("Path")->SetText("Data/Assets/White.png");
+    element->InsertNewChildElement("AnimationSize")->SetText("2000000000");
+    sprite.animations.clear();
+    ::testing::internal::CaptureStdout();
+    renderer->Deserialize(element);
+    out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(sprite.animations.size(), 4096u);
+    EXPECT_NE(out.find("AnimationSize"), std::string::npos);
 }
 
 TEST_F(GraphicsTest, SpriteStoredFormReadsBackAndPlaysOnAwake)
@@ -249,7 +260,9 @@ TEST_F(GraphicsTest, SpriteStoredFormReadsBackAndPlaysOnAwake)
 
     GameObject* copy = MakeObject("copy");
     auto* read = copy->AddComponent<SpriteRenderer>();
+    const unsigned quad = read->sprite.quad.vertexArray;
     read->Deserialize(element);
+    EXPECT_EQ(read->sprite.quad.vertexArray, quad); // reading keeps its quad, makes no second one
     EXPECT_EQ(read->GetLayer(), 7);
     EXPECT_EQ(read->sprite.texturePath, "Data/Assets/UI/Cursor_Hands.PNG");
     EXPECT_EQ(read->sprite.columns, 2.0f);
