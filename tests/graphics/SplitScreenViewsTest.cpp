@@ -218,3 +218,28 @@ TEST_F(GraphicsTest, TwoCamerasShowTheirOwnPartOfTheWorld)
     EXPECT_PIXEL(160, 45, red);
     EXPECT_PIXEL(160, 135, blue);
 }
+
+// In the editor's viewport a world sprite draws into the editor panel and
+// into one small preview per active camera, nowhere else.
+TEST_F(GraphicsTest, EditorViewportDrawsThePanelAndCameraPreviews)
+{
+    WriteBlocks(Picture("red.png"), {{red}}, 32);
+    GameObject* wall = MakeObject("wall");
+    wall->AddComponent<SpriteRenderer>()->SetTexture(true, true, Picture("red.png"), 1, 1);
+    wall->transform.SetLocalScale({400.0f, 400.0f});
+    graphics->views.editorViewport = true;
+    DrawLists();
+    // The panel (W/6, H/5, W - W/5 - W/6, H - H/5) of 320 x 180: x 53..256, rows 0..143 from the top.
+    EXPECT_PIXEL(100, 50, red);
+    EXPECT_PIXEL(20, 50, black);
+    EXPECT_PIXEL(300, 50, black);
+    EXPECT_PIXEL(78, 163, black); // no camera, no preview
+
+    MakeObject("camera")->AddComponent<Camera>();
+    graphics->LateUpdate();
+    DrawLists();
+    // Preview 0: (61, 6, 35, 22) from the bottom: x 61..95, rows 152..173 from the top.
+    EXPECT_PIXEL(78, 163, red);
+    EXPECT_PIXEL(120, 163, black);
+    graphics->views.editorViewport = false;
+}
