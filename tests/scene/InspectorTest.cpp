@@ -14,6 +14,7 @@ protected:
         SceneTest::SetUp();
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
         io.DisplaySize = ImVec2(800, 600);
         io.Fonts->Build();
     }

@@ -221,6 +221,7 @@ TEST_F(SceneTest, ZeroScaleIsTheNamedErrorAndTheEditorAvoidsIt)
 
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
     io.DisplaySize = ImVec2(800, 600);
     io.Fonts->Build();
     ImGui::NewFrame();
