@@ -6,6 +6,7 @@
 #include "scene/ComponentFactory.h"
 #include "scene/XmlValues.h"
 
+#include <imgui.h>
 #include <tinyxml2.h>
 
 using namespace gfxtest;
@@ -323,4 +324,65 @@ TEST_F(TextTest, FactoryMakesTheComponentAndDestructionLeavesTheLists)
     EXPECT_EQ(object->GetComponent<TextRenderer>(), nullptr);
     EXPECT_TRUE(graphics->UIList().empty());
     EXPECT_TRUE(graphics->WorldList().empty());
+}
+
+// The inspector, drawn headless: a new layer re-sorts only the list that
+// holds the text, and the panel keeps the glyphs in step with the buffer.
+TEST_F(TextTest, InspectorLayerSortsOnlyItsOwnList)
+{
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(800, 600);
+    io.IniFilename = nullptr;
+    io.DeltaTime = 1.0f / 60.0f;
+    io.Fonts->Build();
+    auto inspect = [](TextRenderer* text) {
+        ImGui::NewFrame();
+        ImGui::Begin("Inspector");
+        text->Inspect();
+        ImGui::End();
+        ImGui::EndFrame();
+    };
+
+    TextRenderer* world = MakeText("w", 48.0f);
+    TextRenderer* other = MakeText("o", 48.0f);
+    other->SetLayer(3);
+    // Two UI texts left out of layer order on purpose.
+    TextRenderer* uiHigh = MakeText("u", 48.0f);
+    TextRenderer* uiLow = MakeText("v", 48.0f);
+    graphics->MoveToUIList(&uiHigh->entry);
+    graphics->MoveToUIList(&uiLow->entry);
+    uiHigh->entry.layer = 9;
+    uiLow->entry.layer = 1;
+
+    world->layerCopy = 7;
+    inspect(world);
+    EXPECT_EQ(world->GetLayer(), 7);
+    EXPECT_EQ(graphics->WorldList().back(), &world->entry) << "the world list is sorted";
+    EXPECT_EQ(graphics->UIList().front(), &uiHigh->entry) << "the UI list is left as it was";
+
+    std::snprintf(world->textField, sizeof(world->textField), "%s", "typed");
+    inspect(world);
+    EXPECT_EQ(world->glyphs.size(), 5u);
+    ImGui::DestroyContext();
+}
+
+// While the editor viewport is on, text is drawn once, through the editor
+// view and clipped to the editor panel, whatever its camera says.
+TEST_F(TextTest, EditorViewportDrawsTextOnceInsideThePanel)
+{
+    TextRenderer* text = MakeText("HHHHHHHHHHHHHHHHHHHH", unitSize);
+    text->camera = 2;
+    graphics->views.editorViewport = true;
+    GraphicsSystem::drawCalls = 0;
+    DrawLists();
+    const Coverage c = ReadCoverage();
+    ASSERT_GT(c.count, 0);
+    EXPECT_EQ(GraphicsSystem::drawCalls, 20u);
+    const ScissorRect panel =
+        SplitScreenViews::ScissorFor(SplitScreenViews::EditorPanelScissor, 1, testWindowWidth, testWindowHeight);
+    EXPECT_GE(c.left, panel.x);
+    EXPECT_LT(c.right, panel.x + panel.width);
+    EXPECT_GE(c.top, testWindowHeight - panel.y - panel.height);
+    EXPECT_LT(c.bottom, testWindowHeight - panel.y);
 }
