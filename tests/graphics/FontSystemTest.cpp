@@ -169,3 +169,63 @@ TEST_F(TextTest, FpsReadoutTogglesWithF12AndSitsInTheCorner)
     keyStates[static_cast<int>(KeyCode::F12)] = KeyState::Up;
     inputEnabled = enabledBefore;
 }
+
+// At twice the window size a text component lands twice as far from the
+// centre and is drawn twice as large; a printed text lands twice as far
+// but keeps its pixel size. Each size gets a window and context of its own.
+TEST(TextWindowSize, ComponentTextScalesWithTheWindowPrintedTextDoesNot)
+{
+    ASSERT_TRUE(EnsureContext());
+    auto remake = [](int w, int h) {
+        GLContext::Destroy();
+        PlatformWindow::Destroy();
+        std::string error;
+        return PlatformWindow::Create("text tests", w, h, false, true) && GLContext::Create(error);
+    };
+    struct Measured
+    {
+        float componentHeight, componentCentre, printHeight, printCentre;
+    };
+    auto measure = [](int w) {
+        Measured m{};
+        GraphicsSystem graphics;
+        graphics.Initialize();
+        FontSystem fonts;
+        fonts.Initialize();
+        {
+            GameObject object("text");
+            auto* text = object.AddComponent<TextRenderer>();
+            text->drawMode = TextRenderer::ScreenPosition;
+            text->fontSize = 96.0f;
+            text->offset = {3.0f, 0.0f};
+            text->fontColour[0] = 1.0f;
+            text->SetText("H");
+            graphics.BeginFrame();
+            graphics.Update();
+            const Coverage c = ReadCoverage();
+            EXPECT_GT(c.count, 0) << "component text at width " << w;
+            if (c.count == 0)
+                return m;
+            m.componentHeight = static_cast<float>(c.bottom - c.top + 1);
+            m.componentCentre = (c.left + c.right) / 2.0f - w / 2.0f;
+        }
+        graphics.BeginFrame();
+        fonts.PixelPrint("H", 1, 300.0f, 0.0f, 48.0f, 1, 1, 1, 1, -1);
+        const Coverage c = ReadCoverage();
+        EXPECT_GT(c.count, 0) << "printed text at width " << w;
+        if (c.count == 0)
+            return m;
+        m.printHeight = static_cast<float>(c.bottom - c.top + 1);
+        m.printCentre = (c.left + c.right) / 2.0f - w / 2.0f;
+        return m;
+    };
+    ASSERT_TRUE(remake(320, 180));
+    const Measured small = measure(320);
+    ASSERT_TRUE(remake(640, 360));
+    const Measured large = measure(640);
+    EXPECT_NEAR(large.componentHeight, 2.0f * small.componentHeight, 2.0f);
+    EXPECT_NEAR(large.componentCentre, 2.0f * small.componentCentre, 2.0f);
+    EXPECT_NEAR(large.printHeight, small.printHeight, 1.0f);
+    EXPECT_NEAR(large.printCentre, 2.0f * small.printCentre, 2.0f);
+    ASSERT_TRUE(remake(testWindowWidth, testWindowHeight));
+}
