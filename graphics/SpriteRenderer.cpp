@@ -118,13 +118,15 @@ void SpriteRenderer::Inspect()
     }
     if (ImGui::Checkbox("Facing Right", &sprite.facingRight))
         sprite.UpdateUVOffset();
-    if (ImGui::RadioButton("mirror_repeat", sprite.mirrorRepeat) && sprite.libraryEntry != nullptr)
+    if (ImGui::RadioButton("mirror_repeat", sprite.mirrorRepeat) && sprite.libraryEntry != nullptr &&
+        sprite.libraryEntry->mirroredTexture != nullptr)
     {
         sprite.texture = sprite.libraryEntry->mirroredTexture;
         sprite.mirrorRepeat = true;
     }
     ImGui::SameLine();
-    if (ImGui::RadioButton("mirror", !sprite.mirrorRepeat) && sprite.libraryEntry != nullptr)
+    if (ImGui::RadioButton("mirror", !sprite.mirrorRepeat) && sprite.libraryEntry != nullptr &&
+        sprite.libraryEntry->plainTexture != nullptr)
     {
         sprite.texture = sprite.libraryEntry->plainTexture;
         sprite.mirrorRepeat = false;
