@@ -201,6 +201,9 @@ const Glyph* FontSystem::FindGlyph(char code)
 
 std::size_t FontSystem::BuildGlyphList(const std::string& text, GlyphList& out)
 {
+    // Before the face is loaded there is nothing to draw and nothing to report.
+    if (Table().empty())
+        return 0;
     std::size_t missing = 0;
     const Glyph* fallback = FindGlyph(replacement);
     out.reserve(out.size() + text.size());

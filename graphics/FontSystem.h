@@ -68,7 +68,7 @@ public:
     static const Glyph* FindGlyph(char code);
     // The glyphs of text, appended to out. A character the table lacks
     // (codes outside 0..127) is drawn as '?'; the result is the number of
-    // such characters.
+    // such characters. Before any face is loaded nothing is appended.
     static std::size_t BuildGlyphList(const std::string& text, GlyphList& out);
     // Reads the glyph metrics of codes 0..127 from a face file into the
     // table; with makeTextures (a GL context is current) each bitmap also

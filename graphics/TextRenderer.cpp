@@ -86,7 +86,8 @@ void TextRenderer::RemoveFromOwner()
 
 void TextRenderer::SetText(const std::string& text)
 {
-    const std::size_t length = std::min(text.size(), BufferSize - 1);
+    // The buffer is a terminated text: it ends at the first zero too.
+    const std::size_t length = strnlen(text.c_str(), std::min(text.size(), BufferSize - 1));
     // The inspector hands the buffer itself back: memmove keeps that safe.
     std::memmove(textField, text.data(), length);
     textField[length] = 0;
