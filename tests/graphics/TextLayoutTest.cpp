@@ -158,6 +158,16 @@ TEST(FontMetrics, ShippedFaceGivesEveryCodeOfTheTable)
     for (char c : std::string("Hello"))
         sum += FontSystem::FindGlyph(c)->advance >> 6;
     EXPECT_FLOAT_EQ(TextLayout::TotalWidth(hello, 1.0f), static_cast<float>(sum));
+
+    // With the box reached inside "world", the real face breaks before its space.
+    const std::string sentence = "Hello world";
+    GlyphList glyphs;
+    FontSystem::BuildGlyphList(sentence, glyphs);
+    GlyphList upToW;
+    FontSystem::BuildGlyphList("Hello w", upToW);
+    const float box = TextLayout::TotalWidth(upToW, 0.5f);
+    EXPECT_EQ(LineTexts(sentence, TextLayout::BreakLines(glyphs, 0.5f, box)),
+              (std::vector<std::string>{"Hello", " world"}));
 }
 
 TEST(FontMetrics, CharactersOutsideTheFontBecomeQuestionMarks)
