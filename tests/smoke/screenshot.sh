@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Starts the real game headless, has it write frame 60 to a PNG before the
+# swap, and checks that the picture shows the entry level: the orange marker
+# in the middle of the window over the backdrop.
+#   bash screenshot.sh <game executable> <repo root>
+set -uo pipefail
+game=$1
+root=$2
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  echo "---- game output ----"
+  tail -n 40 "$work/output.txt" 2>/dev/null
+  exit 1
+}
+
+mkdir -p "$work/run" "$work/home"
+cp -r "$root/Data" "$work/run/Data" || fail "cannot copy $root/Data"
+export HOME="$work/home"
+unset XDG_CONFIG_HOME XDG_DOCUMENTS_DIR
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
+export SDL_AUDIODRIVER=dummy
+export HV_HEADLESS=1
+export HV_SCREENSHOT="$work/shot"
+export HV_SCREENSHOT_FRAMES=60
+
+cd "$work/run"
+timeout -k 5 60 "$game" >"$work/output.txt" 2>&1 &
+pid=$!
+for _ in $(seq 1 100); do
+  [ -s "$work/shot_60.png" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+sleep 0.3
+kill -TERM "$pid" 2>/dev/null
+wait "$pid" || fail "exit status $? after SIGTERM"
+[ -s "$work/shot_60.png" ] || fail "no screenshot of frame 60 was written"
+
+python3 - "$work/shot_60.png" <<'PY' || fail "the screenshot does not show the entry level"
+import struct, sys, zlib
+
+def read_png(path):
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    pos, idat, width, height, channels = 8, b"", 0, 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert depth == 8, "unexpected bit depth"
+            channels = {2: 3, 6: 4}[colour]
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, prev, i = [], bytearray(stride), 0
+    for _ in range(height):
+        f, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
+        i += 1 + stride
+        for x in range(stride):
+            a = line[x - channels] if x >= channels else 0
+            b = prev[x]
+            c = prev[x - channels] if x >= channels else 0
+            if f == 1: line[x] = (line[x] + a) & 255
+            elif f == 2: line[x] = (line[x] + b) & 255
+            elif f == 3: line[x] = (line[x] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    return width, height, channels, rows
+
+w, h, ch, rows = read_png(sys.argv[1])
+def pixel(x, y):
+    r = rows[y]
+    return tuple(r[x * ch:x * ch + 3])
+
+centre = pixel(w // 2, h // 2)
+# The marker is orange: strong red, medium green, little blue.
+assert centre[0] > 180 and 100 < centre[1] < 200 and centre[2] < 90, "centre is %s" % (centre,)
+# Beside the marker, inside the backdrop, the picture is not the marker's colour.
+side = pixel(w // 2 - w // 5, h // 2)
+assert side != centre, "no backdrop beside the marker"
+print("screenshot %dx%d: centre %s, backdrop %s" % (w, h, centre, side))
+PY
+echo "PASS: frame 60 shows the entry level"
