@@ -3,48 +3,24 @@
 #include "engine/DebugSystem.h"
 #include "platform/FileSystem.h"
 
-#include <tinyxml2.h>
+#include "scene/CreatorRegistry.h"
 
-#include <map>
+#include <tinyxml2.h>
 
 namespace
 {
-// Built on first use: registrations run during static initialisation, in
-// whatever order the linker chose.
-std::map<std::string, BehaviourFactory::Creator>& Registry()
+CreatorRegistry<BehaviourFactory::Creator>& Registry()
 {
-    static std::map<std::string, BehaviourFactory::Creator> registry;
+    static CreatorRegistry<BehaviourFactory::Creator> registry("BehaviourFactory", BehaviourFactory::Names);
     return registry;
 }
 } // namespace
 
-bool BehaviourFactory::IsTableName(const std::string& name)
-{
-    for (const char* entry : Names)
-        if (name == entry)
-            return true;
-    return false;
-}
+bool BehaviourFactory::IsTableName(const std::string& name) { return Registry().Contains(name); }
 
-bool BehaviourFactory::Register(const std::string& name, Creator creator)
-{
-    if (!IsTableName(name))
-    {
-        DebugSystem::LogAndPrint("BehaviourFactory: " + name + " cannot be made by name");
-        return false;
-    }
-    if (creator == nullptr)
-        Registry().erase(name);
-    else
-        Registry()[name] = creator;
-    return true;
-}
+bool BehaviourFactory::Register(const std::string& name, Creator creator) { return Registry().Register(name, creator); }
 
-BehaviourFactory::Creator BehaviourFactory::Find(const std::string& name)
-{
-    auto found = Registry().find(name);
-    return found == Registry().end() ? nullptr : found->second;
-}
+BehaviourFactory::Creator BehaviourFactory::Find(const std::string& name) { return Registry().Find(name); }
 
 void FileSystem::LoadBehaviours(tinyxml2::XMLElement* first, int count, GameObject* object)
 {

@@ -3,17 +3,15 @@
 #include "engine/DebugSystem.h"
 #include "platform/FileSystem.h"
 
-#include <tinyxml2.h>
+#include "scene/CreatorRegistry.h"
 
-#include <map>
+#include <tinyxml2.h>
 
 namespace
 {
-// Built on first use: registrations run during static initialisation, in
-// whatever order the linker chose.
-std::map<std::string, ComponentFactory::Creator>& Registry()
+CreatorRegistry<ComponentFactory::Creator>& Registry()
 {
-    static std::map<std::string, ComponentFactory::Creator> registry;
+    static CreatorRegistry<ComponentFactory::Creator> registry("ComponentFactory", ComponentFactory::Names);
     return registry;
 }
 
@@ -29,33 +27,11 @@ const char* EntryName(const tinyxml2::XMLElement* entry, const GameObject* objec
 }
 } // namespace
 
-bool ComponentFactory::IsTableName(const std::string& name)
-{
-    for (const char* entry : Names)
-        if (name == entry)
-            return true;
-    return false;
-}
+bool ComponentFactory::IsTableName(const std::string& name) { return Registry().Contains(name); }
 
-bool ComponentFactory::Register(const std::string& name, Creator creator)
-{
-    if (!IsTableName(name))
-    {
-        DebugSystem::LogAndPrint("ComponentFactory: " + name + " cannot be made by name");
-        return false;
-    }
-    if (creator == nullptr)
-        Registry().erase(name);
-    else
-        Registry()[name] = creator;
-    return true;
-}
+bool ComponentFactory::Register(const std::string& name, Creator creator) { return Registry().Register(name, creator); }
 
-ComponentFactory::Creator ComponentFactory::Find(const std::string& name)
-{
-    auto found = Registry().find(name);
-    return found == Registry().end() ? nullptr : found->second;
-}
+ComponentFactory::Creator ComponentFactory::Find(const std::string& name) { return Registry().Find(name); }
 
 void FileSystem::LoadComponents(tinyxml2::XMLElement* first, int count, GameObject* object)
 {
