@@ -196,10 +196,26 @@ def cursor_hands():
     return canvas
 
 
+def soft_dot(size):
+    # White with an alpha that falls from the centre to the rim, so tinted
+    # particles read as round puffs rather than squares.
+    canvas = Canvas(size, size)
+    centre = (size - 1) / 2.0
+    radius = size / 2.0
+    for y in range(size):
+        for x in range(size):
+            d = ((x - centre) ** 2 + (y - centre) ** 2) ** 0.5 / radius
+            a = int(round(255 * max(0.0, 1.0 - d) ** 0.5)) if d < 1.0 else 0
+            i = (y * size + x) * 4
+            canvas.pixels[i:i + 4] = bytes((255, 255, 255, a))
+    return canvas
+
+
 PICTURES = [
     ("Data/Assets/Bgm.png", background),
     ("Data/Assets/White540.png", lambda: solid(540, 540, WHITE)),
     ("Data/Assets/White.png", lambda: solid(32, 32, WHITE)),
+    ("Data/Assets/Particles/default_particle.png", lambda: soft_dot(32)),
     ("Data/Assets/Menus/Splash Page.png", splash),
     ("Data/Assets/Menus/Text_NowLoading.png", now_loading),
     ("Data/Assets/UI/Cursor_Hands.PNG", cursor_hands),

@@ -1,0 +1,595 @@
+#include "graphics/ParticleRenderer.h"
+
+#include "engine/DebugSystem.h"
+#include "engine/Random.h"
+#include "engine/TimeSystem.h"
+#include "graphics/GraphicsSystem.h"
+#include "graphics/Shader.h"
+#include "graphics/SplitScreenViews.h"
+#include "graphics/TextureManager.h"
+#include "scene/ComponentFactory.h"
+#include "scene/GameObject.h"
+#include "scene/XmlValues.h"
+
+#include <GL/glew.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+static const ComponentRegistration<ParticleRenderer> registration("ParticleRenderer");
+
+namespace
+{
+std::string OwnerName(const GameObject* owner) { return owner != nullptr ? owner->name : std::string("(no object)"); }
+
+// Slicing divides the image; below one column or row there is nothing to show.
+float ValidSlicing(float value, const char* what, const GameObject* owner)
+{
+    if (value >= 1.0f && std::isfinite(value))
+        return value;
+    DebugSystem::LogAndPrint("ParticleRenderer : " + std::string(what) + " of " + std::to_string(value) + " on \"" +
+                             OwnerName(owner) + "\" refused, using 1");
+    return 1.0f;
+}
+
+struct Preset
+{
+    int total;
+    float rate;
+    float life;
+    float speed;
+    float maxSpeed;
+    bool rangeOfSpeed;
+    int range;
+    int perEmit;
+    bool tracking;
+};
+
+Preset PresetFor(int type)
+{
+    switch (type)
+    {
+    case 1: // Linear
+        return {50, 0.5f, 4.0f, 100.0f, 100.0f, false, 0, 1, false};
+    case 2: // Splash
+        return {200, 4.0f, 3.0f, 20.0f, 200.0f, true, 360, 200, false};
+    case 3: // Circular
+        return {200, 4.0f, 3.0f, 100.0f, 100.0f, false, 360, 200, false};
+    case 4: // Tracking
+        return {200, 0.015f, 0.5f, 100.0f, 100.0f, false, 90, 2, true};
+    default: // None
+        return {1, 1.0f, 2.0f, 0.0f, 0.0f, false, 0, 1, false};
+    }
+}
+} // namespace
+
+// ---- Construction and destruction ----
+
+ParticleRenderer::ParticleRenderer(GameObject* owner) : Component(owner, "ParticleRenderer"), entry(this, RenderingBase::Particles)
+{
+    if (GraphicsSystem* graphics = GraphicsSystem::Get())
+    {
+        quad.Create();
+        texture = graphics->textureManager.LoadTexture(&frameSize.x, &frameSize.y, true, true, path);
+        graphics->AddToWorldList(&entry);
+    }
+}
+
+ParticleRenderer::~ParticleRenderer()
+{
+    quad.Destroy();
+    if (GraphicsSystem* graphics = GraphicsSystem::Get())
+        graphics->RemoveFromWorldList(&entry);
+}
+
+Component* ParticleRenderer::Clone(GameObject* newOwner) { return new ParticleRenderer(newOwner); }
+
+void ParticleRenderer::RemoveFromOwner()
+{
+    if (owner != nullptr)
+        owner->RemoveComponent<ParticleRenderer>();
+}
+
+// ---- Images and presets ----
+
+void ParticleRenderer::SetTexture(bool mirrored, bool alpha, const std::string& newPath, float newColumns,
+                                  float newRows)
+{
+    if (newPath.empty())
+    {
+        active = false;
+        return;
+    }
+    path = newPath;
+    if (GraphicsSystem* graphics = GraphicsSystem::Get())
+        texture = graphics->textureManager.LoadTexture(&frameSize.x, &frameSize.y, mirrored, alpha, path);
+    textureSize = frameSize;
+    SetSize(1.0f, 1.0f);
+    SetUVSlice(newColumns, newRows);
+    png = alpha;
+    mirrorRepeat = mirrored;
+    active = true;
+}
+
+void ParticleRenderer::SetUVSlice(float newColumns, float newRows)
+{
+    newColumns = ValidSlicing(newColumns, "columns", owner);
+    newRows = ValidSlicing(newRows, "rows", owner);
+    frameSize = {textureSize.x / newColumns, textureSize.y / newRows};
+    uvScale = {1.0f / newColumns, 1.0f / newRows};
+    columns = newColumns;
+    rows = newRows;
+    if (owner != nullptr)
+        owner->transform.spriteScale = {frameSize.x * sizeScale.x, frameSize.y * sizeScale.y};
+}
+
+void ParticleRenderer::SetSize(float x, float y)
+{
+    sizeScale = {x, y};
+    if (owner != nullptr)
+        owner->transform.spriteScale = {frameSize.x * x, frameSize.y * y};
+}
+
+void ParticleRenderer::UpdateUVOffset()
+{
+    uvOffset.x = RightFrame ? static_cast<float>(frame[0]) * uvScale.x
+                            : 2.0f - static_cast<float>(frame[0] + 1) * uvScale.x;
+    uvOffset.y = static_cast<float>(frame[1]) * uvScale.y;
+}
+
+void ParticleRenderer::SetFrame(int column, int row)
+{
+    frame[0] = column;
+    frame[1] = row;
+    UpdateUVOffset();
+}
+
+void ParticleRenderer::SetLibraryTexture(const std::string& imageName)
+{
+    GraphicsSystem* graphics = GraphicsSystem::Get();
+    if (graphics == nullptr)
+        return;
+    TextureLibraryEntry& found = graphics->textureManager.GetLibraryEntry(imageName);
+    libraryEntry = &found;
+    SetTexture(true, found.alpha, found.path, 1.0f, 1.0f);
+}
+
+void ParticleRenderer::SetEmitterType(int type)
+{
+    ResetRing();
+    const Preset preset = PresetFor(type);
+    TotalParticle = preset.total;
+    emittionRate = preset.rate;
+    emissionTimer = preset.rate; // the first emission comes at the next draw
+    totalLifeTime = preset.life;
+    particleSpeed = preset.speed;
+    maxParticleSpeed = preset.maxSpeed;
+    rangeOfSpeed = preset.rangeOfSpeed;
+    TargetMotionRangeDegree = preset.range;
+    ParticlePerEmit = preset.perEmit;
+    tracking = preset.tracking;
+    trackingStarted = false;
+    TargetMotionDegree = 0.0f;
+    ResizeRing();
+}
+
+std::string ParticleRenderer::GetEmitterTypeName(int type)
+{
+    switch (type)
+    {
+    case 1:
+        return "Linear";
+    case 2:
+        return "Splash";
+    case 3:
+        return "Circular";
+    case 4:
+        return "Tracking";
+    default:
+        return "None";
+    }
+}
+
+// ---- The ring ----
+
+void ParticleRenderer::ResetRing()
+{
+    for (RingParticle& p : ring)
+        p.alive = false;
+    readIndex = 0;
+    writeIndex = 0;
+    liveCount = 0;
+}
+
+void ParticleRenderer::ResizeRing()
+{
+    if (TotalParticle < 0 || TotalParticle > MaxRingSize)
+    {
+        const int bounded = std::clamp(TotalParticle, 0, MaxRingSize);
+        DebugSystem::LogAndPrint("ParticleRenderer : " + std::to_string(TotalParticle) + " particles on \"" +
+                                 OwnerName(owner) + "\" brought to " + std::to_string(bounded));
+        TotalParticle = bounded;
+    }
+    if (static_cast<std::size_t>(TotalParticle) == ring.size())
+        return;
+    ResetRing();
+    ring.resize(static_cast<std::size_t>(TotalParticle));
+}
+
+void ParticleRenderer::AllocateRing(int count)
+{
+    if (count > 0)
+        ring.resize(ring.size() + static_cast<std::size_t>(std::min(count, MaxRingSize)));
+}
+
+int ParticleRenderer::Capacity() const
+{
+    return std::min(std::max(TotalParticle, 0), static_cast<int>(ring.size()));
+}
+
+void ParticleRenderer::SpawnParticle()
+{
+    RingParticle& p = ring[static_cast<std::size_t>(writeIndex)];
+    p.alive = true;
+    p.age = 0.0f;
+    p.position = (owner != nullptr ? owner->transform.GetWorldPosition() : Vector2{}) * 100.0f;
+
+    // A whole-degree offset from 0 to the range; a negative width counts as
+    // its size, so the modulus is never zero or negative.
+    const long long range = std::llabs(static_cast<long long>(TargetMotionRangeDegree));
+    const float direction = TargetMotionDegree - static_cast<float>(range) * 0.5f +
+                            static_cast<float>(static_cast<long long>(Rand()) % (range + 1));
+
+    if (rangeColor)
+        for (int c = 0; c < 4; ++c)
+            p.colour[c] = colour1[c] + (colour2[c] - colour1[c]) * static_cast<float>(Rand() % 101) / 100.0f;
+    else
+        std::copy(colour1, colour1 + 4, p.colour);
+    spawnAlpha = p.colour[3];
+
+    float speed = particleSpeed;
+    if (rangeOfSpeed)
+    {
+        // Whole steps from the lowest to the highest speed; a highest speed
+        // below the lowest leaves the lowest. Steps beyond the generator's
+        // range change nothing, so the count is capped there.
+        const double steps = static_cast<double>(maxParticleSpeed) - static_cast<double>(particleSpeed) + 1.5;
+        if (steps >= 1.0)
+        {
+            const int n = steps > RandMax + 1.0 ? RandMax + 1 : static_cast<int>(steps);
+            speed = particleSpeed + static_cast<float>(Rand() % n);
+        }
+    }
+
+    ++writeIndex;
+    const float a = direction * 3.14159265f / 180.0f;
+    p.velocity = Vector2{std::cos(a), std::sin(a)} * speed;
+    ++liveCount;
+}
+
+// ---- Per frame ----
+
+void ParticleRenderer::Track()
+{
+    const Vector2 now = owner->transform.GetWorldPosition();
+    if (!trackingStarted)
+    {
+        trackedPosition = now;
+        trackingStarted = true;
+        return;
+    }
+    previousTrackedPosition = trackedPosition;
+    trackedPosition = now;
+    if (trackedPosition.x == previousTrackedPosition.x && trackedPosition.y == previousTrackedPosition.y)
+    {
+        // A still object sprays all around, for this draw only.
+        TargetMotionRangeDegree = 360;
+        return;
+    }
+    const Vector2 d = trackedPosition - previousTrackedPosition;
+    const float a = std::acos(std::clamp(d.x / d.Length(), -1.0f, 1.0f)) / 3.14159f * 180.0f;
+    TargetMotionDegree = d.y >= 0.0f ? a : 360.0f - a;
+}
+
+void ParticleRenderer::EmitDue()
+{
+    const int capacity = Capacity();
+    while (emissionTimer >= emittionRate)
+    {
+        int spawned = 0;
+        for (int k = 0; k < ParticlePerEmit; ++k)
+        {
+            if (writeIndex >= capacity)
+            {
+                if (capacity == 0 || ring[0].alive)
+                    return; // the ring is full: spawning waits
+                writeIndex = 0;
+            }
+            if (ring[static_cast<std::size_t>(writeIndex)].alive)
+                return;
+            SpawnParticle();
+            ++spawned;
+        }
+        emissionTimer -= emittionRate;
+        // With no time between emissions, an emission that spawns nothing
+        // would be repeated for ever.
+        if (spawned == 0 && !(emittionRate > 0.0f))
+            return;
+    }
+}
+
+void ParticleRenderer::Step(float dt)
+{
+    const int capacity = Capacity();
+    if (capacity == 0)
+        return;
+    int index = readIndex;
+    const int live = liveCount;
+    for (int i = 0; i < live; ++i)
+    {
+        RingParticle& p = ring[static_cast<std::size_t>(index)];
+        index = (index + 1) % capacity;
+        if (!p.alive)
+            continue;
+        p.age += dt;
+        p.colour[3] = totalLifeTime > 0.0f ? (totalLifeTime - p.age) * spawnAlpha / totalLifeTime : 0.0f;
+        if (p.age > totalLifeTime)
+        {
+            p.alive = false;
+            readIndex = (readIndex + 1) % capacity;
+            --liveCount;
+        }
+        else
+            p.position += p.velocity * dt;
+    }
+}
+
+void ParticleRenderer::DrawParticles()
+{
+    GraphicsSystem* graphics = GraphicsSystem::Get();
+    const Shader* shader = graphics != nullptr ? graphics->MainShader() : nullptr;
+    const int capacity = Capacity();
+    if (shader == nullptr || capacity == 0 || liveCount == 0)
+        return;
+    const Shader::Uniforms& u = shader->MainUniforms();
+    glUniform2f(u.vertexSwitch, uvOffset.x, uvOffset.y);
+    glUniform2f(u.uv, uvScale.x, uvScale.y);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->name : 0);
+    glUniform1i(u.tex, 0);
+
+    SplitScreenViews& views = graphics->views;
+    auto drawIn = [&](const Vector2& position, const Vector2& size, const Vector2& centre, const Matrix3& m) {
+        if (size.x == 0.0f || size.y == 0.0f)
+            return;
+        float projection[16];
+        SplitScreenViews::BuildProjection(m, position, size, centre, projection);
+        glUniformMatrix4fv(u.projection, 1, GL_FALSE, projection);
+        quad.Draw();
+    };
+
+    int index = readIndex;
+    for (int i = 0; i < liveCount; ++i)
+    {
+        const RingParticle& p = ring[static_cast<std::size_t>(index)];
+        index = (index + 1) % capacity;
+        if (!p.alive)
+            continue;
+        glUniform4fv(u.colorSwitch, 1, p.colour);
+        Matrix3 m = drawMatrix;
+        m.m[0][2] = p.position.x;
+        m.m[1][2] = p.position.y;
+        if (views.editorViewport)
+        {
+            const CameraView& editor = views.views[SplitScreenViews::EditorView];
+            views.ApplyScissor(SplitScreenViews::EditorPanelScissor);
+            drawIn(editor.position, editor.size, editor.centre, m);
+            const std::size_t cameras = graphics->ActiveCameras().size();
+            const float k = cameras > 2 ? 0.5f : 1.0f;
+            for (std::size_t c = 0; c < cameras && c < 4; ++c)
+            {
+                const CameraView& view = views.views[c];
+                views.ApplyScissor(SplitScreenViews::FirstPreviewScissor + static_cast<int>(c));
+                drawIn(view.position, view.size * (8.0f * k), {0.32f * static_cast<float>(c) - 0.5f, -0.8f}, m);
+            }
+            continue;
+        }
+        const int n = views.mode < 1 ? 1 : (views.mode > 4 ? 4 : views.mode);
+        for (int v = 0; v < n; ++v)
+        {
+            const CameraView& view = views.views[v];
+            views.ApplyScissor(v);
+            drawIn(view.position, view.size, view.centre, m);
+        }
+    }
+}
+
+void ParticleRenderer::DrawEntry()
+{
+    if (!active || owner == nullptr || !owner->IsActiveInHierarchy())
+        return;
+    const float dt = Time::scaledFrameTime;
+    // The timer runs only while the ring has room, so it never passes the
+    // rate by more than one frame's time.
+    if (liveCount != TotalParticle && emissionTimer < emittionRate)
+        emissionTimer += dt;
+    UpdateUVOffset();
+    drawMatrix = owner->transform.GetRenderMatrix();
+
+    const int range = TargetMotionRangeDegree;
+    if (tracking)
+        Track();
+    if (emitting)
+        EmitDue();
+    TargetMotionRangeDegree = range;
+
+    Step(dt);
+    DrawParticles();
+}
+
+// ---- Stored form ----
+
+void ParticleRenderer::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
+{
+    WriteXmlElement(document, parent, "layer", entry.layer);
+    WriteXmlMatrix(document, parent, "TransformMat", drawMatrix);
+    WriteXmlElement(document, parent, "Path", path);
+    const float interval[2] = {uvScale.x, uvScale.y};
+    WriteXmlFloatArray(document, parent, "IntervalTex", interval, 2);
+    const float current[2] = {uvOffset.x, uvOffset.y};
+    WriteXmlFloatArray(document, parent, "CurrentTex", current, 2);
+    WriteXmlFloatArray(document, parent, "ColorArray", colour1, 4);
+    WriteXmlFloatArray(document, parent, "ColorArrayEnd", colour2, 4);
+    WriteXmlElement(document, parent, "RightFrame", RightFrame);
+    WriteXmlIntArray(document, parent, "UVloc", frame, 2);
+    WriteXmlElement(document, parent, "UVdimension0", columns);
+    WriteXmlElement(document, parent, "UVdimension1", rows);
+    WriteXmlElement(document, parent, "png", png);
+    WriteXmlElement(document, parent, "mirrorRepeat", mirrorRepeat);
+    WriteXmlElement(document, parent, "TotalParticle", TotalParticle);
+    WriteXmlElement(document, parent, "emittionRate", emittionRate);
+    WriteXmlElement(document, parent, "totalLifeTime", totalLifeTime);
+    WriteXmlElement(document, parent, "particleSpeed", particleSpeed);
+    WriteXmlElement(document, parent, "maxParticleSpeed", maxParticleSpeed);
+    WriteXmlElement(document, parent, "rangeOfSpeed", rangeOfSpeed);
+    WriteXmlElement(document, parent, "TargetMotionDegree", TargetMotionDegree);
+    WriteXmlElement(document, parent, "TargetMotionRangeDegree", TargetMotionRangeDegree);
+    WriteXmlElement(document, parent, "rangeColor", rangeColor);
+    WriteXmlElement(document, parent, "growth", growth);
+    WriteXmlElement(document, parent, "emitting", emitting);
+    WriteXmlElement(document, parent, "ParticlePerEmit", ParticlePerEmit);
+    WriteXmlElement(document, parent, "EmitType", EmitType);
+    WriteXmlElement(document, parent, "tracking", tracking);
+}
+
+void ParticleRenderer::Deserialize(tinyxml2::XMLElement* element)
+{
+    if (element == nullptr)
+        return;
+    ReadXmlBool(element, "Active", active);
+    if (ReadXmlInt(element, "layer", entry.layer))
+        inspectorLayer = entry.layer;
+    ReadXmlMatrix(element, "TransformMat", drawMatrix);
+    ReadXmlText(element, "Path", path);
+    float interval[2] = {uvScale.x, uvScale.y};
+    if (ReadXmlFloatArray(element, "IntervalTex", interval, 2))
+        uvScale = {interval[0], interval[1]};
+    float current[2] = {uvOffset.x, uvOffset.y};
+    if (ReadXmlFloatArray(element, "CurrentTex", current, 2))
+        uvOffset = {current[0], current[1]};
+    ReadXmlFloatArray(element, "ColorArray", colour1, 4);
+    ReadXmlFloatArray(element, "ColorArrayEnd", colour2, 4);
+    ReadXmlBool(element, "RightFrame", RightFrame);
+    ReadXmlIntArray(element, "UVloc", frame, 2);
+    ReadXmlFloat(element, "UVdimension0", columns);
+    ReadXmlFloat(element, "UVdimension1", rows);
+    ReadXmlBool(element, "png", png);
+    ReadXmlBool(element, "mirrorRepeat", mirrorRepeat);
+    ReadXmlInt(element, "TotalParticle", TotalParticle);
+    ReadXmlFloat(element, "emittionRate", emittionRate);
+    ReadXmlFloat(element, "totalLifeTime", totalLifeTime);
+    ReadXmlFloat(element, "particleSpeed", particleSpeed);
+    ReadXmlFloat(element, "maxParticleSpeed", maxParticleSpeed);
+    ReadXmlBool(element, "rangeOfSpeed", rangeOfSpeed);
+    ReadXmlFloat(element, "TargetMotionDegree", TargetMotionDegree);
+    if (ReadXmlInt(element, "TargetMotionRangeDegree", TargetMotionRangeDegree) && TargetMotionRangeDegree < 0)
+        DebugSystem::LogAndPrint("ParticleRenderer : \"" + OwnerName(owner) + "\" has a negative direction range of " +
+                                 std::to_string(TargetMotionRangeDegree) + ", spreading over its size instead");
+    ReadXmlBool(element, "rangeColor", rangeColor);
+    ReadXmlFloat(element, "growth", growth);
+    ReadXmlBool(element, "emitting", emitting);
+    ReadXmlInt(element, "ParticlePerEmit", ParticlePerEmit);
+    ReadXmlInt(element, "EmitType", EmitType);
+    ReadXmlBool(element, "tracking", tracking);
+
+    emissionTimer = emittionRate;
+    // Sized rather than appended to: reading twice must not double the ring.
+    ResizeRing();
+    SetTexture(mirrorRepeat, png, path, columns, rows);
+}
+
+// ---- Editor panel ----
+
+void ParticleRenderer::Inspect()
+{
+    ImGui::Checkbox("Emittor Active", &active);
+    ImGui::Text("EmittorType");
+    ImGui::SameLine();
+    if (ImGui::Button(GetEmitterTypeName(EmitType).c_str()))
+        ImGui::OpenPopup("ToggleEmittorType");
+    if (ImGui::BeginPopup("ToggleEmittorType"))
+    {
+        static const char* const types[5] = {"None", "Linear", "Splash", "Circular", "Tracking"};
+        for (int i = 0; i < 5; ++i)
+            if (ImGui::Selectable(types[i]) && i != EmitType)
+            {
+                SetEmitterType(i);
+                EmitType = i;
+            }
+        ImGui::EndPopup();
+    }
+    bool emittingCopy = emitting;
+    if (ImGui::Checkbox("Emitting", &emittingCopy) && emittingCopy != emitting)
+    {
+        emitting = emittingCopy;
+        if (emitting)
+            emissionTimer = emittionRate;
+    }
+    ImGui::Checkbox("Tracking", &tracking);
+    float slice[2] = {columns, rows};
+    ImGui::InputFloat2("UV slice Emittor", slice, "%.2f");
+    SetUVSlice(slice[0], slice[1]);
+    if (ImGui::InputInt2("UV Frame Emittor", frame))
+        UpdateUVOffset();
+    ImGui::InputInt("Total Particles", &TotalParticle, 1, 100);
+    ResizeRing();
+    ImGui::InputInt("ParticlePerEmit", &ParticlePerEmit, 1, 100);
+    float rate = emittionRate;
+    if (ImGui::InputFloat("EmittorRate", &rate, 0.0f, 0.0f, "%f") && rate != emittionRate)
+    {
+        emittionRate = rate;
+        ResetRing();
+        emissionTimer = rate;
+    }
+    ImGui::Checkbox("rangeOfSpeed", &rangeOfSpeed);
+    if (rangeOfSpeed)
+    {
+        ImGui::InputFloat("Min Particle Speed", &particleSpeed);
+        ImGui::InputFloat("Max Particle Speed", &maxParticleSpeed);
+    }
+    else
+        ImGui::InputFloat("Particle Speed", &particleSpeed);
+    ImGui::InputFloat("Particle Life", &totalLifeTime);
+    ImGui::InputFloat("Target Degree", &TargetMotionDegree);
+    ImGui::InputInt("Target Range", &TargetMotionRangeDegree, 1, 100);
+    ImGui::InputInt("Layer", &inspectorLayer, 1, 100);
+    if (inspectorLayer != entry.layer)
+    {
+        entry.layer = inspectorLayer;
+        if (GraphicsSystem* graphics = GraphicsSystem::Get())
+            graphics->SortWorldList();
+    }
+    bool rewrap = false;
+    if (ImGui::RadioButton("Mirror_Repeat", mirrorRepeat))
+    {
+        mirrorRepeat = true;
+        rewrap = true;
+    }
+    ImGui::SameLine();
+    if (ImGui::RadioButton("Mirror", !mirrorRepeat))
+    {
+        mirrorRepeat = false;
+        rewrap = true;
+    }
+    if (rewrap)
+        if (GraphicsSystem* graphics = GraphicsSystem::Get())
+            texture = graphics->textureManager.LoadTexture(nullptr, nullptr, mirrorRepeat, png, path);
+    if (ImGui::Button("Select Particle texture"))
+        ImGui::OpenPopup("selectParticleTexture");
+    ImGui::Checkbox("Range of Color", &rangeColor);
+    ImGui::ColorEdit4("color Range 1", colour1);
+    if (rangeColor)
+        ImGui::ColorEdit4("color Range 2", colour2);
+}
