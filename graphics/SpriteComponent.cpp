@@ -463,3 +463,38 @@ void SpriteComponent::InspectAnimations(const char* const labels[7], const char*
     if (ImGui::Button(addLabel))
         animations.emplace_back();
 }
+
+void SpriteComponent::InspectSheet(int& layer, int& layerEdit, const InspectLabels& labels)
+{
+    ImGui::InputInt(labels.layer, &layerEdit, 1, 100);
+    if (layerEdit != layer)
+    {
+        layer = layerEdit;
+        SortDrawList();
+    }
+    if (ImGui::Checkbox("Facing Right", &facingRight))
+        UpdateUVOffset();
+    if (ImGui::RadioButton("mirror_repeat", mirrorRepeat) && libraryEntry != nullptr &&
+        libraryEntry->mirroredTexture != nullptr)
+    {
+        texture = libraryEntry->mirroredTexture;
+        mirrorRepeat = true;
+    }
+    ImGui::SameLine();
+    if (ImGui::RadioButton("mirror", !mirrorRepeat) && libraryEntry != nullptr && libraryEntry->plainTexture != nullptr)
+    {
+        texture = libraryEntry->plainTexture;
+        mirrorRepeat = false;
+    }
+    ImGui::Text("Play when Awake");
+    ImGui::SameLine();
+    ImGui::Checkbox(labels.playWhenAwake, &playOnAwake);
+    ImGui::SameLine();
+    ImGui::InputText(labels.awakeName, awakeAnimation, sizeof(awakeAnimation));
+    if (ImGui::Button(labels.selectTexture))
+        ImGui::OpenPopup("selectTexture");
+    if (ImGui::Button(labels.stopAnimation))
+        playing = false;
+    InspectAnimations(labels.animationRows, labels.addAnimation);
+    ImGui::ColorEdit4(labels.colour, colour);
+}

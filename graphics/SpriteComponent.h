@@ -116,4 +116,22 @@ protected:
 public:
     // Shared part of the inspectors: the animation list and its buttons.
     void InspectAnimations(const char* const labels[7], const char* addLabel);
+
+    // The widget labels of one renderer's panel; the world and the UI
+    // renderer keep their own so both panels can stand in one window.
+    struct InspectLabels
+    {
+        const char* layer;
+        const char* playWhenAwake;
+        const char* awakeName;
+        const char* selectTexture;
+        const char* stopAnimation;
+        const char* const* animationRows; // seven labels
+        const char* addAnimation;
+        const char* colour;
+    };
+    // Shared tail of the renderer panels: layer (re-sorting the draw list when
+    // it changes), facing, wrap variant, play-on-awake, the texture picker,
+    // the animation list and the tint.
+    void InspectSheet(int& layer, int& layerEdit, const InspectLabels& labels);
 };

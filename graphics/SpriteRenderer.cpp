@@ -110,38 +110,9 @@ void SpriteRenderer::Inspect()
     int frame[2] = {sprite.currentColumn, sprite.currentRow};
     if (ImGui::InputInt2("UV Frame", frame))
         sprite.SetFrame(frame[0], frame[1]);
-    ImGui::InputInt("Layer", &layerCopy, 1, 100);
-    if (layerCopy != entry.layer)
-    {
-        entry.layer = layerCopy;
-        sprite.SortDrawList();
-    }
-    if (ImGui::Checkbox("Facing Right", &sprite.facingRight))
-        sprite.UpdateUVOffset();
-    if (ImGui::RadioButton("mirror_repeat", sprite.mirrorRepeat) && sprite.libraryEntry != nullptr &&
-        sprite.libraryEntry->mirroredTexture != nullptr)
-    {
-        sprite.texture = sprite.libraryEntry->mirroredTexture;
-        sprite.mirrorRepeat = true;
-    }
-    ImGui::SameLine();
-    if (ImGui::RadioButton("mirror", !sprite.mirrorRepeat) && sprite.libraryEntry != nullptr &&
-        sprite.libraryEntry->plainTexture != nullptr)
-    {
-        sprite.texture = sprite.libraryEntry->plainTexture;
-        sprite.mirrorRepeat = false;
-    }
-    ImGui::Text("Play when Awake");
-    ImGui::SameLine();
-    ImGui::Checkbox("##PlayWhenAwake", &sprite.playOnAwake);
-    ImGui::SameLine();
-    ImGui::InputText("NameAnim", sprite.awakeAnimation, sizeof(sprite.awakeAnimation));
-    if (ImGui::Button("Select Texture"))
-        ImGui::OpenPopup("selectTexture");
-    if (ImGui::Button("Stop Animation"))
-        sprite.playing = false;
-    static const char* const labels[7] = {"Name ", "startFrame ", "endFrame ", "speedFrame ",
-                                          "buttonPlay ", "Once ", "erase "};
-    sprite.InspectAnimations(labels, "add animation frame");
-    ImGui::ColorEdit4("clear color", sprite.colour);
+    static const char* const rows[7] = {"Name ", "startFrame ", "endFrame ", "speedFrame ",
+                                        "buttonPlay ", "Once ", "erase "};
+    sprite.InspectSheet(entry.layer, layerCopy,
+                        {"Layer", "##PlayWhenAwake", "NameAnim", "Select Texture", "Stop Animation", rows,
+                         "add animation frame", "clear color"});
 }

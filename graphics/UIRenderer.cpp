@@ -138,38 +138,9 @@ void UIRenderer::Inspect()
         sprite.currentRow = frame[1];
         sprite.UpdateUVOffset();
     }
-    ImGui::InputInt("Layer UI", &layerCopy, 1, 100);
-    if (layerCopy != entry.layer)
-    {
-        entry.layer = layerCopy;
-        sprite.SortDrawList();
-    }
-    if (ImGui::Checkbox("Facing Right", &sprite.facingRight))
-        sprite.UpdateUVOffset();
-    if (ImGui::RadioButton("mirror_repeat", sprite.mirrorRepeat) && sprite.libraryEntry != nullptr &&
-        sprite.libraryEntry->mirroredTexture != nullptr)
-    {
-        sprite.texture = sprite.libraryEntry->mirroredTexture;
-        sprite.mirrorRepeat = true;
-    }
-    ImGui::SameLine();
-    if (ImGui::RadioButton("mirror", !sprite.mirrorRepeat) && sprite.libraryEntry != nullptr &&
-        sprite.libraryEntry->plainTexture != nullptr)
-    {
-        sprite.texture = sprite.libraryEntry->plainTexture;
-        sprite.mirrorRepeat = false;
-    }
-    ImGui::Text("Play when Awake");
-    ImGui::SameLine();
-    ImGui::Checkbox("##PlayWhenAwakeUI", &sprite.playOnAwake);
-    ImGui::SameLine();
-    ImGui::InputText("NameAnimUI", sprite.awakeAnimation, sizeof(sprite.awakeAnimation));
-    if (ImGui::Button("Select Texture UI"))
-        ImGui::OpenPopup("selectTexture");
-    if (ImGui::Button("Stop UI Animation"))
-        sprite.playing = false;
-    static const char* const labels[7] = {"UIName ", "UIstartFrame ", "UIendFrame ", "UIspeedFrame ",
-                                          "UIbuttonPlay ", "Once ", "erase "};
-    sprite.InspectAnimations(labels, "add UI animation frame");
-    ImGui::ColorEdit4("clear UI color", sprite.colour);
+    static const char* const rows[7] = {"UIName ", "UIstartFrame ", "UIendFrame ", "UIspeedFrame ",
+                                        "UIbuttonPlay ", "Once ", "erase "};
+    sprite.InspectSheet(entry.layer, layerCopy,
+                        {"Layer UI", "##PlayWhenAwakeUI", "NameAnimUI", "Select Texture UI", "Stop UI Animation", rows,
+                         "add UI animation frame", "clear UI color"});
 }
