@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build pkg-config g++
   libsdl2-dev libglew-dev libtinyxml2-dev libstb-dev libimgui-dev libfreetype-dev
-  libgl1-mesa-dri libegl-mesa0 xvfb xauth
+  libgl1-mesa-dri libegl-mesa0 xvfb xauth x11-utils
   libgtest-dev libbenchmark-dev libbox2d-dev
 )
 missing=()

@@ -3,34 +3,12 @@
 # that the first level it builds is the one labelled "EntryLevel", checked
 # and loaded without falling back to the error level.
 #   bash entry_level.sh <game executable> <repo root>
-set -uo pipefail
-game=$1
-root=$2
+source "$(dirname "$0")/lib/run_game.bash"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "---- game output ----"
-  cat "$work/output.txt" 2>/dev/null
-  exit 1
-}
-
-mkdir -p "$work/run" "$work/home"
-cp -r "$root/Data" "$work/run/Data" || fail "cannot copy $root/Data"
-export HOME="$work/home"
-unset XDG_CONFIG_HOME XDG_DOCUMENTS_DIR
-export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
-export SDL_AUDIODRIVER=dummy
-export HV_HEADLESS=1
-
-cd "$work/run"
-timeout -k 5 60 "$game" >"$work/output.txt" 2>&1 &
-pid=$!
+prepare_run
+start_game
 sleep "${HV_SMOKE_SECONDS:-2}"
-kill -0 "$pid" 2>/dev/null || { wait "$pid"; fail "the game ended by itself (status $?)"; }
-kill -TERM "$pid"
-wait "$pid" || fail "exit status $? after SIGTERM"
+close_game
 
 out="$work/output.txt"
 grep -qx '\[LoadLevel\] Validating level: EntryLevel' "$out" || fail "EntryLevel was never requested"

@@ -3,45 +3,18 @@
 # seconds, closes it as the system does (SIGTERM) and checks that it ended
 # cleanly and left its log in the user folder.
 #   bash headless_run.sh <game executable> <repo root>
-set -uo pipefail
-game=$1
-root=$2
+source "$(dirname "$0")/lib/run_game.bash"
 run_seconds=${HV_SMOKE_SECONDS:-3}
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "---- game output ----"
-  cat "$work/output.txt" 2>/dev/null
-  exit 1
-}
-
-# The game reads Data/ from its working directory; a copy keeps the
-# repository's own files out of reach of anything the run writes.
-mkdir -p "$work/run" "$work/home"
-cp -r "$root/Data" "$work/run/Data" || fail "cannot copy $root/Data"
-
-export HOME="$work/home"
+prepare_run
 # A damaged window settings file: the game falls back to the shipped one and
 # says so in the log, so the run has a log to check (a run that logs nothing
 # leaves none), and closing must write the file back whole.
-mkdir -p "$HOME/Documents/Thornbrook"
-: >"$HOME/Documents/Thornbrook/Window.xml"
-unset XDG_CONFIG_HOME XDG_DOCUMENTS_DIR
-export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
-export SDL_AUDIODRIVER=dummy
-export HV_HEADLESS=1
-
-cd "$work/run"
-timeout -k 5 60 "$game" >"$work/output.txt" 2>&1 &
-pid=$!
+mkdir -p "$user_folder"
+: >"$user_folder/Window.xml"
+start_game
 sleep "$run_seconds"
-kill -0 "$pid" 2>/dev/null || { wait "$pid"; fail "the game ended by itself (status $?) before it was closed"; }
-kill -TERM "$pid"
-wait "$pid"
-status=$?
-[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+close_game
 
 debug="$HOME/Documents/Thornbrook/Debug"
 shopt -s nullglob

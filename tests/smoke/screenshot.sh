@@ -3,40 +3,19 @@
 # swap, and checks that the picture shows the entry level: the orange marker
 # in the middle of the window over the backdrop.
 #   bash screenshot.sh <game executable> <repo root>
-set -uo pipefail
-game=$1
-root=$2
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "---- game output ----"
-  tail -n 40 "$work/output.txt" 2>/dev/null
-  exit 1
-}
-
-mkdir -p "$work/run" "$work/home"
-cp -r "$root/Data" "$work/run/Data" || fail "cannot copy $root/Data"
-export HOME="$work/home"
-unset XDG_CONFIG_HOME XDG_DOCUMENTS_DIR
-export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
-export SDL_AUDIODRIVER=dummy
-export HV_HEADLESS=1
+source "$(dirname "$0")/lib/run_game.bash"
 export HV_SCREENSHOT="$work/shot"
 export HV_SCREENSHOT_FRAMES=60
 
-cd "$work/run"
-timeout -k 5 60 "$game" >"$work/output.txt" 2>&1 &
-pid=$!
+prepare_run
+start_game
 for _ in $(seq 1 100); do
   [ -s "$work/shot_60.png" ] && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
 sleep 0.3
-kill -TERM "$pid" 2>/dev/null
-wait "$pid" || fail "exit status $? after SIGTERM"
+close_game
 [ -s "$work/shot_60.png" ] || fail "no screenshot of frame 60 was written"
 
 python3 - "$work/shot_60.png" <<'PY' || fail "the screenshot does not show the entry level"

@@ -3,28 +3,15 @@
 # window setting and no saved key maps, checks the window's size, closes it
 # with SIGTERM and checks that both settings files were written back sound.
 #   bash window_settings.sh <game executable> <repo root>
-set -uo pipefail
-game=$1
-root=$2
+source "$(dirname "$0")/lib/run_game.bash"
 
 command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null || { echo "SKIP: no xvfb-run or xwininfo"; exit 0; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "---- game output ----"
-  tail -n 40 "$work/output.txt" 2>/dev/null
-  exit 1
-}
-
-mkdir -p "$work/run" "$work/home/Documents/Thornbrook"
-cp -r "$root/Data" "$work/run/Data" || fail "cannot copy $root/Data"
-user="$work/home/Documents/Thornbrook"
+prepare_run
+mkdir -p "$user_folder"
+user=$user_folder
 printf '<Window>\n    <Resolution Width="800" Height="600"/>\n    <Fullscreen>false</Fullscreen>\n</Window>\n' >"$user/Window.xml"
 
-export HOME="$work/home"
-unset XDG_CONFIG_HOME XDG_DOCUMENTS_DIR
 export SDL_VIDEODRIVER=x11
 export SDL_AUDIODRIVER=dummy
 export HV_HEADLESS=1
