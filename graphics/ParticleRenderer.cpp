@@ -34,6 +34,20 @@ float ValidSlicing(float value, const char* what, const GameObject* owner)
     return 1.0f;
 }
 
+// A stored float that is not a finite number would reach every position and
+// colour; it is refused and the field keeps its value.
+void ReadFiniteFloat(const tinyxml2::XMLElement* element, const char* key, float& field, const GameObject* owner)
+{
+    float read = field;
+    if (!ReadXmlFloat(element, key, read))
+        return;
+    if (std::isfinite(read))
+        field = read;
+    else
+        DebugSystem::LogAndPrint("ParticleRenderer : \"" + OwnerName(owner) + "\" has a non-finite " + key +
+                                 ", keeping " + std::to_string(field));
+}
+
 struct Preset
 {
     int total;
@@ -488,17 +502,17 @@ void ParticleRenderer::Deserialize(tinyxml2::XMLElement* element)
     ReadXmlBool(element, "png", png);
     ReadXmlBool(element, "mirrorRepeat", mirrorRepeat);
     ReadXmlInt(element, "TotalParticle", TotalParticle);
-    ReadXmlFloat(element, "emittionRate", emittionRate);
-    ReadXmlFloat(element, "totalLifeTime", totalLifeTime);
-    ReadXmlFloat(element, "particleSpeed", particleSpeed);
-    ReadXmlFloat(element, "maxParticleSpeed", maxParticleSpeed);
+    ReadFiniteFloat(element, "emittionRate", emittionRate, owner);
+    ReadFiniteFloat(element, "totalLifeTime", totalLifeTime, owner);
+    ReadFiniteFloat(element, "particleSpeed", particleSpeed, owner);
+    ReadFiniteFloat(element, "maxParticleSpeed", maxParticleSpeed, owner);
     ReadXmlBool(element, "rangeOfSpeed", rangeOfSpeed);
-    ReadXmlFloat(element, "TargetMotionDegree", TargetMotionDegree);
+    ReadFiniteFloat(element, "TargetMotionDegree", TargetMotionDegree, owner);
     if (ReadXmlInt(element, "TargetMotionRangeDegree", TargetMotionRangeDegree) && TargetMotionRangeDegree < 0)
         DebugSystem::LogAndPrint("ParticleRenderer : \"" + OwnerName(owner) + "\" has a negative direction range of " +
                                  std::to_string(TargetMotionRangeDegree) + ", spreading over its size instead");
     ReadXmlBool(element, "rangeColor", rangeColor);
-    ReadXmlFloat(element, "growth", growth);
+    ReadFiniteFloat(element, "growth", growth, owner);
     ReadXmlBool(element, "emitting", emitting);
     ReadXmlInt(element, "ParticlePerEmit", ParticlePerEmit);
     ReadXmlInt(element, "EmitType", EmitType);

@@ -334,6 +334,8 @@ TEST_F(ParticleRendererTest, DamagedValuesNeverDivideByZeroHangOrGrowWithoutBoun
         {"negative capacity", "TotalParticle", "-5", 0},
         {"huge capacity", "TotalParticle", "1000000000", ParticleRenderer::MaxRingSize},
         {"zero columns", "UVdimension0", "0", 200},
+        {"an endless speed", "particleSpeed", "inf", 200},
+        {"no number of seconds", "emittionRate", "nan", 200},
     };
     for (const Case& c : cases)
     {
