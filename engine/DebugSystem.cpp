@@ -48,11 +48,22 @@ const char* const endLine = "--------------------  END OF ENGINE  --------------
 // Named after the start of the program: until the first frame the local time
 // is the one taken when TimeSystem was built. Lines written before Initialize
 // (by the services' constructors) name the file the same way.
+// Lines kept from before TimeSystem existed are older than its clock, so the
+// oldest of them names the file then: no line may predate its file's name.
 void ChooseLogPath()
 {
     LogState& log = Log();
-    if (log.path.empty() && !DebugFolder.empty())
-        log.path = DebugFolder + TimeSystem::GetTimestamp() + ".log";
+    if (!log.path.empty() || DebugFolder.empty())
+        return;
+    std::string stamp = TimeSystem::GetTimestamp();
+    if (!log.early.empty())
+    {
+        const std::string& first = log.early.front();
+        const std::size_t close = first.find(']');
+        if (first.size() > 1 && first[0] == '[' && close != std::string::npos)
+            stamp = std::min(stamp, first.substr(1, close - 1));
+    }
+    log.path = DebugFolder + stamp + ".log";
 }
 
 // Opens the file with the START line, stamped like the first line it will
