@@ -20,6 +20,10 @@ StackAllocator::~StackAllocator() { std::free(start); }
 void* StackAllocator::Allocate(std::size_t size)
 {
     const std::size_t a = config.alignment;
+    // A request beyond the whole buffer would wrap the block arithmetic round
+    // to a small block and hand out far less than was asked for.
+    if (size > capacity)
+        throw MemException(MemException::OutOfLogicalMemory);
     const std::size_t block = ((size + 4) / a + 1) * a;
     if (static_cast<std::size_t>(end - top) < block)
         throw MemException(MemException::OutOfLogicalMemory);

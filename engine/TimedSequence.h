@@ -46,8 +46,14 @@ public:
         delays.front() -= useRawTime ? Time::frameTime : Time::scaledFrameTime;
         if (delays.front() > 0.0f)
             return;
-        if (const Condition condition = conditions.front(); condition != nullptr && !(owner->*condition)())
-            return;
+        if (const Condition condition = conditions.front(); condition != nullptr)
+        {
+            // The condition may clear this sequence (and start a new one):
+            // then there is no front entry of ours left to remove.
+            const unsigned clearsBefore = clears;
+            if (!(owner->*condition)() || clears != clearsBefore)
+                return;
+        }
         steps.pop_front();
         delays.pop_front();
         conditions.pop_front();
@@ -60,6 +66,7 @@ public:
     // Empties the queues, the sentinel too; the next step added starts afresh.
     void Clear()
     {
+        ++clears;
         steps.clear();
         delays.clear();
         conditions.clear();
@@ -73,4 +80,7 @@ public:
     std::deque<Condition> conditions;
     // Count in raw frame time, for owners that must run while the game is frozen.
     bool useRawTime = false;
+
+private:
+    unsigned clears = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
@@ -290,6 +291,23 @@ TEST(StackAllocator, BlocksCarryTheirSizeAndFreePopsTheTop)
 
     stack.Allocate(2040); // exactly 2048 with its size record
     EXPECT_THROW(stack.Allocate(0), MemException);
+
+    // Requests so large that the size record would wrap the block size round
+    // to a few bytes are refused, not served with a tiny block.
+    StackAllocator fresh;
+    for (const std::size_t huge : {SIZE_MAX, SIZE_MAX - 3, SIZE_MAX - 11, std::size_t{2049}})
+    {
+        try
+        {
+            fresh.Allocate(huge);
+            ADD_FAILURE() << huge << " bytes were handed out";
+        }
+        catch (const MemException& e)
+        {
+            EXPECT_EQ(e.code, 1) << huge;
+        }
+        EXPECT_EQ(fresh.top, fresh.start) << huge;
+    }
 }
 
 TEST(LinearAllocator, StepsPastEachAllocationAndNeverBeyondItsBuffer)

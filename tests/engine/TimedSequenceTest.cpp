@@ -19,6 +19,14 @@ struct Stage
         sequence.AddStep(&Stage::Four, 0.0f);
     }
     void Four() { log.push_back("four"); }
+    // A condition that ends the sequence it gates, optionally starting anew.
+    bool ClearAndPass()
+    {
+        sequence.Clear();
+        if (restartWith != nullptr)
+            sequence.AddStep(restartWith, 0.0f);
+        return true;
+    }
     bool Ready()
     {
         ++asked;
@@ -29,6 +37,7 @@ struct Stage
     std::vector<std::string> log;
     bool ready = false;
     int asked = 0;
+    void (Stage::*restartWith)() = nullptr;
 };
 
 // One frame of dt seconds in both clocks, the scaled one times scale.
@@ -115,4 +124,25 @@ TEST(TimedSequence, NullStepsClearAndStepsAddedByAStep)
     for (int i = 0; i < 4; ++i)
         Frame(stage, 0.0f);
     EXPECT_EQ(stage.log, (Log{"one", "two", "append", "three", "four"}));
+}
+
+TEST(TimedSequence, AConditionThatClearsItsSequenceEndsItCleanly)
+{
+    // Cleared alone, and cleared with a new sequence started: the new first
+    // step runs at the next update, as after any other Clear.
+    for (void (Stage::*restart)() : {static_cast<void (Stage::*)()>(nullptr), &Stage::Three})
+    {
+        Stage stage;
+        stage.restartWith = restart;
+        stage.sequence.AddConditionalStep(&Stage::One, &Stage::ClearAndPass, 0.0f);
+        stage.sequence.AddStep(&Stage::Two, 0.0f);
+        Frame(stage, 0.1f);
+        Frame(stage, 0.1f);
+        EXPECT_EQ(stage.log, Log{"one"});
+        EXPECT_EQ(stage.sequence.IsEmpty(), restart == nullptr);
+        Frame(stage, 0.1f);
+        Frame(stage, 0.1f);
+        EXPECT_EQ(stage.log, restart == nullptr ? Log{"one"} : (Log{"one", "three"}));
+        EXPECT_TRUE(stage.sequence.IsEmpty());
+    }
 }
