@@ -217,6 +217,8 @@ void RigidBody2D::Deserialize(tinyxml2::XMLElement* element)
         return;
     ReadXmlBool(element, "Active", active);
     ReadXmlInt(element, "Type", Type);
+    const float oldMass = Mass;
+    const float oldScale = GravityScale;
     if (const tinyxml2::XMLElement* constraints = element->FirstChildElement("Constraints"))
     {
         ReadAttributeBool(constraints, "FreezeX", FreezeX);
@@ -237,6 +239,16 @@ void RigidBody2D::Deserialize(tinyxml2::XMLElement* element)
     if (Mass <= 0.0f)
         Mass = MassFloor;
     RecomputeWeight();
+    if (!Finite(Weight))
+    {
+        // Each value is a finite number, but their product is not: such a
+        // weight would be an infinite force.
+        DebugSystem::LogAndPrint("RigidBody2D: object \"" + OwnerName(this) +
+                                 "\" has a \"Mass\" and \"GravityScale\" whose weight is too large; both kept");
+        Mass = oldMass;
+        GravityScale = oldScale;
+        RecomputeWeight();
+    }
     if (Bounciness < 0.0f)
         Bounciness = 0.0f;
     // Above 1 every impact would speed the body up, without bound.
@@ -276,8 +288,9 @@ void RigidBody2D::Inspect()
     ImGui::InputFloat("Mass :", &Mass, 0.0f, 0.0f, "%f");
     ImGui::InputFloat("Bounciness :", &Bounciness, 0.0f, 0.0f, "%f");
     ImGui::InputFloat("Friction :", &inspectorFriction, 0.0f, 0.0f, "%f");
-    // A mass typed as 0 would give infinite accelerations.
-    if (!(Mass >= MassFloor) || !std::isfinite(Mass))
+    // A mass typed as 0 would give infinite accelerations; a small positive
+    // one (as a level may hold) is left alone.
+    if (!(Mass > 0.0f) || !std::isfinite(Mass))
         Mass = MassFloor;
     if (!std::isfinite(GravityScale))
         GravityScale = oldScale;

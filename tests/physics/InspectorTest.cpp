@@ -52,6 +52,9 @@ TEST_F(InspectorTest, BodyPanelClampsFrictionAndMass)
     EXPECT_EQ(body->frictionCoeffK, 1.0f);
     EXPECT_EQ(body->Mass, 0.1f);
     EXPECT_NEAR(body->Weight.y, -0.98f, 1e-6) << "a mass edit sets the weight again";
+    body->Mass = 0.05f; // a light body, as a level may hold: the panel leaves it
+    Frame([&] { body->Inspect(); });
+    EXPECT_EQ(body->Mass, 0.05f);
 }
 
 TEST_F(InspectorTest, ColliderPanelWritesAnyOtherShapeBackAsCircle)

@@ -200,6 +200,35 @@ TEST_F(RigidBody2DTest, XmlRoundTripAndLoadingRules)
     EXPECT_EQ(loaded->InternalForce, Vector2(0, 0));
     EXPECT_EQ(loaded->frictionCoeffK, 1.0f);
     EXPECT_EQ(loaded->Type, RigidBody2D::KINEMATIC) << "no text keeps the type";
+
+    // Finite values whose weight overflows are refused together; a small
+    // positive mass is a mass like any other.
+    struct Case
+    {
+        const char* xml;
+        float mass, gravityScale;
+    };
+    const Case weights[] = {
+        {"<Component><Mass>1e38</Mass><GravityScale>10</GravityScale></Component>", 2.0f, 1.0f},
+        {"<Component><Mass>0.05</Mass></Component>", 0.05f, 1.0f},
+    };
+    for (const Case& c : weights)
+    {
+        SCOPED_TRACE(c.xml);
+        tinyxml2::XMLDocument document;
+        document.Parse(c.xml);
+        GameObject* object = Make("Weighed", {0, 5}, {1, 1}, true);
+        Body(object)->Mass = 2.0f;
+        testing::internal::CaptureStdout();
+        Body(object)->Deserialize(document.RootElement());
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Body(object)->Mass, c.mass);
+        EXPECT_EQ(Body(object)->GravityScale, c.gravityScale);
+        EXPECT_EQ(Body(object)->Weight, Vector2(0, c.gravityScale * -9.8f * c.mass));
+        Step();
+        EXPECT_LT(Body(object)->Velocity.y, 0.0f) << "the body falls";
+        objects.pop_back();
+    }
 }
 
 TEST_F(RigidBody2DTest, CloneCopiesEverythingButTheTimedForces)
