@@ -1,11 +1,24 @@
 #include "engine/Engine.h"
 
+#include "audio/AudioSystem.h"
+#include "editor/EditorSystem.h"
 #include "engine/DebugExcept.h"
 #include "engine/DebugSystem.h"
+#include "engine/Messaging.h"
 #include "engine/Random.h"
+#include "engine/TimeSystem.h"
 #include "gameplay/Players.h"
+#include "graphics/FontSystem.h"
 #include "graphics/GraphicsSystem.h"
+#include "graphics/ParticleSystem.h"
+#include "menus/DialogueSystem.h"
+#include "menus/MenuSystem.h"
+#include "physics/PhysicsSystem.h"
+#include "platform/FileSystem.h"
+#include "platform/InputSystem.h"
+#include "platform/WindowSystem.h"
 #include "scene/LevelManagerSystem.h"
+#include "scene/ObjectManager.h"
 
 namespace
 {
@@ -30,6 +43,26 @@ Engine::~Engine()
 }
 
 Engine* Engine::Get() { return processEngine; }
+
+void Engine::AddServices()
+{
+    AddSystem<Messaging>();
+    AddSystem<WindowSystem>();
+    AddSystem<TimeSystem>();
+    AddSystem<FileSystem>();
+    AddSystem<InputSystem>();
+    AddSystem<LevelManagerSystem>();
+    AddSystem<GraphicsSystem>();
+    AddSystem<PhysicsSystem>(Vector2(0.0f, -9.8f));
+    AddSystem<DebugSystem>();
+    AddSystem<AudioSystem>();
+    AddSystem<DialogueSystem>();
+    AddSystem<FontSystem>();
+    AddSystem<ParticleSystem>();
+    AddSystem<EditorSystem>();
+    AddSystem<MenuSystem>();
+    AddSystem<ObjectManager>();
+}
 
 bool Engine::Initialize()
 {

@@ -34,6 +34,10 @@ public:
         return raw;
     }
 
+    // Adds the sixteen engine services in their fixed order, the order of
+    // every pass over them (PhysicsSystem with gravity (0, -9.8)).
+    void AddServices();
+
     // Initializes every service in order, active or not. An exception stops it
     // with the critical-error box; the services after the failing one are left
     // uninitialized and false is returned.
