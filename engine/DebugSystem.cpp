@@ -266,9 +266,12 @@ void DebugSystem::ShowCriticalError(const std::string& text)
         WriteLogLine(caption + " " + text);
         std::cerr << caption << " " << text << std::endl;
     }
-    else
+    else if (!PlatformMessageBox::ShowError(caption, text))
     {
-        PlatformMessageBox::ShowError(caption, text);
+        // No box could be shown (no display at all): the text must still
+        // reach someone, the way a headless run reports it.
+        WriteLogLine(caption + " " + text);
+        std::cerr << caption << " " << text << std::endl;
     }
     // Stop whether or not the box could be shown: a box that fails to appear
     // must not leave the loop raising the same error every frame.

@@ -44,7 +44,8 @@ public:
     [[noreturn]] static void ThrowError(const std::string& text);
     // Shows the critical-error box; once it returns the engine stops. Where no
     // one can answer (HV_HEADLESS or CI set) the text goes to the log and to
-    // standard error instead, and counts as confirmed.
+    // standard error instead, and counts as confirmed; so does a box that
+    // cannot be shown.
     static void ShowCriticalError(const std::string& text);
 
     // The file the log goes to; empty until it is known.

@@ -162,6 +162,35 @@ TEST_F(DebugSystemTest, TheCriticalBoxStopsTheEngineAndHeadlessGoesToTheLog)
     EXPECT_EQ(ReadLines(DebugSystem::GetLogPath()).back(), Stamp() + "Critical error occured! Error: broken");
 }
 
+TEST_F(DebugSystemTest, ABoxThatCannotBeShownStillReportsAndStops)
+{
+    // Nothing says the run is headless, but there is no display to show a
+    // box on: the text goes where a headless run sends it.
+    struct Saved
+    {
+        const char* name;
+        std::string value;
+        bool set;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"HV_HEADLESS", "CI", "DISPLAY", "WAYLAND_DISPLAY"})
+    {
+        const char* value = std::getenv(name);
+        saved.push_back({name, value != nullptr ? value : "", value != nullptr});
+        unsetenv(name);
+    }
+    Engine engine;
+    testing::internal::CaptureStderr();
+    DebugSystem::ShowCriticalError("Unexpected error occured");
+    const std::string shown = testing::internal::GetCapturedStderr();
+    for (const Saved& s : saved)
+        if (s.set)
+            setenv(s.name, s.value.c_str(), 1);
+    EXPECT_NE(shown.find("Critical error occured! Unexpected error occured\n"), std::string::npos) << shown;
+    EXPECT_FALSE(engine.running);
+    EXPECT_EQ(ReadLines(DebugSystem::GetLogPath()).back(), Stamp() + "Critical error occured! Unexpected error occured");
+}
+
 TEST_F(DebugSystemTest, ASecondInstanceIsFatal)
 {
     try
