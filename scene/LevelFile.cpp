@@ -198,8 +198,11 @@ XMLElement* FileSystem::SaveGameObject(XMLDocument& document, GameObject* object
     }
     element->InsertEndChild(components);
 
-    // Behaviours waiting for removal are gone as far as the file is concerned.
-    const std::vector<ScriptableBehaviour*> behaviourList = object->GetBehaviours();
+    // Behaviours waiting for removal are gone as far as the file is concerned:
+    // a copy made in the frame of a removal must not bring them back.
+    std::vector<ScriptableBehaviour*> behaviourList = object->GetBehaviours();
+    std::erase_if(behaviourList,
+                  [object](const ScriptableBehaviour* behaviour) { return object->IsQueuedForRemoval(behaviour); });
     XMLElement* behaviours = document.NewElement("Behaviors");
     behaviours->SetAttribute("Count", static_cast<unsigned>(behaviourList.size()));
     for (ScriptableBehaviour* behaviour : behaviourList)

@@ -131,6 +131,26 @@ TEST_F(CopyTest, CloneRoundTripsAnObjectThroughItsSerializedForm)
     EXPECT_EQ(manager.CloneObject(nullptr), nullptr);
 }
 
+// A behaviour queued for removal is gone as far as any copy is concerned,
+// even in the frame before its object lets it go.
+TEST_F(CopyTest, ABehaviourBeingRemovedIsNeitherWrittenNorCopied)
+{
+    GameObject* lamp = manager.CreateObject("Lamp");
+    lamp->AddBehaviour<StoredScript>()->strength = 0.5f;
+    lamp->RemoveBehaviour<StoredScript>();
+    ASSERT_EQ(lamp->GetBehaviours().size(), 1u) << "still held until the late step";
+
+    tinyxml2::XMLDocument document;
+    tinyxml2::XMLElement* behaviours = FileSystem::SaveGameObject(document, lamp)->FirstChildElement("Behaviors");
+    ASSERT_NE(behaviours, nullptr);
+    EXPECT_STREQ(behaviours->Attribute("Count"), "0");
+    EXPECT_EQ(behaviours->FirstChildElement("Behavior"), nullptr);
+
+    GameObject* copy = manager.CloneObject(lamp);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->GetBehaviours().empty());
+}
+
 TEST_F(CopyTest, FirstInstanceOfAPrefabReadsTheFileAndWakesAtOnce)
 {
     GameObject* source = manager.CreateObject("Crate");
