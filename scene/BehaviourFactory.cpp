@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 
 #include "scene/CreatorRegistry.h"
+#include "scene/XmlLookup.h"
 
 #include <tinyxml2.h>
 
@@ -35,12 +36,13 @@ void FileSystem::LoadBehaviours(tinyxml2::XMLElement* first, int count, GameObje
         const tinyxml2::XMLElement* nameElement = entry->FirstChildElement("Name");
         const char* name = nameElement != nullptr ? nameElement->GetText() : nullptr;
         if (name == nullptr)
-            DebugSystem::LogAndPrint("LoadBehaviours: an entry of " + object->name + " has no Name, skipped");
+            DebugSystem::LogAndPrint("LoadBehaviours: an entry of " + object->name + XmlLookup::InSourceFile() +
+                                     " has no Name, skipped");
         else if (BehaviourFactory::Creator create = BehaviourFactory::Find(name))
             create(object)->Deserialize(entry);
         else
             DebugSystem::LogAndPrint(std::string("LoadBehaviours: unknown behaviour ") + name + " on " + object->name +
-                                     " skipped");
+                                     XmlLookup::InSourceFile() + " skipped");
         entry = entry->NextSiblingElement("Behavior");
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 
 #include "scene/CreatorRegistry.h"
+#include "scene/XmlLookup.h"
 
 #include <tinyxml2.h>
 
@@ -22,7 +23,8 @@ const char* EntryName(const tinyxml2::XMLElement* entry, const GameObject* objec
     const tinyxml2::XMLElement* name = entry->FirstChildElement("Name");
     const char* text = name != nullptr ? name->GetText() : nullptr;
     if (text == nullptr)
-        DebugSystem::LogAndPrint(std::string(loader) + ": an entry of " + object->name + " has no Name, skipped");
+        DebugSystem::LogAndPrint(std::string(loader) + ": an entry of " + object->name + XmlLookup::InSourceFile() +
+                                 " has no Name, skipped");
     return text;
 }
 } // namespace
@@ -52,7 +54,7 @@ void FileSystem::LoadComponents(tinyxml2::XMLElement* first, int count, GameObje
                 create(object)->Deserialize(entry);
             else
                 DebugSystem::LogAndPrint(std::string("LoadComponents: unknown component ") + name + " on " +
-                                         object->name + " skipped");
+                                         object->name + XmlLookup::InSourceFile() + " skipped");
         }
         entry = entry->NextSiblingElement("Component");
     }
@@ -61,5 +63,6 @@ void FileSystem::LoadComponents(tinyxml2::XMLElement* first, int count, GameObje
     if (ComponentFactory::Creator create = ComponentFactory::Find(ComponentFactory::ColliderName))
         create(object)->Deserialize(collider);
     else
-        DebugSystem::LogAndPrint("LoadComponents: unknown component Collider2D on " + object->name + " skipped");
+        DebugSystem::LogAndPrint("LoadComponents: unknown component Collider2D on " + object->name +
+                                 XmlLookup::InSourceFile() + " skipped");
 }

@@ -153,7 +153,10 @@ void LevelManagerSystem::SwitchLevel()
 {
     ResetSystemsAndViews();
     if (currentRecord != nullptr)
+    {
+        const XmlLookup::SourceScope source(LevelsFolder + currentRecord->file + ".xml");
         FileSystem::LoadLevelObjects(currentRecord->document);
+    }
     if (GraphicsSystem* graphics = GraphicsSystem::Get())
         graphics->SortWorldList();
     if (PhysicsSystem* physics = PhysicsSystem::Get())

@@ -63,6 +63,7 @@ GameObject* FileSystem::LoadPrefab(const std::string& prefabName)
     // the game like a broken level would, and the log says which file it was.
     try
     {
+        const XmlLookup::SourceScope source(path);
         return LoadPrefabObject(element, nullptr);
     }
     catch (const DebugExcept&)
@@ -85,5 +86,6 @@ GameObject* FileSystem::CloneGameObject(GameObject* object)
     WriteXmlElement(document, root, "CloneName", object->name);
     XMLElement* element = SaveGameObject(document, object);
     root->InsertEndChild(element);
+    const XmlLookup::SourceScope source("");
     return LoadGameObject(element, nullptr);
 }

@@ -6,8 +6,23 @@
 
 #include <tinyxml2.h>
 
+#include <utility>
+
+namespace
+{
+std::string sourceFile;
+}
+
 namespace XmlLookup
 {
+const std::string& SourceFile() { return sourceFile; }
+
+SourceScope::SourceScope(std::string file) : previous(std::move(sourceFile)) { sourceFile = std::move(file); }
+
+SourceScope::~SourceScope() { sourceFile = std::move(previous); }
+
+std::string InSourceFile() { return sourceFile.empty() ? std::string() : " in " + sourceFile; }
+
 tinyxml2::XMLElement* Root(tinyxml2::XMLDocument* document)
 {
     return document != nullptr ? document->RootElement() : nullptr;

@@ -31,4 +31,23 @@ bool FloatAttribute(const tinyxml2::XMLElement* element, const char* name, float
 bool IntAttribute(const tinyxml2::XMLElement* element, const char* name, int& value);
 bool UnsignedAttribute(const tinyxml2::XMLElement* element, const char* name, unsigned& value);
 bool BoolAttribute(const tinyxml2::XMLElement* element, const char* name, bool& value);
+
+// The file whose objects are being read, so that the factories' log lines can
+// name it; empty while nothing is being read from a file (a copy in memory).
+const std::string& SourceFile();
+// Names the file for as long as it lives; scopes nest (a prefab instantiated
+// while a level is read names the prefab until it is done).
+class SourceScope
+{
+public:
+    explicit SourceScope(std::string file);
+    ~SourceScope();
+    SourceScope(const SourceScope&) = delete;
+    SourceScope& operator=(const SourceScope&) = delete;
+
+private:
+    std::string previous;
+};
+// " in <file>" while a file is being read, else nothing: for log lines.
+std::string InSourceFile();
 }

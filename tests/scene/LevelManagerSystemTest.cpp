@@ -230,6 +230,22 @@ TEST_F(LevelSwitchTest, ALevelFailingItsCheckLoadsTheErrorLevelInstead)
               "[LoadLevel] Validating level: Vases\n[LoadLevel] Validated level: Vases\n");
 }
 
+TEST_F(LevelSwitchTest, AnUnknownBehaviourIsSkippedWithALogLineNamingTheLevelFile)
+{
+    Start();
+    std::string text = LevelWith("Vase");
+    text.replace(text.find("<Name>Pulsate</Name>"), 20, "<Name>Pulsar</Name>");
+    DocumentWith(LevelsFolder + "Vases.xml", text);
+    levels->LoadLevel("Vases");
+    testing::internal::CaptureStdout();
+    levels->EarlyUpdate();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(SceneNames(), (Names{"Vase"}));
+    EXPECT_NE(printed.find("unknown behaviour Pulsar on Vase in " + LevelsFolder + "Vases.xml skipped"),
+              std::string::npos)
+        << printed;
+}
+
 TEST_F(LevelSwitchTest, FocusMessagesGateInputAndAnUnpluggedPadIsPrinted)
 {
     Start();

@@ -159,6 +159,33 @@ TEST_F(PrefabFileTest, ABrokenPrefabStopsWithItsFatalErrorAndLeavesNoTemplateBeh
     EXPECT_TRUE(SceneObjects().empty());
 }
 
+// Names the factories do not know are passed over; the log line names the
+// prefab file they came from, while a copy made in memory names none.
+TEST_F(PrefabFileTest, UnknownNamesAreSkippedWithALogLineNamingThePrefabFile)
+{
+    ASSERT_TRUE(FileSystem::SavePrefab("Odd", MakeCrate(1.0f)));
+    objects->ResetSystem();
+    const std::string path = PrefabsFolder + "Odd.xml";
+    std::string text = ReadFile(root / "Data/Prefabs/Odd.xml");
+    text.replace(text.find("<Name>AudioEmitter</Name>"), 25, "<Name>AudioEmiter</Name>");
+    DocumentWith(path, text);
+
+    testing::internal::CaptureStdout();
+    GameObject* first = objects->Instantiate("Odd");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetComponent<StoredEmitter>(), nullptr);
+    EXPECT_NE(first->GetBehaviour<StoredPulsate>(), nullptr) << "the rest of the object loads";
+    EXPECT_NE(printed.find("unknown component AudioEmiter on Crate in " + path), std::string::npos) << printed;
+
+    GameObject* lamp = objects->CreateObject("Lamp");
+    lamp->AddComponent<StoredEmitter>()->name = "Lantern";
+    testing::internal::CaptureStdout();
+    ASSERT_NE(objects->CloneObject(lamp), nullptr);
+    const std::string copied = testing::internal::GetCapturedStdout();
+    EXPECT_NE(copied.find("unknown component Lantern on Lamp skipped"), std::string::npos) << copied;
+}
+
 TEST_F(PrefabFileTest, MissingPrefabsAndUnsafeNames)
 {
     try
