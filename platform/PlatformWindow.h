@@ -8,6 +8,10 @@ struct SDL_Window;
 // graphics context attaches to Handle().
 namespace PlatformWindow
 {
+// The largest width or height SDL creates a window at; it refuses anything
+// beyond.
+constexpr int maxWindowSize = 16384;
+
 // Initializes SDL video when needed and creates the window centred at the
 // given client size (borderless desktop full screen when fullscreen). Hidden
 // windows serve tests. False, with the reason logged, when it fails.

@@ -167,6 +167,10 @@ void HandleEvent(const SDL_Event& event)
             SDL_free(event.drop.file);
         }
         break;
+    case SDL_DROPTEXT:
+        // Dragged text is no file to import, but its copy is ours to free.
+        SDL_free(event.drop.file);
+        break;
     default:
         break;
     }
@@ -229,23 +233,20 @@ bool WindowSystem::ReadSettings(const std::string& path)
         return false;
     if (const tinyxml2::XMLElement* resolution = root->FirstChildElement("Resolution"))
     {
-        int value = 0;
-        if (resolution->QueryIntAttribute("Width", &value) == tinyxml2::XML_SUCCESS)
-        {
-            if (value > 0)
-                windowWidth = value;
+        // A size the window cannot be created at would end every start
+        // before the settings are written again, so it is ignored like zero.
+        const auto readSize = [&](const char* name, int& size) {
+            int value = 0;
+            if (resolution->QueryIntAttribute(name, &value) != tinyxml2::XML_SUCCESS)
+                return;
+            if (value > 0 && value <= PlatformWindow::maxWindowSize)
+                size = value;
             else
-                DebugSystem::LogAndPrint("WindowSystem::ReadSettings: " + path + ": ignoring Width " +
+                DebugSystem::LogAndPrint("WindowSystem::ReadSettings: " + path + ": ignoring " + name + " " +
                                          std::to_string(value));
-        }
-        if (resolution->QueryIntAttribute("Height", &value) == tinyxml2::XML_SUCCESS)
-        {
-            if (value > 0)
-                windowHeight = value;
-            else
-                DebugSystem::LogAndPrint("WindowSystem::ReadSettings: " + path + ": ignoring Height " +
-                                         std::to_string(value));
-        }
+        };
+        readSize("Width", windowWidth);
+        readSize("Height", windowHeight);
     }
     if (const tinyxml2::XMLElement* flag = root->FirstChildElement("Fullscreen"))
         ParseFullscreenText(flag->GetText(), fullscreen);

@@ -47,6 +47,8 @@ TEST_F(WindowTest, SettingsFilesOfEveryShape)
         {"fullscreen yes", "<Window><Resolution Width=\"800\" Height=\"600\"/><Fullscreen>yes</Fullscreen></Window>",
          800, 600, false},
         {"zero and negative sizes", "<Window><Resolution Width=\"0\" Height=\"-5\"/></Window>", 1280, 720, false},
+        {"sizes no window can take", "<Window><Resolution Width=\"100000\" Height=\"16385\"/></Window>", 1280, 720,
+         false},
         {"one size missing", "<Window><Resolution Width=\"1024\"/></Window>", 1024, 720, false},
         {"no elements", "<Window/>", 1280, 720, false},
         {"empty", "", 1280, 720, false},
@@ -247,6 +249,14 @@ TEST_F(DroppedFiles, SoundsAlwaysImagesOnlyWithTheEditorOpen)
     EXPECT_TRUE(Exists("Data/Audio/d.ogg"));
     EXPECT_FALSE(Exists("Data/Audio/e.txt"));
     EXPECT_FALSE(Exists("Data/Audio/noextension"));
+
+    // Dragged text is not a file, even when it reads like a path (and the
+    // sanitizer build sees its copy freed).
+    SDL_Event text = DropEvent(source + "d.ogg");
+    text.type = SDL_DROPTEXT;
+    std::filesystem::remove(work + "/Data/Audio/d.ogg");
+    Frame({text});
+    EXPECT_FALSE(Exists("Data/Audio/d.ogg"));
 
     // A second drop of a name already there keeps the first copy.
     WriteFile(source + "b.wav", "changed");

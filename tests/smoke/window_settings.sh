@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the real game under a virtual X server with a saved 800 x 600
-# window setting and no saved key maps, checks the window's size, closes it
+# window setting and no saved key maps, checks the window's size and place, closes it
 # with SIGTERM and checks that both settings files were written back sound.
 #   bash window_settings.sh <game executable> <repo root>
 source "$(dirname "$0")/lib/run_game.bash"
@@ -36,7 +36,8 @@ cd "$work/run"
 timeout -k 5 90 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/inside.sh" "$game" >"$work/output.txt" 2>&1
 grep -q '^ENDED:' "$work/output.txt" && fail "the game ended by itself"
 grep -q '^STATUS: 0$' "$work/output.txt" || fail "no clean exit after SIGTERM"
-grep '^WINDOW:' "$work/output.txt" | grep -q ' 800x600+' || fail "window not 800 x 600: $(grep '^WINDOW:' "$work/output.txt")"
+# Centred on the 1920 x 1080 screen: ((1920 - 800) / 2, (1080 - 600) / 2).
+grep '^WINDOW:' "$work/output.txt" | grep -q ' 800x600+560+240 ' || fail "window not 800 x 600 centred: $(grep '^WINDOW:' "$work/output.txt")"
 
 grep -q '<Resolution Width="800" Height="600"/>' "$user/Window.xml" || fail "Window.xml not written back: $(cat "$user/Window.xml")"
 grep -q '<Fullscreen>false</Fullscreen>' "$user/Window.xml" || fail "Window.xml lost its Fullscreen"
