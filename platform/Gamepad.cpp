@@ -80,12 +80,7 @@ void Gamepad::Poll()
     {
         XInputState probe;
         if (!PadSource::GetState(userIndex, probe))
-        {
-            for (GamepadButton& button : buttons)
-                button = GamepadButton{};
-            connected = false;
-            claimedPads[userIndex] = false;
-        }
+            Disconnect();
     }
     state = XInputState{};
     // A slot that does not answer leaves the state all zero; before the
@@ -161,6 +156,17 @@ bool Gamepad::GetKeyDown(const std::string& control) const
         return false;
     }
     return buttons[entry].state == KeyState::Pressed && inputEnabled;
+}
+
+void Gamepad::Disconnect()
+{
+    for (GamepadButton& button : buttons)
+        button = GamepadButton{};
+    leftStick = Vector2();
+    rightStick = Vector2();
+    connected = false;
+    if (userIndex >= 0 && userIndex < PadSource::SlotCount)
+        claimedPads[userIndex] = false;
 }
 
 void Gamepad::Release()

@@ -33,6 +33,10 @@ public:
     bool GetKey(const std::string& control) const;
     bool GetKeyDown(const std::string& control) const;
 
+    // The held slot stopped answering: the slot is released (userIndex kept)
+    // and the pad reads as untouched, sticks centred as well as buttons up,
+    // because menus keep reading the record after it is lost.
+    void Disconnect();
     // Frees the record: no longer assigned, no owner.
     void Release();
 

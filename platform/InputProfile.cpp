@@ -151,10 +151,7 @@ void InputProfile::CheckGamepadConnection()
             gamepad->Update(false);
             return;
         }
-        for (GamepadButton& button : gamepad->buttons)
-            button = GamepadButton{};
-        gamepad->connected = false;
-        claimedPads[gamepad->userIndex] = false;
+        gamepad->Disconnect();
     }
     // The record stays assigned to this profile; as the profile no longer
     // reads a pad, the message goes out once.

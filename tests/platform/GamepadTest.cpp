@@ -190,9 +190,14 @@ TEST_F(Gamepads, UnplugSendsOneMessageAndFallsBackToTheKeyboard)
     p0->ToggleDevice();
     p1->ToggleDevice();
     ASSERT_TRUE(p1->IsGamepad());
-    EXPECT_EQ(p1->GetGamepad()->userIndex, 1);
+    Gamepad& lost = *p1->GetGamepad();
+    EXPECT_EQ(lost.userIndex, 1);
+    // Unplugged while held: stick pushed left, A down.
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
     Frame();
     EXPECT_TRUE(controllerEvents.empty());
+    ASSERT_LT(lost.GetAxis("Horizontal_L"), -0.9f);
 
     pad.Unplug();
     Frame();
@@ -201,6 +206,14 @@ TEST_F(Gamepads, UnplugSendsOneMessageAndFallsBackToTheKeyboard)
     EXPECT_EQ(controllerEvents[0].pad, 1);
     EXPECT_FALSE(p1->IsGamepad());
     EXPECT_TRUE(p0->IsGamepad());
+    // The menus still read the lost record: it must read as let go, not as
+    // the stick and button held at the moment of the unplugging.
+    EXPECT_EQ(lost.GetAxis("Horizontal_L"), 0.0f);
+    EXPECT_EQ(lost.GetAxis("ActionDown"), 0.0f);
+    EXPECT_EQ(lost.buttons[0].state, KeyState::Up);
+    EXPECT_FALSE(lost.connected);
+    EXPECT_TRUE(lost.assigned);
+    EXPECT_FALSE(claimedPads[1]);
     Frame();
     Frame();
     EXPECT_EQ(controllerEvents.size(), 1u);
