@@ -182,17 +182,18 @@ TEST_F(InputProfiles, BadFilesFallBackAndAreRewrittenSound)
         const char* text;
         KeyCode actionDown0; // what map 0's ActionDown reads after the start
         KeyCode up1;
+        const char* logged; // a piece of the log line the bad file gives
     } cases[] = {
-        {"empty", "", KeyCode::G, KeyCode::UpArrow},
-        {"malformed", "<Input><Profile><Key Type=", KeyCode::G, KeyCode::UpArrow},
-        {"no profile", "<Input/>", KeyCode::G, KeyCode::UpArrow},
+        {"empty", "", KeyCode::G, KeyCode::UpArrow, "Inputs.xml\" is unreadable"},
+        {"malformed", "<Input><Profile><Key Type=", KeyCode::G, KeyCode::UpArrow, "Inputs.xml\" is unreadable"},
+        {"no profile", "<Input/>", KeyCode::G, KeyCode::UpArrow, "holds no Profile"},
         {"one profile", "<Input><Profile><Key Type=\"ActionDown\" Keycode=\"90\"/></Profile></Input>", KeyCode::Z,
-         KeyCode::UpArrow},
+         KeyCode::UpArrow, "holds one Profile"},
         {"codes outside the table",
          "<Input><Profile><Key Type=\"ActionDown\" Keycode=\"4096\"/><Key Type=\"Up\" Keycode=\"-3\"/>"
          "<Key Keycode=\"70\"/><Key Type=\"Left\"/></Profile>"
          "<Profile><Key Type=\"Up\" Keycode=\"87\"/><Key Type=\"Jump\" Keycode=\"32\"/></Profile></Input>",
-         KeyCode::G, KeyCode::W},
+         KeyCode::G, KeyCode::W, "ignoring Keycode 4096 of ActionDown"},
     };
     for (const auto& c : cases)
     {
@@ -204,7 +205,8 @@ TEST_F(InputProfiles, BadFilesFallBackAndAreRewrittenSound)
         home = std::make_unique<TemporaryHome>();
         files = std::make_unique<FileSystem>();
         WriteFile(UserFile("Inputs.xml"), c.text);
-        input = std::make_unique<InputSystem>();
+        const std::string output = CaptureStdout([&] { input = std::make_unique<InputSystem>(); });
+        EXPECT_NE(output.find(c.logged), std::string::npos) << output;
         EXPECT_EQ(Input::GetKeyMap(0).bindings.at("ActionDown"), c.actionDown0);
         EXPECT_EQ(Input::GetKeyMap(0).bindings.at("Up"), KeyCode::W);
         EXPECT_EQ(Input::GetKeyMap(0).bindings.at("Left"), KeyCode::A);

@@ -40,19 +40,21 @@ TEST_F(WindowTest, SettingsFilesOfEveryShape)
         const char* text; // null: no user file at all
         int width, height;
         bool fullscreen;
+        const char* logged = nullptr; // a piece of the log line bad data must give
     } cases[] = {
         {"user copy", "<Window><Resolution Width=\"800\" Height=\"600\"/><Fullscreen>1</Fullscreen></Window>", 800,
          600, true},
         {"any root name", "<Settings><Resolution Width=\"640\" Height=\"480\"/></Settings>", 640, 480, false},
         {"fullscreen yes", "<Window><Resolution Width=\"800\" Height=\"600\"/><Fullscreen>yes</Fullscreen></Window>",
          800, 600, false},
-        {"zero and negative sizes", "<Window><Resolution Width=\"0\" Height=\"-5\"/></Window>", 1280, 720, false},
+        {"zero and negative sizes", "<Window><Resolution Width=\"0\" Height=\"-5\"/></Window>", 1280, 720, false,
+         "ignoring Height -5"},
         {"sizes no window can take", "<Window><Resolution Width=\"100000\" Height=\"16385\"/></Window>", 1280, 720,
-         false},
+         false, "ignoring Width 100000"},
         {"one size missing", "<Window><Resolution Width=\"1024\"/></Window>", 1024, 720, false},
         {"no elements", "<Window/>", 1280, 720, false},
-        {"empty", "", 1280, 720, false},
-        {"malformed", "<Window><Resolution Width=", 1280, 720, false},
+        {"empty", "", 1280, 720, false, "Window.xml\" is unreadable"},
+        {"malformed", "<Window><Resolution Width=", 1280, 720, false, "Window.xml\" is unreadable"},
     };
     for (const auto& c : cases)
     {
@@ -65,7 +67,14 @@ TEST_F(WindowTest, SettingsFilesOfEveryShape)
         home = std::make_unique<TemporaryHome>();
         files = std::make_unique<FileSystem>();
         WriteFile(UserFile("Window.xml"), c.text);
-        ASSERT_TRUE(WindowSystem::CreateMainWindow());
+        testing::internal::CaptureStdout();
+        const bool created = WindowSystem::CreateMainWindow();
+        const std::string output = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(created);
+        if (c.logged != nullptr)
+        {
+            EXPECT_NE(output.find(c.logged), std::string::npos) << output;
+        }
         windows = std::make_unique<WindowSystem>();
         EXPECT_EQ(windowWidth, c.width);
         EXPECT_EQ(windowHeight, c.height);
