@@ -38,7 +38,8 @@ public:
 
     // ---- Prefabs and copies ----
     // A new instance of a prefab, named with "(Clone)" appended; it starts
-    // inactive, like its template. Null when the prefab cannot be read.
+    // inactive, like its template. A missing or broken prefab file is the
+    // reader's fatal error; null only when no reader or copier is set up.
     GameObject* Instantiate(const std::string& prefabName, Vector2 position = {}, GameObject* parent = nullptr);
     // The editor's copy of a live object, named with "(Clone)" appended.
     GameObject* CloneObject(GameObject* object);
