@@ -147,6 +147,19 @@ float Collider2D::GetRadius() const
     return 0.5f * std::max(std::fabs(size.x), std::fabs(size.y));
 }
 
+bool Collider2D::CheckShape(Vector2 size)
+{
+    const bool usable = Shape == SQUARE ? std::fabs(size.x) > 0.0f && std::fabs(size.y) > 0.0f && Finite(size)
+                                        : Finite(size);
+    if (!usable && !shapeWarned)
+    {
+        shapeWarned = true;
+        DebugSystem::LogAndPrint("Collider2D: object \"" + OwnerName(this) +
+                                 "\" has a collider without a usable size; it touches nothing");
+    }
+    return usable;
+}
+
 bool Collider2D::IsUsable() const { return active && owner != nullptr && owner->IsActiveInHierarchy(); }
 
 // ---- Contacts ----

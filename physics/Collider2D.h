@@ -51,6 +51,10 @@ public:
     void ClearContacts();
     bool Lists(const Collider2D* other) const;
     bool IsUsable() const;
+    // Whether a shape of this size (GetSize) can touch anything: a box needs
+    // a finite, non-zero width and height, a circle a finite size (a zero one
+    // is a point). The first time it cannot, one line naming the object is logged.
+    bool CheckShape(Vector2 size);
 
     const std::vector<Collider2D*>& GetCurrentContacts() const { return currentContacts; }
     const std::vector<Collider2D*>& GetPreviousContacts() const { return previousContacts; }
@@ -77,4 +81,5 @@ private:
     std::vector<Collider2D*> previousContacts;
     std::string layer = "Default";
     std::uint64_t serial = 0;
+    bool shapeWarned = false;
 };

@@ -271,11 +271,12 @@ namespace
 {
 // Half the diagonal of the collider's box: no point of the box, whatever its
 // turn, lies farther from the centre. A circle's reach is its radius.
-float ReachOf(const Collider2D* collider)
+float ReachOf(Collider2D* collider)
 {
     const Vector2 size = collider->GetSize();
+    collider->CheckShape(size);
     if (collider->Shape == Collider2D::CIRCLE)
-        return collider->GetRadius();
+        return 0.5f * std::max(std::fabs(size.x), std::fabs(size.y));
     return 0.5f * std::sqrt(size.x * size.x + size.y * size.y);
 }
 

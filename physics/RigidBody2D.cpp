@@ -237,7 +237,11 @@ void RigidBody2D::Deserialize(tinyxml2::XMLElement* element)
     ReadFinite(element, "frictionCoeffS", frictionCoeffS, this);
 
     if (Mass <= 0.0f)
+    {
+        DebugSystem::LogAndPrint("RigidBody2D: object \"" + OwnerName(this) +
+                                 "\" has a \"Mass\" that is not positive; using 0.1");
         Mass = MassFloor;
+    }
     RecomputeWeight();
     if (!Finite(Weight))
     {

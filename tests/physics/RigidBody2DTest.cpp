@@ -191,7 +191,11 @@ TEST_F(RigidBody2DTest, XmlRoundTripAndLoadingRules)
     RigidBody2D* loaded = MakeBare(objects, "Loaded")->AddComponent<RigidBody2D>();
     loaded->Velocity = {9, 9};
     loaded->Type = RigidBody2D::KINEMATIC;
+    testing::internal::CaptureStdout();
     loaded->Deserialize(bad.RootElement());
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("object \"Loaded\" has a \"Mass\" that is not positive; using 0.1"), std::string::npos)
+        << log;
     EXPECT_EQ(loaded->Mass, 0.1f);
     EXPECT_EQ(loaded->Bounciness, 0.0f);
     EXPECT_NEAR(loaded->Weight.y, -0.98f, 1e-6);

@@ -309,7 +309,13 @@ TEST_F(Scenario, BadSizesAndValuesNeverGiveNaN)
     Body(wild)->Velocity = {NAN, INFINITY};
     GameObject* dot = Make("Dot", {6, 0.5f}, {0, 0}, true, Collider2D::CIRCLE);
     Make("StillDot", {6, 0.5f}, {0, 0}, false, Collider2D::CIRCLE);
+    testing::internal::CaptureStdout();
     Steps(30);
+    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string flatLine = "object \"Flat\" has a collider without a usable size";
+    EXPECT_NE(log.find(flatLine), std::string::npos) << log;
+    EXPECT_EQ(log.find(flatLine), log.rfind(flatLine)) << "logged once, not every frame";
+    EXPECT_EQ(log.find("\"Dot\" has a collider"), std::string::npos) << "a zero circle is a point";
     for (GameObject* object : {flat, heavy, wild, dot})
     {
         const Vector2 p = Position(object);
