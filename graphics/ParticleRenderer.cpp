@@ -327,10 +327,16 @@ void ParticleRenderer::EmitDue()
             ++spawned;
         }
         emissionTimer -= emittionRate;
-        // With no time between emissions, an emission that spawns nothing
-        // would be repeated for ever.
-        if (spawned == 0 && !(emittionRate > 0.0f))
+        // An emission that spawns nothing (nothing per emission) only counts
+        // the timer down: with no time between emissions that never ends, and
+        // with a rate far below the timer each step is lost in rounding. The
+        // whole emissions are dropped at once instead.
+        if (spawned == 0)
+        {
+            if (emittionRate > 0.0f)
+                emissionTimer = std::fmod(emissionTimer, emittionRate);
             return;
+        }
     }
 }
 

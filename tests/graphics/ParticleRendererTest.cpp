@@ -325,11 +325,15 @@ TEST_F(ParticleRendererTest, DamagedValuesNeverDivideByZeroHangOrGrowWithoutBoun
         const char* key;
         const char* text;
         int expectedTotal;
+        const char* key2 = nullptr; // a second damaged value, where the fault needs two
+        const char* text2 = nullptr;
     };
     const Case cases[] = {
         {"negative range", "TargetMotionRangeDegree", "-1", 200},
         {"highest speed below the lowest", "maxParticleSpeed", "-50", 200},
         {"nothing per emission with no time between", "ParticlePerEmit", "0", 200},
+        {"nothing per emission with a time between lost in rounding", "ParticlePerEmit", "0", 200, "emittionRate",
+         "1e-12"},
         {"a zero life", "totalLifeTime", "0", 200},
         {"negative capacity", "TotalParticle", "-5", 0},
         {"huge capacity", "TotalParticle", "1000000000", ParticleRenderer::MaxRingSize},
@@ -347,6 +351,8 @@ TEST_F(ParticleRendererTest, DamagedValuesNeverDivideByZeroHangOrGrowWithoutBoun
         document.InsertEndChild(stored);
         source->Serialize(document, stored);
         stored->FirstChildElement(c.key)->SetText(c.text);
+        if (c.key2 != nullptr)
+            stored->FirstChildElement(c.key2)->SetText(c.text2);
 
         ParticleRenderer* read = Renderer(-1);
         read->Deserialize(stored);
