@@ -170,6 +170,12 @@ bool FileSystem::SaveLevel(const std::string& levelName)
     levelData->SetAttribute("Size", written);
     root->InsertFirstChild(levelData);
 
+    std::string reason;
+    if (!XmlLookup::ReadsBack(*document, reason))
+    {
+        DebugSystem::LogAndPrint("SaveLevel : " + path + " would not read back (" + reason + "); the file is kept");
+        return false;
+    }
     if (!SaveDocument(*document, path))
     {
         DebugSystem::LogAndPrint("SaveLevel : could not write " + path);

@@ -41,8 +41,12 @@ bool FileSystem::SavePrefab(const std::string& prefabName, GameObject* object)
     // A child object is written like a root: its GlobalPosition is where it is.
     root->InsertEndChild(SaveGameObject(*document, object));
 
-    const bool saved = SaveDocument(*document, path);
-    if (!saved)
+    std::string reason;
+    const bool readable = XmlLookup::ReadsBack(*document, reason);
+    if (!readable)
+        DebugSystem::LogAndPrint("SavePrefab : " + path + " would not read back (" + reason + "); the file is kept");
+    const bool saved = readable && SaveDocument(*document, path);
+    if (readable && !saved)
         DebugSystem::LogAndPrint("SavePrefab : could not write " + path);
 
     // The next instance is built from the document just rebuilt, saved or not.

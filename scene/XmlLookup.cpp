@@ -15,6 +15,17 @@ std::string sourceFile;
 
 namespace XmlLookup
 {
+bool ReadsBack(const tinyxml2::XMLDocument& document, std::string& reason)
+{
+    tinyxml2::XMLPrinter printer;
+    document.Print(&printer);
+    tinyxml2::XMLDocument reread;
+    if (reread.Parse(printer.CStr()) == tinyxml2::XML_SUCCESS)
+        return true;
+    reason = reread.ErrorName();
+    return false;
+}
+
 const std::string& SourceFile() { return sourceFile; }
 
 SourceScope::SourceScope(std::string file) : previous(std::move(sourceFile)) { sourceFile = std::move(file); }

@@ -32,6 +32,12 @@ bool IntAttribute(const tinyxml2::XMLElement* element, const char* name, int& va
 bool UnsignedAttribute(const tinyxml2::XMLElement* element, const char* name, unsigned& value);
 bool BoolAttribute(const tinyxml2::XMLElement* element, const char* name, bool& value);
 
+// True when the document, printed, parses back: the XML library refuses
+// documents nested deeper than it allows (an object hierarchy some thirty
+// levels deep), and a file that can never be read again must not replace
+// one that can. Otherwise false, with the library's reason in reason.
+bool ReadsBack(const tinyxml2::XMLDocument& document, std::string& reason);
+
 // The file whose objects are being read, so that the factories' log lines can
 // name it; empty while nothing is being read from a file (a copy in memory).
 const std::string& SourceFile();

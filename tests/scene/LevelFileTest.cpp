@@ -145,6 +145,31 @@ TEST_F(LevelFileTest, SavingTwiceGivesTheSameFileAndAnEmptySceneGivesSizeZero)
     EXPECT_EQ(levelData->NextSiblingElement(), nullptr);
 }
 
+// The XML library reads no document nested as deep as a hierarchy of forty
+// objects: such a save reports failure and keeps the file that reads.
+TEST_F(LevelFileTest, AHierarchyTooDeepToReadBackIsNotSavedOverAReadableFile)
+{
+    GameObject* top = objects->CreateObject("Top");
+    ASSERT_TRUE(FileSystem::SaveLevel("Deep"));
+    ASSERT_TRUE(FileSystem::SavePrefab("Deep", top));
+    const std::string level = ReadFile(root / "Data/Levels/Deep.xml");
+    const std::string prefab = ReadFile(root / "Data/Prefabs/Deep.xml");
+
+    GameObject* parent = top;
+    for (int i = 0; i < 40; ++i)
+        parent = objects->CreateObject("Link", {}, parent);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(FileSystem::SaveLevel("Deep"));
+    EXPECT_FALSE(FileSystem::SavePrefab("Deep", top));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("SaveLevel : " + LevelsFolder + "Deep.xml would not read back"), std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("SavePrefab : " + PrefabsFolder + "Deep.xml would not read back"), std::string::npos)
+        << printed;
+    EXPECT_EQ(ReadFile(root / "Data/Levels/Deep.xml"), level);
+    EXPECT_EQ(ReadFile(root / "Data/Prefabs/Deep.xml"), prefab);
+}
+
 TEST_F(LevelFileTest, SaveRefusesNamesThatLeaveTheLevelsFolderAndReportsAFailedWrite)
 {
     objects->CreateObject("Crate");
