@@ -35,7 +35,7 @@ extern bool gamepadSearch;  // look for unheld pads each frame (the splash scree
 class InputSystem : public System
 {
 public:
-    // Reads "Inputs.xml" (Part of the profiles) and sets every key Up. A
+    // Reads "Inputs.xml" into the key maps and sets every key Up. A
     // second instance is a fatal error.
     InputSystem();
     ~InputSystem() override;

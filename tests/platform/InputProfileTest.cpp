@@ -182,7 +182,7 @@ TEST_F(InputProfiles, BadFilesFallBackAndAreRewrittenSound)
         const char* text;
         KeyCode actionDown0; // what map 0's ActionDown reads after the start
         KeyCode up1;
-        const char* logged; // a piece of the log line the bad file gives
+        const char* logged; // text the log line of the bad file holds
     } cases[] = {
         {"empty", "", KeyCode::G, KeyCode::UpArrow, "Inputs.xml\" is unreadable"},
         {"malformed", "<Input><Profile><Key Type=", KeyCode::G, KeyCode::UpArrow, "Inputs.xml\" is unreadable"},

@@ -1,6 +1,7 @@
 #include "InputTestSupport.h"
 
 #include "editor/EditorSystem.h"
+#include "graphics/GraphicsSystem.h"
 #include "engine/TimeSystem.h"
 
 #include <tinyxml2.h>
@@ -40,7 +41,7 @@ TEST_F(WindowTest, SettingsFilesOfEveryShape)
         const char* text; // null: no user file at all
         int width, height;
         bool fullscreen;
-        const char* logged = nullptr; // a piece of the log line bad data must give
+        const char* logged = nullptr; // text the log line of bad data holds
     } cases[] = {
         {"user copy", "<Window><Resolution Width=\"800\" Height=\"600\"/><Fullscreen>1</Fullscreen></Window>", 800,
          600, true},
@@ -227,6 +228,7 @@ protected:
         std::filesystem::create_directories(work + "/Data/Assets");
         std::filesystem::create_directories(work + "/Data/Audio");
         std::filesystem::copy("Data/Configurations", work + "/Data/Configurations");
+        std::filesystem::copy("Data/Shaders", work + "/Data/Shaders");
         previous = std::filesystem::current_path();
         std::filesystem::current_path(work);
         PlatformTest::SetUp();
@@ -273,7 +275,20 @@ TEST_F(DroppedFiles, SoundsAlwaysImagesOnlyWithTheEditorOpen)
     EXPECT_EQ(ReadFile(work + "/Data/Audio/b.wav"), "b.wav");
 
     editor.active = true;
-    Frame({DropEvent(source + "a.PNG"), DropEvent(source + "a.png"), DropEvent(source + "c.jpg")});
+    {
+        // The catalogue entries live in the graphics service's texture cache.
+        GraphicsSystem graphics;
+        graphics.Initialize();
+        Frame({DropEvent(source + "a.PNG"), DropEvent(source + "a.png"), DropEvent(source + "c.jpg")});
+        const auto& library = graphics.textureManager.GetLibrary();
+        ASSERT_EQ(library.count("a.png"), 1u);
+        EXPECT_EQ(library.at("a.png").path, "Data/Assets/a.png");
+        EXPECT_TRUE(library.at("a.png").alpha);
+        ASSERT_EQ(library.count("c.jpg"), 1u);
+        EXPECT_EQ(library.at("c.jpg").path, "Data/Assets/c.jpg");
+        EXPECT_FALSE(library.at("c.jpg").alpha);
+        EXPECT_EQ(library.count("a.PNG"), 0u);
+    }
     EXPECT_TRUE(Exists("Data/Assets/a.png"));
     EXPECT_TRUE(Exists("Data/Assets/c.jpg"));
     int assets = 0;
