@@ -53,6 +53,17 @@ void ReadLifetime(const tinyxml2::XMLElement* element, const char* key, float& f
                                  std::to_string(field));
 }
 
+// A particle's transform must stay invertible, and a scale of 0 (a zero scale
+// in a file, or a particle that shrinks to nothing landing exactly on the end
+// of its life) is a fatal error there. Such a particle is drawn as a speck.
+float InvertibleScale(float s)
+{
+    constexpr float smallest = 1e-6f;
+    if (std::fabs(s) >= smallest)
+        return s;
+    return s < 0.0f ? -smallest : smallest;
+}
+
 bool SameColour(const float a[4], float r, float g, float b, float alpha)
 {
     return a[0] == r && a[1] == g && a[2] == b && a[3] == alpha;
@@ -219,7 +230,7 @@ void ParticleEmitter::Update()
             if (particleScaleEnd != 1.0f)
             {
                 const float s = p.endScale + (p.startScale - p.endScale) * t;
-                transform.SetWorldScale({s, s});
+                transform.SetWorldScale({InvertibleScale(s), InvertibleScale(s)});
             }
         }
         else
@@ -268,7 +279,7 @@ void ParticleEmitter::Emit(const std::string& texture, float advance)
         p.startScale = s;
         p.endScale = particleScaleEnd * s;
         Transform& transform = p.object->transform;
-        transform.SetLocalScale({s, s});
+        transform.SetLocalScale({InvertibleScale(s), InvertibleScale(s)});
 
         Vector2 position = (owner != nullptr ? owner->transform.GetWorldPosition() : Vector2{}) + emissionPosition_ +
                            p.velocity * advance;

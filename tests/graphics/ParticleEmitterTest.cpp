@@ -285,6 +285,40 @@ TEST_F(ParticleTest, ColourAndScaleFadeOverTheLife)
     }
 }
 
+TEST_F(ParticleTest, AScaleOfZeroShrinksToASpeckInsteadOfAFatalError)
+{
+    struct Case
+    {
+        const char* name;
+        float scale;
+        float scaleEnd;
+    };
+    for (const Case c : {Case{"a zero scale", 0.0f, 1.0f}, Case{"shrinking to nothing", 2.0f, 0.0f}})
+    {
+        SCOPED_TRACE(c.name);
+        ParticleEmitter* emitter = Emitter();
+        emitter->isEmitting_ = false;
+        emitter->scale_ = c.scale;
+        emitter->particleScaleEnd = c.scaleEnd;
+        // The start burst, then four steps of 0.25 s: the 1 s life ends exactly on 0.
+        ASSERT_NO_THROW({
+            for (int i = 0; i < 5; ++i)
+                Frame(dt);
+        });
+        const auto live = Live(emitter);
+        ASSERT_EQ(live.size(), 5u);
+        for (const Particle* p : live)
+        {
+            const Vector2 scale = p->object->transform.GetWorldScale();
+            EXPECT_GT(scale.x, 0.0f);
+            EXPECT_LT(scale.x, 1e-3f);
+            EXPECT_FLOAT_EQ(scale.x, scale.y);
+        }
+        ASSERT_NO_THROW(Frame(dt));
+        EXPECT_EQ(emitter->LiveCount(), 0u);
+    }
+}
+
 // ---- Controls ----
 
 TEST_F(ParticleTest, StopPauseAndPlayAndAnInactiveEmitterIgnoresThem)
