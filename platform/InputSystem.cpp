@@ -10,6 +10,8 @@
 #include "platform/PadSource.h"
 #include "platform/WindowSystem.h"
 
+#include "scene/XmlValues.h"
+
 #include <tinyxml2.h>
 
 #include <filesystem>
@@ -70,7 +72,7 @@ void ApplyProfile(const tinyxml2::XMLElement* profile, KeyMap& map, const std::s
     {
         const char* control = key->Attribute("Type");
         int code = 0;
-        if (control == nullptr || key->QueryIntAttribute("Keycode", &code) != tinyxml2::XML_SUCCESS)
+        if (control == nullptr || !ParseInt(key->Attribute("Keycode"), code))
         {
             DebugSystem::LogAndPrint("InputSystem::ReadInputSettings: " + path +
                                      ": skipping a Key without Type or Keycode");

@@ -13,6 +13,8 @@
 #include "menus/MenuSystem.h"
 
 #include <SDL.h>
+#include "scene/XmlValues.h"
+
 #include <tinyxml2.h>
 
 #include <cerrno>
@@ -236,10 +238,14 @@ bool WindowSystem::ReadSettings(const std::string& path)
         // A size the window cannot be created at would end every start
         // before the settings are written again, so it is ignored like zero.
         const auto readSize = [&](const char* name, int& size) {
-            int value = 0;
-            if (resolution->QueryIntAttribute(name, &value) != tinyxml2::XML_SUCCESS)
+            const char* text = resolution->Attribute(name);
+            if (text == nullptr)
                 return;
-            if (value > 0 && value <= PlatformWindow::maxWindowSize)
+            int value = 0;
+            if (!ParseInt(text, value))
+                DebugSystem::LogAndPrint("WindowSystem::ReadSettings: " + path + ": ignoring " + name + " \"" +
+                                         text + "\"");
+            else if (value > 0 && value <= PlatformWindow::maxWindowSize)
                 size = value;
             else
                 DebugSystem::LogAndPrint("WindowSystem::ReadSettings: " + path + ": ignoring " + name + " " +

@@ -194,6 +194,10 @@ TEST_F(InputProfiles, BadFilesFallBackAndAreRewrittenSound)
          "<Key Keycode=\"70\"/><Key Type=\"Left\"/></Profile>"
          "<Profile><Key Type=\"Up\" Keycode=\"87\"/><Key Type=\"Jump\" Keycode=\"32\"/></Profile></Input>",
          KeyCode::G, KeyCode::W, "ignoring Keycode 4096 of ActionDown"},
+        {"codes that are not decimal numbers",
+         "<Input><Profile><Key Type=\"ActionDown\" Keycode=\"0x5A\"/></Profile>"
+         "<Profile><Key Type=\"Up\" Keycode=\"87\"/></Profile></Input>",
+         KeyCode::G, KeyCode::W, "skipping a Key without Type or Keycode"},
     };
     for (const auto& c : cases)
     {

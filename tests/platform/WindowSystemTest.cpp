@@ -52,6 +52,8 @@ TEST_F(WindowTest, SettingsFilesOfEveryShape)
          "ignoring Height -5"},
         {"sizes no window can take", "<Window><Resolution Width=\"100000\" Height=\"16385\"/></Window>", 1280, 720,
          false, "ignoring Width 100000"},
+        {"sizes that are not decimal numbers", "<Window><Resolution Width=\"0x400\" Height=\"600px\"/></Window>",
+         1280, 720, false, "ignoring Width \"0x400\""},
         {"one size missing", "<Window><Resolution Width=\"1024\"/></Window>", 1024, 720, false},
         {"no elements", "<Window/>", 1280, 720, false},
         {"empty", "", 1280, 720, false, "Window.xml\" is unreadable"},
