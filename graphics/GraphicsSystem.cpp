@@ -51,6 +51,26 @@ bool MatrixHit(const Matrix3& m, float x, float y)
     return m.m[0][2] - halfWidth <= x && x <= m.m[0][2] + halfWidth && m.m[1][2] - halfHeight <= y &&
            y <= m.m[1][2] + halfHeight;
 }
+
+// The owner of the topmost active R of the list (drawn last, so searched from
+// the end) whose quad holds the point.
+template <typename R>
+GameObject* TopmostHit(const std::vector<RenderingBase*>& list, int kind, float x, float y)
+{
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+    {
+        RenderingBase* entry = *it;
+        if (entry == nullptr || entry->kind != kind)
+            continue;
+        auto* renderer = dynamic_cast<R*>(entry->GetComponent());
+        if (renderer == nullptr || !renderer->active || renderer->owner == nullptr ||
+            !renderer->owner->IsActiveInHierarchy())
+            continue;
+        if (MatrixHit(renderer->sprite.matrix, x, y))
+            return renderer->owner;
+    }
+    return nullptr;
+}
 }
 
 std::uint64_t GraphicsSystem::drawCalls = 0;
@@ -382,42 +402,15 @@ GameObject* GraphicsSystem::PickWorldObjectAt(const Vector2& mouse)
 {
     const CameraView& view = views.views[0];
     const float z = view.size.x / view.baseSize.x;
-    const float x = view.position.x + (mouse.x - 960.0f) * z;
-    const float y = view.position.y + (mouse.y - 540.0f) * z;
-    for (auto it = worldList.rbegin(); it != worldList.rend(); ++it)
-    {
-        RenderingBase* entry = *it;
-        if (entry == nullptr || entry->kind != RenderingBase::Sprite)
-            continue;
-        auto* renderer = dynamic_cast<SpriteRenderer*>(entry->GetComponent());
-        if (renderer == nullptr || !renderer->active || renderer->owner == nullptr ||
-            !renderer->owner->IsActiveInHierarchy())
-            continue;
-        if (MatrixHit(renderer->sprite.matrix, x, y))
-            return renderer->owner;
-    }
-    return nullptr;
+    return TopmostHit<SpriteRenderer>(worldList, RenderingBase::Sprite, view.position.x + (mouse.x - 960.0f) * z,
+                                      view.position.y + (mouse.y - 540.0f) * z);
 }
 
 GameObject* GraphicsSystem::PickUIObjectAt(const Vector2& mouse)
 {
     const CameraView& view = views.views[0];
     const float z = view.size.x / view.baseSize.x;
-    const float x = (mouse.x - 960.0f) * z;
-    const float y = (mouse.y - 540.0f) * z;
-    for (auto it = uiList.rbegin(); it != uiList.rend(); ++it)
-    {
-        RenderingBase* entry = *it;
-        if (entry == nullptr || entry->kind != RenderingBase::UISprite)
-            continue;
-        auto* renderer = dynamic_cast<UIRenderer*>(entry->GetComponent());
-        if (renderer == nullptr || !renderer->active || renderer->owner == nullptr ||
-            !renderer->owner->IsActiveInHierarchy())
-            continue;
-        if (MatrixHit(renderer->sprite.matrix, x, y))
-            return renderer->owner;
-    }
-    return nullptr;
+    return TopmostHit<UIRenderer>(uiList, RenderingBase::UISprite, (mouse.x - 960.0f) * z, (mouse.y - 540.0f) * z);
 }
 
 // ---- Debug lines ----
