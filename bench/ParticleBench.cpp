@@ -8,6 +8,7 @@
 // - BM_RendererSplash: 1, 4 and 16 Splash renderers (200 particles each)
 //   drawn in one and four views.
 // Run from the repository root (the images under Data/) with SDL_VIDEODRIVER=offscreen.
+#include "BenchContext.h"
 #include "engine/Random.h"
 #include "engine/TimeSystem.h"
 #include "graphics/GraphicsSystem.h"
@@ -30,18 +31,7 @@ namespace
 {
 constexpr float frameTime = 1.0f / 60.0f;
 
-bool EnsureContext()
-{
-    static bool ready = [] {
-        if (std::getenv("SDL_VIDEODRIVER") == nullptr)
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!PlatformWindow::Create("particle bench", 320, 180, false, true))
-            return false;
-        std::string error;
-        return GLContext::Create(error);
-    }();
-    return ready;
-}
+bool EnsureContext() { return EnsureBenchContext("particle bench", 320, 180); }
 
 struct World
 {

@@ -3,6 +3,7 @@
 // context. "submit" is the CPU time of BeginFrame + Update (each sprite one
 // indexed draw per view); the GPU work is finished outside the timed part.
 // Run with SDL_VIDEODRIVER=offscreen.
+#include "BenchContext.h"
 #include "engine/TimeSystem.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/SpriteRenderer.h"
@@ -20,18 +21,7 @@
 
 namespace
 {
-bool EnsureContext()
-{
-    static bool ready = [] {
-        if (std::getenv("SDL_VIDEODRIVER") == nullptr)
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!PlatformWindow::Create("render bench", 320, 180, false, true))
-            return false;
-        std::string error;
-        return GLContext::Create(error);
-    }();
-    return ready;
-}
+bool EnsureContext() { return EnsureBenchContext("render bench", 320, 180); }
 
 void BM_WorldFrame(benchmark::State& state)
 {

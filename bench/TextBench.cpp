@@ -3,6 +3,7 @@
 // Update, each glyph one buffer update and one draw call per view), and the
 // line layout of the same 20 texts alone, without GL ("layout").
 // Run with SDL_VIDEODRIVER=offscreen from the repository root (Data/).
+#include "BenchContext.h"
 #include "graphics/FontSystem.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/TextRenderer.h"
@@ -23,18 +24,7 @@ namespace
 {
 constexpr int textCount = 20;
 
-bool EnsureContext()
-{
-    static bool ready = [] {
-        if (std::getenv("SDL_VIDEODRIVER") == nullptr)
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!PlatformWindow::Create("text bench", 640, 360, false, true))
-            return false;
-        std::string error;
-        return GLContext::Create(error);
-    }();
-    return ready;
-}
+bool EnsureContext() { return EnsureBenchContext("text bench", 640, 360); }
 
 // Text i has 100 + i * 155 / 19 characters: words of 3 to 9 letters.
 std::string SampleText(int i)
