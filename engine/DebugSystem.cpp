@@ -159,7 +159,7 @@ void DebugSystem::Update()
             it = timedPrints.erase(it);
             continue;
         }
-        if (it->remaining == -1.0f)
+        if (it->permanent)
         {
             ++it;
             continue;
@@ -198,7 +198,7 @@ void DebugSystem::AddTimedPrint(const std::string& text, float x, float y, const
     std::copy(colour.begin(), colour.end(), renderer->fontColour);
     if (GraphicsSystem* graphics = GraphicsSystem::Get())
         graphics->MoveToUIList(&renderer->entry);
-    debug->timedPrints.push_back({object, seconds, renderer->LifeToken()});
+    debug->timedPrints.push_back({object, seconds, seconds == -1.0f, renderer->LifeToken()});
 }
 
 void DebugSystem::End()

@@ -58,7 +58,10 @@ public:
     struct TimedPrint
     {
         GameObject* object = nullptr;
-        float remaining = 0.0f; // seconds; exactly -1 is permanent
+        float remaining = 0.0f; // seconds
+        // Asked for with -1 seconds: kept until the next level switch. Kept
+        // apart from the countdown, which may itself pass through -1.
+        bool permanent = false;
         // Expires with the print's text component, that is with its object:
         // a print whose object went some other way is dropped, never touched.
         std::weak_ptr<void> alive;

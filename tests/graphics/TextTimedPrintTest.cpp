@@ -79,20 +79,23 @@ TEST_F(TimedPrintTest, PrintExpiresAfterItsSecondsOfScaledTime)
     struct Case
     {
         float seconds;
+        float frame;
         int updatesShown;
     };
-    for (const Case c : {Case{0.0f, 1}, Case{0.5f, 3}, Case{1.0f, 5}})
+    // The last row's countdown lands exactly on -1, the value that asks for a
+    // permanent print: it still expires.
+    for (const Case c : {Case{0.0f, 0.25f, 1}, Case{0.5f, 0.25f, 3}, Case{1.0f, 0.25f, 5}, Case{0.5f, 1.5f, 1}})
     {
-        SCOPED_TRACE("seconds " + std::to_string(c.seconds));
+        SCOPED_TRACE("seconds " + std::to_string(c.seconds) + " in frames of " + std::to_string(c.frame));
         DebugSystem::AddTimedPrint("bye", 0.0f, 0.0f, {0.0f, 0.0f, 0.0f, 1.0f}, c.seconds, 24.0f);
         manager->Update();
         for (int i = 0; i < c.updatesShown; ++i)
         {
-            Frame(0.25f);
+            Frame(c.frame);
             ASSERT_NE(Printer(), nullptr) << "gone after " << i + 1 << " updates";
             EXPECT_TRUE(Printer()->active);
         }
-        Frame(0.25f);
+        Frame(c.frame);
         EXPECT_EQ(Printer(), nullptr);
         EXPECT_TRUE(debug->timedPrints.empty());
     }
