@@ -1,24 +1,32 @@
 #!/usr/bin/env bash
 # Starts the real game headless, has it write frame 60 to a PNG before the
 # swap, and checks that the picture shows the entry level: the orange marker
-# in the middle of the window over the backdrop.
+# in the middle of the window over the backdrop. Runs on the offscreen
+# driver, then in a real X window under a virtual X server when there is one.
 #   bash screenshot.sh <game executable> <repo root>
 source "$(dirname "$0")/lib/run_game.bash"
 export HV_SCREENSHOT="$work/shot"
 export HV_SCREENSHOT_FRAMES=60
 
-prepare_run
-start_game
-for _ in $(seq 1 100); do
-  [ -s "$work/shot_60.png" ] && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-sleep 0.3
-close_game
-[ -s "$work/shot_60.png" ] || fail "no screenshot of frame 60 was written"
+shoot() {
+  local label=$1
+  prepare_run
+  rm -f "$work/shot_60.png"
+  start_game
+  for _ in $(seq 1 100); do
+    [ -s "$work/shot_60.png" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  sleep 0.3
+  close_game
+  [ -s "$work/shot_60.png" ] || fail "$label: no screenshot of frame 60 was written"
+  check_picture "$work/shot_60.png" || fail "$label: the screenshot does not show the entry level"
+  echo "PASS: $label: frame 60 shows the entry level"
+}
 
-python3 - "$work/shot_60.png" <<'PY' || fail "the screenshot does not show the entry level"
+check_picture() {
+python3 - "$1" <<'PY'
 import struct, sys, zlib
 
 def read_png(path):
@@ -69,4 +77,22 @@ side = pixel(w // 2 - w // 5, h // 2)
 assert side != centre, "no backdrop beside the marker"
 print("screenshot %dx%d: centre %s, backdrop %s" % (w, h, centre, side))
 PY
-echo "PASS: frame 60 shows the entry level"
+}
+
+shoot offscreen
+
+if command -v Xvfb >/dev/null; then
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+  for _ in $(seq 1 50); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || { kill "$xvfb"; fail "the virtual X server did not start"; }
+  export DISPLAY=":$(cat "$work/display")"
+  export SDL_VIDEODRIVER=x11
+  shoot "X window"
+  kill "$xvfb"
+  wait "$xvfb" 2>/dev/null
+fi
