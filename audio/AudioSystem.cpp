@@ -413,9 +413,7 @@ void AudioSystem::StopSound(EmitterManager& record)
 
 void AudioSystem::SetBGM(const std::string& name)
 {
-    bgmChannel.Stop();
-    bgmFading = false;
-    bgmFadeLevel = 1.0f;
+    StopBGM();
     const SoundEntry* entry = FindSound(name);
     if (entry == nullptr)
     {
@@ -433,9 +431,7 @@ void AudioSystem::SetBGM(const std::string& name)
 void AudioSystem::PlayBGM()
 {
     // A second channel would loop for ever out of reach.
-    bgmChannel.Stop();
-    bgmFading = false;
-    bgmFadeLevel = 1.0f;
+    StopBGM();
     if (!initialized || !bgmSound.IsValid())
         return;
     if (mixer->PlaySound(bgmSound, MixerGroup(), false, &bgmChannel) != MixerResult::Ok)
