@@ -28,9 +28,6 @@ LevelManagerSystem::LevelManagerSystem()
 {
     if (instance == nullptr)
         instance = this;
-    // Prefab instances and editor copies are read back by the level reader.
-    ObjectManager::SetCloneFunction(&FileSystem::CloneGameObject);
-    ObjectManager::SetPrefabLoader(&FileSystem::LoadPrefab);
 }
 
 LevelManagerSystem::~LevelManagerSystem()
