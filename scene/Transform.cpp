@@ -179,15 +179,9 @@ Vector2 Transform::GetWorldScale() const
 
 void Transform::SetWorldScale(const Vector2& scale)
 {
-    Vector2 product{1.0f, 1.0f};
-    for (GameObject* a = parent; a != nullptr; a = a->transform.parent)
-    {
-        product.x *= a->transform.localScale.x;
-        product.y *= a->transform.localScale.y;
-    }
     localScale = scale;
     if (parent != nullptr)
-        DivideScale(localScale, product, parent);
+        DivideScale(localScale, parent->transform.GetWorldScale(), parent);
     SetLinearMap();
 }
 
@@ -209,12 +203,7 @@ void Transform::SetLocalRotation(float degrees)
 
 float Transform::GetAncestorRotation() const
 {
-    if (parent == nullptr)
-        return 0.0f;
-    float sum = WrapDegrees(parent->transform.rotation);
-    for (GameObject* a = parent->transform.parent; a != nullptr; a = a->transform.parent)
-        sum += a->transform.rotation;
-    return WrapDegrees(sum);
+    return parent != nullptr ? parent->transform.GetWorldRotation() : 0.0f;
 }
 
 float Transform::GetWorldRotation() const
