@@ -36,12 +36,7 @@ ObjectManager::~ObjectManager()
 {
     // The engine normally ends the service first; a test or an aborted start
     // may not, and the objects must not outlive their owner.
-    ResetSystem();
-    while (!prefabs.empty())
-    {
-        DestroyTemplate(prefabs.back().templateObject);
-        prefabs.pop_back();
-    }
+    ObjectManager::End();
     if (processObjectManager == this)
         processObjectManager = nullptr;
 }
