@@ -33,16 +33,14 @@ void FileSystem::LoadBehaviours(tinyxml2::XMLElement* first, int count, GameObje
         // Fewer entries than the count: the element lookup's own fatal error.
         if (entry == nullptr)
             DebugSystem::ThrowError("Error fetching element: Name");
-        const tinyxml2::XMLElement* nameElement = entry->FirstChildElement("Name");
-        const char* name = nameElement != nullptr ? nameElement->GetText() : nullptr;
-        if (name == nullptr)
-            DebugSystem::LogAndPrint("LoadBehaviours: an entry of " + object->name + XmlLookup::InSourceFile() +
-                                     " has no Name, skipped");
-        else if (BehaviourFactory::Creator create = BehaviourFactory::Find(name))
-            create(object)->Deserialize(entry);
-        else
-            DebugSystem::LogAndPrint(std::string("LoadBehaviours: unknown behaviour ") + name + " on " + object->name +
-                                     XmlLookup::InSourceFile() + " skipped");
+        if (const char* name = XmlLookup::EntryName(entry, object->name, "LoadBehaviours"))
+        {
+            if (BehaviourFactory::Creator create = BehaviourFactory::Find(name))
+                create(object)->Deserialize(entry);
+            else
+                DebugSystem::LogAndPrint(std::string("LoadBehaviours: unknown behaviour ") + name + " on " +
+                                         object->name + XmlLookup::InSourceFile() + " skipped");
+        }
         entry = entry->NextSiblingElement("Behavior");
     }
 }

@@ -15,18 +15,6 @@ CreatorRegistry<ComponentFactory::Creator>& Registry()
     static CreatorRegistry<ComponentFactory::Creator> registry("ComponentFactory", ComponentFactory::Names);
     return registry;
 }
-
-// The entry's "Name" text; null (with a log line) when it has none, as in
-// hand-edited prefabs, which nobody validates.
-const char* EntryName(const tinyxml2::XMLElement* entry, const GameObject* object, const char* loader)
-{
-    const tinyxml2::XMLElement* name = entry->FirstChildElement("Name");
-    const char* text = name != nullptr ? name->GetText() : nullptr;
-    if (text == nullptr)
-        DebugSystem::LogAndPrint(std::string(loader) + ": an entry of " + object->name + XmlLookup::InSourceFile() +
-                                 " has no Name, skipped");
-    return text;
-}
 } // namespace
 
 bool ComponentFactory::IsTableName(const std::string& name) { return Registry().Contains(name); }
@@ -46,7 +34,7 @@ void FileSystem::LoadComponents(tinyxml2::XMLElement* first, int count, GameObje
         // Fewer entries than the count: the element lookup's own fatal error.
         if (entry == nullptr)
             DebugSystem::ThrowError("Error fetching element: Name");
-        if (const char* name = EntryName(entry, object, "LoadComponents"))
+        if (const char* name = XmlLookup::EntryName(entry, object->name, "LoadComponents"))
         {
             if (std::string(name) == ComponentFactory::ColliderName)
                 collider = entry;

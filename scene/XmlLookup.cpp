@@ -34,6 +34,16 @@ SourceScope::~SourceScope() { sourceFile = std::move(previous); }
 
 std::string InSourceFile() { return sourceFile.empty() ? std::string() : " in " + sourceFile; }
 
+const char* EntryName(const tinyxml2::XMLElement* entry, const std::string& objectName, const char* loader)
+{
+    const tinyxml2::XMLElement* name = entry->FirstChildElement("Name");
+    const char* text = name != nullptr ? name->GetText() : nullptr;
+    if (text == nullptr)
+        DebugSystem::LogAndPrint(std::string(loader) + ": an entry of " + objectName + InSourceFile() +
+                                 " has no Name, skipped");
+    return text;
+}
+
 tinyxml2::XMLElement* Root(tinyxml2::XMLDocument* document)
 {
     return document != nullptr ? document->RootElement() : nullptr;

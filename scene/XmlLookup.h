@@ -32,6 +32,11 @@ bool IntAttribute(const tinyxml2::XMLElement* element, const char* name, int& va
 bool UnsignedAttribute(const tinyxml2::XMLElement* element, const char* name, unsigned& value);
 bool BoolAttribute(const tinyxml2::XMLElement* element, const char* name, bool& value);
 
+// The "Name" text of a component or behaviour entry; null, with a log line
+// naming the loader, the object and the file, when it has none (hand-edited
+// prefabs are not checked before they are read).
+const char* EntryName(const tinyxml2::XMLElement* entry, const std::string& objectName, const char* loader);
+
 // True when the document, printed, parses back: the XML library refuses
 // documents nested deeper than it allows (an object hierarchy some thirty
 // levels deep), and a file that can never be read again must not replace
