@@ -76,17 +76,13 @@ bool Gamepad::Connect()
 
 void Gamepad::Poll()
 {
-    if (connected)
-    {
-        XInputState probe;
-        if (!PadSource::GetState(userIndex, probe))
-            Disconnect();
-    }
+    // One read serves as both the connection probe and the state: a slot
+    // that does not answer leaves the state all zero. Before the first
+    // connection there is no slot to read.
     state = XInputState{};
-    // A slot that does not answer leaves the state all zero; before the
-    // first connection there is no slot to read.
-    if (userIndex >= 0)
-        PadSource::GetState(userIndex, state);
+    const bool answered = userIndex >= 0 && PadSource::GetState(userIndex, state);
+    if (connected && !answered)
+        Disconnect();
 }
 
 void Gamepad::Update(bool force)

@@ -20,12 +20,6 @@ void BuildDefaultsOnce()
     for (int i = 0; i < 4; ++i)
         keyMaps[i].bindings = Input::DefaultBindings(i);
 }
-
-bool KeyDown(KeyCode key)
-{
-    const KeyState state = Input::GetKeyState(key);
-    return state == KeyState::Pressed || (state == KeyState::Held && inputEnabled);
-}
 }
 
 // ---- Key maps and handles ----
@@ -145,13 +139,11 @@ void InputProfile::CheckGamepadConnection()
         return;
     if (gamepad->connected)
     {
-        XInputState probe;
-        if (PadSource::GetState(gamepad->userIndex, probe))
-        {
-            gamepad->Update(false);
+        // The update's own read tells whether the pad still answers; one
+        // that does not is disconnected by it.
+        gamepad->Update(false);
+        if (gamepad->connected)
             return;
-        }
-        gamepad->Disconnect();
     }
     // The record stays assigned to this profile; as the profile no longer
     // reads a pad, the message goes out once.
@@ -170,7 +162,7 @@ float InputProfile::GetAxis(const std::string& control) const
         std::cout << "The control key " << control << " does not exist" << std::endl;
         return 0.0f;
     }
-    return KeyDown(keyMap->bindings.at(control)) ? 1.0f : 0.0f;
+    return Input::IsKeyDown(keyMap->bindings.at(control)) ? 1.0f : 0.0f;
 }
 
 bool InputProfile::GetKey(const std::string& control) const
@@ -182,7 +174,7 @@ bool InputProfile::GetKey(const std::string& control) const
         std::cout << "The control key " << control << " does not exist" << std::endl;
         return false;
     }
-    return KeyDown(keyMap->bindings.at(control));
+    return Input::IsKeyDown(keyMap->bindings.at(control));
 }
 
 bool InputProfile::GetKeyDown(const std::string& control) const
