@@ -389,16 +389,10 @@ void PhysicsSystem::LateUpdate()
 {
     // The contact callbacks may create and destroy colliders and bodies: walk
     // a copy and skip whoever is gone by the time its turn comes.
-    struct Entry
-    {
-        Collider2D* collider;
-        std::uint64_t serial;
-    };
-    std::vector<Entry> colliders;
-    colliders.reserve(allColliders.size());
+    dispatchEntries.clear();
     for (Collider2D* collider : allColliders)
-        colliders.push_back({collider, collider->GetSerial()});
-    for (const Entry& entry : colliders)
+        dispatchEntries.push_back({collider, collider->GetSerial()});
+    for (const DispatchEntry& entry : dispatchEntries)
         if (IsLive(entry.collider, entry.serial))
             entry.collider->DispatchContacts();
 

@@ -168,6 +168,14 @@ private:
     };
     std::vector<TestEntry> pairEntries;
     std::vector<TestEntry> staticEntries;
+    // Per-frame scratch of LateUpdate: the colliders whose contacts are due,
+    // with the serials that tell a collider destroyed by a callback.
+    struct DispatchEntry
+    {
+        Collider2D* collider;
+        std::uint64_t serial;
+    };
+    std::vector<DispatchEntry> dispatchEntries;
     // Velocity reflection and position correction of one body against normal n.
     void RespondAlong(RigidBody2D* body, Vector2 n, Vector2 velocity, float t, float dt);
     // The one-step force that cancels the body's net force along n.
