@@ -380,7 +380,6 @@ void ParticleRenderer::DrawParticles()
     glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->name : 0);
     glUniform1i(u.tex, 0);
 
-    SplitScreenViews& views = graphics->views;
     auto drawIn = [&](const Vector2& position, const Vector2& size, const Vector2& centre, const Matrix3& m) {
         if (size.x == 0.0f || size.y == 0.0f)
             return;
@@ -401,28 +400,9 @@ void ParticleRenderer::DrawParticles()
         Matrix3 m = drawMatrix;
         m.m[0][2] = p.position.x;
         m.m[1][2] = p.position.y;
-        if (views.editorViewport)
-        {
-            const CameraView& editor = views.views[SplitScreenViews::EditorView];
-            views.ApplyScissor(SplitScreenViews::EditorPanelScissor);
-            drawIn(editor.position, editor.size, editor.centre, m);
-            const std::size_t cameras = graphics->ActiveCameras().size();
-            const float k = cameras > 2 ? 0.5f : 1.0f;
-            for (std::size_t c = 0; c < cameras && c < 4; ++c)
-            {
-                const CameraView& view = views.views[c];
-                views.ApplyScissor(SplitScreenViews::FirstPreviewScissor + static_cast<int>(c));
-                drawIn(view.position, view.size * (8.0f * k), {0.32f * static_cast<float>(c) - 0.5f, -0.8f}, m);
-            }
-            continue;
-        }
-        const int n = views.mode < 1 ? 1 : (views.mode > 4 ? 4 : views.mode);
-        for (int v = 0; v < n; ++v)
-        {
-            const CameraView& view = views.views[v];
-            views.ApplyScissor(v);
-            drawIn(view.position, view.size, view.centre, m);
-        }
+        graphics->views.ForEachWorldView(
+            graphics->ActiveCameras().size(),
+            [&](const Vector2& position, const Vector2& size, const Vector2& centre) { drawIn(position, size, centre, m); });
     }
 }
 

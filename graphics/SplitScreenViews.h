@@ -2,6 +2,8 @@
 #include "engine/Matrix3.h"
 #include "engine/Vector2.h"
 
+#include <cstddef>
+
 class Background;
 
 // One view: a rectangle of world pixels mapped into a part of the window.
@@ -53,6 +55,38 @@ public:
     // through the matrix into a view: device = (pixel - position) / size + centre.
     static void BuildProjection(const Matrix3& matrix, const Vector2& position, const Vector2& size,
                                 const Vector2& centre, float out[16]);
+
+    // Calls draw(position, size, centre) for each view a world entry shows
+    // in, with that view's scissor applied: in the editor the editor view and
+    // a preview of each active player camera (at most four), otherwise the
+    // player views of the mode.
+    template <typename Draw>
+    void ForEachWorldView(std::size_t activeCameras, Draw&& draw) const
+    {
+        if (editorViewport)
+        {
+            const CameraView& editor = views[EditorView];
+            ApplyScissor(EditorPanelScissor);
+            draw(editor.position, editor.size, editor.centre);
+            for (std::size_t i = 0; i < activeCameras && i < 4; ++i)
+            {
+                ApplyScissor(FirstPreviewScissor + static_cast<int>(i));
+                draw(views[i].position, views[i].size * PreviewScale(activeCameras), PreviewCentre(i));
+            }
+            return;
+        }
+        const int n = mode < 1 ? 1 : (mode > 4 ? 4 : mode);
+        for (int i = 0; i < n; ++i)
+        {
+            ApplyScissor(i);
+            draw(views[i].position, views[i].size, views[i].centre);
+        }
+    }
+
+    // The editor's previews of the player views: each view's size is scaled
+    // so the whole view fits its small rectangle along the bottom of the panel.
+    static float PreviewScale(std::size_t activeCameras) { return activeCameras > 2 ? 4.0f : 8.0f; }
+    static Vector2 PreviewCentre(std::size_t index) { return {0.32f * static_cast<float>(index) - 0.5f, -0.8f}; }
 
     CameraView views[ViewCount];
     bool editorViewport = false;

@@ -268,29 +268,10 @@ void SpriteComponent::Draw(bool active)
     matrix = owner->transform.GetRenderMatrix();
     SetSpriteUniforms();
 
-    SplitScreenViews& views = graphics->views;
-    if (views.editorViewport)
-    {
-        const CameraView& editor = views.views[SplitScreenViews::EditorView];
-        views.ApplyScissor(SplitScreenViews::EditorPanelScissor);
-        DrawMapped(editor.position, editor.size, editor.centre);
-        const std::size_t cameras = graphics->ActiveCameras().size();
-        const float k = cameras > 2 ? 0.5f : 1.0f;
-        for (std::size_t i = 0; i < cameras && i < 4; ++i)
-        {
-            const CameraView& view = views.views[i];
-            views.ApplyScissor(SplitScreenViews::FirstPreviewScissor + static_cast<int>(i));
-            DrawMapped(view.position, view.size * (8.0f * k), {0.32f * static_cast<float>(i) - 0.5f, -0.8f});
-        }
-        return;
-    }
-    const int n = views.mode < 1 ? 1 : (views.mode > 4 ? 4 : views.mode);
-    for (int i = 0; i < n; ++i)
-    {
-        const CameraView& view = views.views[i];
-        views.ApplyScissor(i);
-        DrawMapped(view.position, view.size, view.centre);
-    }
+    graphics->views.ForEachWorldView(graphics->ActiveCameras().size(),
+                                     [this](const Vector2& position, const Vector2& size, const Vector2& centre) {
+                                         DrawMapped(position, size, centre);
+                                     });
 }
 
 bool SpriteComponent::MatrixContains(float x, float y) const

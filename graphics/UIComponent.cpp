@@ -97,11 +97,11 @@ void UIComponent::DrawUI(bool active)
         GraphicsSystem::ScissorWholeWindow();
         DrawMapped(origin, editor.baseSize, editor.centre);
         const std::size_t cameras = graphics->ActiveCameras().size();
-        const float k = cameras > 2 ? 0.5f : 1.0f;
         for (std::size_t i = 0; i < cameras && i < 4; ++i)
         {
             views.ApplyScissor(SplitScreenViews::FirstPreviewScissor + static_cast<int>(i));
-            DrawMapped(origin, views.views[i].size * (8.0f * k), {0.32f * static_cast<float>(i) - 0.5f, -0.8f});
+            DrawMapped(origin, views.views[i].size * SplitScreenViews::PreviewScale(cameras),
+                       SplitScreenViews::PreviewCentre(i));
         }
         return;
     }
