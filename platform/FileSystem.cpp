@@ -351,6 +351,11 @@ std::string FileSystem::GetUserFolder()
     return folder;
 }
 
+std::string FileSystem::UserFilePath(const std::string& name)
+{
+    return (UserFolder.empty() ? GetUserFolder() : UserFolder) + name;
+}
+
 // ---- Document cache ----
 
 tinyxml2::XMLDocument* FileSystem::FetchDocument(const std::string& path)
@@ -574,8 +579,7 @@ bool FileSystem::EnsureUserCopy(const std::string& name)
         DebugSystem::LogAndPrint("FileSystem::EnsureUserCopy: \"" + name + "\" is not a file name");
         return false;
     }
-    const std::string userFolder = UserFolder.empty() ? GetUserFolder() : UserFolder;
-    const std::string userPath = userFolder + name;
+    const std::string userPath = UserFilePath(name);
     const std::string resolvedUser = ResolvePath(userPath);
 
     tinyxml2::XMLDocument user;

@@ -52,6 +52,9 @@ public:
     // ~/Documents), created with its parents; without a usable home, the
     // working directory's "UserData/", also created. Ends with '/'.
     static std::string GetUserFolder();
+    // UserFolder + name; before the service has set UserFolder (the window
+    // and input settings are read earlier) the folder is found on the spot.
+    static std::string UserFilePath(const std::string& name);
 
     // ---- Document cache ----
     // The cached document for path (loaded once per run); never null. The key

@@ -52,9 +52,7 @@ bool InTable(KeyCode key)
 
 const char* const shippedInputSettings = "Data/Configurations/Inputs.xml";
 
-// UserFolder is set once the file service exists; the window settings are
-// read before that.
-std::string SettingsPath() { return (UserFolder.empty() ? FileSystem::GetUserFolder() : UserFolder) + "Inputs.xml"; }
+std::string SettingsPath() { return FileSystem::UserFilePath("Inputs.xml"); }
 
 const tinyxml2::XMLElement* FirstProfile(tinyxml2::XMLDocument* document)
 {

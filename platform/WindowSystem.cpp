@@ -52,9 +52,7 @@ std::vector<unsigned>& CharacterQueue()
     return queue;
 }
 
-// UserFolder is set once the file service exists; the window settings are
-// read before that.
-std::string SettingsPath() { return (UserFolder.empty() ? FileSystem::GetUserFolder() : UserFolder) + "Window.xml"; }
+std::string SettingsPath() { return FileSystem::UserFilePath("Window.xml"); }
 
 void QuitEngine()
 {
