@@ -185,6 +185,15 @@ void Collider2D::ClearContacts()
 
 void Collider2D::DispatchContacts()
 {
+    // With nobody to call, the roll-over alone reuses both lists' storage.
+    PhysicsSystem* physics = PhysicsSystem::Get();
+    if (physics == nullptr || !IsUsable() || owner->runningBehaviours.empty())
+    {
+        previousContacts.swap(currentContacts);
+        currentContacts.clear();
+        return;
+    }
+
     // Roll over first: callbacks that destroy a partner then find the lists
     // already in their next state, and a collider destroyed by its own
     // callback leaves nothing half done.
@@ -192,10 +201,6 @@ void Collider2D::DispatchContacts()
     std::vector<Collider2D*> previous = std::move(previousContacts);
     currentContacts.clear();
     previousContacts = current;
-
-    PhysicsSystem* physics = PhysicsSystem::Get();
-    if (physics == nullptr || !IsUsable() || owner->runningBehaviours.empty())
-        return;
 
     // Every listed collider is alive now; remember who it is before calling out.
     std::vector<std::uint64_t> currentSerials;
