@@ -18,7 +18,6 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -42,16 +41,6 @@ void SortByLayer(std::vector<RenderingBase*>& list)
                      [](const RenderingBase* a, const RenderingBase* b) { return a->layer < b->layer; });
 }
 
-// Box test on a sprite matrix, edges included. The extents are taken as
-// magnitudes so a flipped sprite can be hit like any other.
-bool MatrixHit(const Matrix3& m, float x, float y)
-{
-    const float halfWidth = std::fabs(m.m[0][0]) * 0.5f;
-    const float halfHeight = std::fabs(m.m[1][1]) * 0.5f;
-    return m.m[0][2] - halfWidth <= x && x <= m.m[0][2] + halfWidth && m.m[1][2] - halfHeight <= y &&
-           y <= m.m[1][2] + halfHeight;
-}
-
 // The owner of the topmost active R of the list (drawn last, so searched from
 // the end) whose quad holds the point.
 template <typename R>
@@ -66,7 +55,7 @@ GameObject* TopmostHit(const std::vector<RenderingBase*>& list, int kind, float 
         if (renderer == nullptr || !renderer->active || renderer->owner == nullptr ||
             !renderer->owner->IsActiveInHierarchy())
             continue;
-        if (MatrixHit(renderer->sprite.matrix, x, y))
+        if (renderer->sprite.MatrixContains(x, y))
             return renderer->owner;
     }
     return nullptr;
