@@ -70,10 +70,7 @@ GameObject* ObjectManager::CreateTemplateObject(const std::string& name, Vector2
 {
     GameObject* object = new GameObject(name);
     object->transform.SetParent(parent);
-    if (parent != nullptr)
-        object->transform.SetLocalPosition(position);
-    else
-        object->transform.SetWorldPosition(position);
+    object->transform.SetLocalPosition(position);
     return object;
 }
 
@@ -151,10 +148,8 @@ void ObjectManager::PlaceCopy(GameObject* copy, Vector2 position, GameObject* pa
 {
     copy->name += "(Clone)";
     copy->transform.SetParent(parent);
-    if (parent != nullptr)
-        copy->transform.SetLocalPosition(position);
-    else
-        copy->transform.SetWorldPosition(position);
+    // Without a parent, local and world space are the same.
+    copy->transform.SetLocalPosition(position);
 }
 
 namespace
