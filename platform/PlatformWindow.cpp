@@ -28,14 +28,18 @@ void ReadScreenSize()
     }
 }
 
-void PlaceWindowed(int width, int height)
+// The windowed position is truncated from the centred float position.
+SDL_Point CentredOnScreen(int width, int height)
 {
     ReadScreenSize();
-    // The windowed position is truncated from the centred float position.
-    const int x = static_cast<int>((screenWidth - width) * 0.5f);
-    const int y = static_cast<int>((screenHeight - height) * 0.5f);
+    return {static_cast<int>((screenWidth - width) * 0.5f), static_cast<int>((screenHeight - height) * 0.5f)};
+}
+
+void PlaceWindowed(int width, int height)
+{
+    const SDL_Point position = CentredOnScreen(width, height);
     SDL_SetWindowSize(window, width, height);
-    SDL_SetWindowPosition(window, x, y);
+    SDL_SetWindowPosition(window, position.x, position.y);
 }
 }
 
@@ -62,10 +66,8 @@ bool PlatformWindow::Create(const std::string& title, int width, int height, boo
     flags |= hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    ReadScreenSize();
-    const int x = static_cast<int>((screenWidth - width) * 0.5f);
-    const int y = static_cast<int>((screenHeight - height) * 0.5f);
-    window = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
+    const SDL_Point position = CentredOnScreen(width, height);
+    window = SDL_CreateWindow(title.c_str(), position.x, position.y, width, height, flags);
     if (window == nullptr)
     {
         DebugSystem::LogAndPrint(std::string("PlatformWindow::Create: ") + SDL_GetError());
