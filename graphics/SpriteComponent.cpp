@@ -177,14 +177,7 @@ void SpriteComponent::PlayAnimation(const std::string& animationName)
     const AnimationFrame* animation = FindAnimation(animationName);
     if (animation == nullptr)
         return;
-    currentColumn = static_cast<int>(animation->startColumn);
-    currentRow = static_cast<int>(animation->startRow);
-    UpdateUVOffset();
-    range[0] = animation->startColumn;
-    range[1] = animation->startRow;
-    range[2] = animation->endColumn;
-    range[3] = animation->endRow;
-    playing = true;
+    PlayRange(animation->startColumn, animation->startRow, animation->endColumn, animation->endRow);
     framesPerSecond = static_cast<int>(animation->speed);
     currentAnimation = animationName;
     if (framesPerSecond < 1)

@@ -92,14 +92,7 @@ void UIRenderer::PlayAnimation(const std::string& animationName)
     const AnimationFrame* animation = sprite.FindAnimation(animationName);
     if (animation == nullptr)
         return;
-    sprite.currentColumn = static_cast<int>(animation->startColumn);
-    sprite.currentRow = static_cast<int>(animation->startRow);
-    sprite.UpdateUVOffset();
-    sprite.range[0] = animation->startColumn;
-    sprite.range[1] = animation->startRow;
-    sprite.range[2] = animation->endColumn;
-    sprite.range[3] = animation->endRow;
-    sprite.playing = true;
+    sprite.PlayRange(animation->startColumn, animation->startRow, animation->endColumn, animation->endRow);
     sprite.framesPerSecond = static_cast<int>(animation->speed);
 }
 
