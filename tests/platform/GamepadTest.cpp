@@ -63,15 +63,6 @@ private:
     SDL_Joystick* joystick = nullptr;
     SDL_JoystickID id = -1;
 };
-
-std::string CaptureStdout(const std::function<void()>& action)
-{
-    std::ostringstream captured;
-    std::streambuf* previous = std::cout.rdbuf(captured.rdbuf());
-    action();
-    std::cout.rdbuf(previous);
-    return captured.str();
-}
 }
 
 class Gamepads : public PlatformTest

@@ -10,15 +10,6 @@
 
 namespace
 {
-std::string CaptureStdout(const std::function<void()>& action)
-{
-    std::ostringstream captured;
-    std::streambuf* previous = std::cout.rdbuf(captured.rdbuf());
-    action();
-    std::cout.rdbuf(previous);
-    return captured.str();
-}
-
 std::string FatalText(const std::function<void()>& action)
 {
     try
