@@ -14,6 +14,7 @@
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
 #include <stb/stb_image_write.h>
 
 #include <array>
@@ -37,6 +38,19 @@ inline bool EnsureContext()
         return GLContext::Create(error);
     }();
     return ready;
+}
+
+// A GUI context for drawing editor panels without a GUI back end: no
+// settings file, a fixed frame time and a built font atlas.
+inline void CreateGuiContext()
+{
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1280.0f, 720.0f);
+    io.DeltaTime = 1.0f / 60.0f;
+    io.Fonts->Build();
 }
 
 using Rgba = std::array<int, 4>;

@@ -15,16 +15,7 @@ protected:
     void SetUp() override
     {
         ParticleTest::SetUp();
-        IMGUI_CHECKVERSION();
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(1280.0f, 720.0f);
-        io.DeltaTime = 1.0f / 60.0f;
-        unsigned char* atlas = nullptr;
-        int w = 0;
-        int h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&atlas, &w, &h);
+        gfxtest::CreateGuiContext();
     }
 
     void TearDown() override

@@ -10,15 +10,7 @@ using namespace gfxtest;
 
 TEST_F(GraphicsTest, InspectorsDrawInsideAGuiFrame)
 {
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1280.0f, 720.0f);
-    io.DeltaTime = 1.0f / 60.0f;
-    unsigned char* atlas = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&atlas, &w, &h);
+    CreateGuiContext();
 
     GameObject* object = MakeObject("inspected");
     auto* sprite = object->AddComponent<SpriteRenderer>();

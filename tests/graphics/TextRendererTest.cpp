@@ -330,12 +330,7 @@ TEST_F(TextTest, FactoryMakesTheComponentAndDestructionLeavesTheLists)
 // holds the text, and the panel keeps the glyphs in step with the buffer.
 TEST_F(TextTest, InspectorLayerSortsOnlyItsOwnList)
 {
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(800, 600);
-    io.IniFilename = nullptr;
-    io.DeltaTime = 1.0f / 60.0f;
-    io.Fonts->Build();
+    CreateGuiContext();
     auto inspect = [](TextRenderer* text) {
         ImGui::NewFrame();
         ImGui::Begin("Inspector");
