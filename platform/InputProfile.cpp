@@ -20,6 +20,15 @@ void BuildDefaultsOnce()
     for (int i = 0; i < 4; ++i)
         keyMaps[i].bindings = Input::DefaultBindings(i);
 }
+
+// The key map's binding of control, or null when there is no map or no such control.
+const KeyCode* BoundKey(const KeyMap* map, const std::string& control)
+{
+    if (map == nullptr)
+        return nullptr;
+    const auto found = map->bindings.find(control);
+    return found == map->bindings.end() ? nullptr : &found->second;
+}
 }
 
 // ---- Key maps and handles ----
@@ -157,34 +166,37 @@ float InputProfile::GetAxis(const std::string& control) const
 {
     if (isGamepad && gamepad != nullptr)
         return gamepad->GetAxis(control);
-    if (keyMap == nullptr || keyMap->bindings.find(control) == keyMap->bindings.end())
+    const KeyCode* key = BoundKey(keyMap, control);
+    if (key == nullptr)
     {
         std::cout << "The control key " << control << " does not exist" << std::endl;
         return 0.0f;
     }
-    return Input::IsKeyDown(keyMap->bindings.at(control)) ? 1.0f : 0.0f;
+    return Input::IsKeyDown(*key) ? 1.0f : 0.0f;
 }
 
 bool InputProfile::GetKey(const std::string& control) const
 {
     if (isGamepad && gamepad != nullptr)
         return gamepad->GetKey(control);
-    if (keyMap == nullptr || keyMap->bindings.find(control) == keyMap->bindings.end())
+    const KeyCode* key = BoundKey(keyMap, control);
+    if (key == nullptr)
     {
         std::cout << "The control key " << control << " does not exist" << std::endl;
         return false;
     }
-    return Input::IsKeyDown(keyMap->bindings.at(control));
+    return Input::IsKeyDown(*key);
 }
 
 bool InputProfile::GetKeyDown(const std::string& control) const
 {
     if (isGamepad && gamepad != nullptr)
         return gamepad->GetKeyDown(control);
-    if (keyMap == nullptr || keyMap->bindings.find(control) == keyMap->bindings.end())
+    const KeyCode* key = BoundKey(keyMap, control);
+    if (key == nullptr)
     {
         std::cout << "No such control key found" << std::endl;
         return false;
     }
-    return Input::GetKeyState(keyMap->bindings.at(control)) == KeyState::Pressed && inputEnabled;
+    return Input::IsKeyTriggered(*key);
 }
