@@ -85,12 +85,6 @@ void Camera::UpdateView()
     CameraView& view = graphics->views.views[cameraNumber];
     const Vector2 position = owner->transform.GetWorldPosition();
     view.position = {position.x * 100.0f, position.y * 100.0f};
-    Vector2 scale = owner->transform.GetLocalScale();
-    for (GameObject* ancestor = owner->transform.GetParent(); ancestor != nullptr;
-         ancestor = ancestor->transform.GetParent())
-    {
-        const Vector2 s = ancestor->transform.GetLocalScale();
-        scale = {scale.x * s.x, scale.y * s.y};
-    }
+    const Vector2 scale = owner->transform.GetWorldScale();
     view.size = {view.baseSize.x * scale.x, view.baseSize.y * scale.y};
 }
