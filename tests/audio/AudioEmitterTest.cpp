@@ -16,19 +16,14 @@
 
 namespace
 {
-class AudioEmitterTest : public ::testing::Test
+class AudioEmitterTest : public AudioServiceTest
 {
 protected:
     void SetUp() override
     {
-        savedData = DataFolder;
-        savedUser = UserFolder;
-        DataFolder = folder.path + "data/";
-        UserFolder = folder.path + "user/";
-        std::filesystem::create_directories(UserFolder);
+        AudioServiceTest::SetUp();
         WriteConstantWav(DataFolder + "Audio/SFX_Click.wav", 4800);
         WriteConstantWav(DataFolder + "Audio/SFX_Pop.wav", 2400, 8192);
-        AudioSystem::SetOutputMode(MixerOutput::Manual);
         audio = std::make_unique<AudioSystem>();
         testing::internal::CaptureStdout();
         audio->Initialize();
@@ -40,17 +35,7 @@ protected:
     void TearDown() override
     {
         object.reset();
-        audio.reset();
-        AudioSystem::SetOutputMode(MixerOutput::Device);
-        DataFolder = savedData;
-        UserFolder = savedUser;
-    }
-
-    float RenderLeft(int frames = 1)
-    {
-        std::vector<float> out(static_cast<std::size_t>(2 * frames));
-        audio->GetMixer()->Render(out.data(), frames);
-        return out[static_cast<std::size_t>(2 * frames - 2)];
+        AudioServiceTest::TearDown();
     }
 
     int SlotsInUse()
@@ -59,9 +44,6 @@ protected:
         return group != nullptr ? static_cast<int>(std::count(group->inUse.begin(), group->inUse.end(), true)) : 0;
     }
 
-    TempFolder folder;
-    std::string savedData, savedUser;
-    std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<GameObject> object;
     AudioEmitter* emitter = nullptr;
 };

@@ -30,33 +30,25 @@ std::string SoundXml(const char* master, const char* bgm, const char* sfx)
            "</SFX>\n</Sound>\n";
 }
 
-class AudioSystemTest : public ::testing::Test
+class AudioSystemTest : public AudioServiceTest
 {
 protected:
     void SetUp() override
     {
-        savedData = DataFolder;
-        savedUser = UserFolder;
-        DataFolder = folder.path + "data/";
-        UserFolder = folder.path + "user/";
-        std::filesystem::create_directories(UserFolder);
+        AudioServiceTest::SetUp();
         WriteText(DataFolder + "Configurations/Sound.xml", SoundXml("1.0", "0.5", "0.8"));
         // 0.1 s clips at the output rate, so lengths are frame counts.
         WriteConstantWav(DataFolder + "Audio/SFX_Pop.wav", 4800);
         WriteConstantWav(DataFolder + "Audio/BGM_Loop.wav", 4800);
         WriteConstantWav(DataFolder + "Audio/a_long.WAV", 48000);
         WriteText(DataFolder + "Audio/notes.txt", "not a sound");
-        AudioSystem::SetOutputMode(MixerOutput::Manual);
         Time::frameTime = 1.0f / 60.0f;
     }
 
     void TearDown() override
     {
         objects.clear();
-        audio.reset();
-        AudioSystem::SetOutputMode(MixerOutput::Device);
-        DataFolder = savedData;
-        UserFolder = savedUser;
+        AudioServiceTest::TearDown();
     }
 
     AudioSystem& Start()
@@ -72,13 +64,6 @@ protected:
         return objects.back()->AddComponent<AudioEmitter>();
     }
 
-    float RenderLeft(int frames = 1)
-    {
-        std::vector<float> out(static_cast<std::size_t>(2 * frames));
-        audio->GetMixer()->Render(out.data(), frames);
-        return out[static_cast<std::size_t>(2 * frames - 2)];
-    }
-
     float MusicVolume() const
     {
         float volume = -1.0f;
@@ -86,9 +71,6 @@ protected:
         return volume;
     }
 
-    TempFolder folder;
-    std::string savedData, savedUser;
-    std::unique_ptr<AudioSystem> audio;
     std::vector<std::unique_ptr<GameObject>> objects;
 };
 

@@ -1,11 +1,15 @@
 #pragma once
-// Temporary folders and small WAV files for the audio tests.
+// Temporary folders, small WAV files and the service fixture for the audio tests.
+#include "audio/AudioSystem.h"
+#include "platform/FileSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,3 +101,41 @@ inline void WriteConstantWav(const std::string& path, int frames, std::int16_t v
 {
     WriteWav(path, rate, 1, std::vector<std::int16_t>(static_cast<std::size_t>(frames), value));
 }
+
+// The service tests' base: the data and user folders in a temporary folder
+// and the mixer in manual output, so the tests pull the mix themselves; both
+// are put back afterwards. Fixtures release their objects before calling
+// TearDown, which ends the service.
+class AudioServiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        savedData = DataFolder;
+        savedUser = UserFolder;
+        DataFolder = folder.path + "data/";
+        UserFolder = folder.path + "user/";
+        std::filesystem::create_directories(UserFolder);
+        AudioSystem::SetOutputMode(MixerOutput::Manual);
+    }
+
+    void TearDown() override
+    {
+        audio.reset();
+        AudioSystem::SetOutputMode(MixerOutput::Device);
+        DataFolder = savedData;
+        UserFolder = savedUser;
+    }
+
+    // Mixes frames and returns the left sample of the last one.
+    float RenderLeft(int frames = 1)
+    {
+        std::vector<float> out(static_cast<std::size_t>(2 * frames));
+        audio->GetMixer()->Render(out.data(), frames);
+        return out[static_cast<std::size_t>(2 * frames - 2)];
+    }
+
+    TempFolder folder;
+    std::string savedData, savedUser;
+    std::unique_ptr<AudioSystem> audio;
+};
