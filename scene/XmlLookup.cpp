@@ -26,8 +26,6 @@ bool ReadsBack(const tinyxml2::XMLDocument& document, std::string& reason)
     return false;
 }
 
-const std::string& SourceFile() { return sourceFile; }
-
 SourceScope::SourceScope(std::string file) : previous(std::move(sourceFile)) { sourceFile = std::move(file); }
 
 SourceScope::~SourceScope() { sourceFile = std::move(previous); }

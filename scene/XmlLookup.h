@@ -43,11 +43,10 @@ const char* EntryName(const tinyxml2::XMLElement* entry, const std::string& obje
 // one that can. Otherwise false, with the library's reason in reason.
 bool ReadsBack(const tinyxml2::XMLDocument& document, std::string& reason);
 
-// The file whose objects are being read, so that the factories' log lines can
-// name it; empty while nothing is being read from a file (a copy in memory).
-const std::string& SourceFile();
-// Names the file for as long as it lives; scopes nest (a prefab instantiated
-// while a level is read names the prefab until it is done).
+// Names the file whose objects are being read, for as long as it lives, so
+// that the factories' log lines can name it; an empty name stands for a copy
+// in memory. Scopes nest (a prefab instantiated while a level is read names
+// the prefab until it is done).
 class SourceScope
 {
 public:
