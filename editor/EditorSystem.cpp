@@ -34,6 +34,8 @@ void EditorSystem::Initialize()
 
 EditorSystem* EditorSystem::Get() { return instance; }
 
+// The texture picker arrives with the editor's panels; until then there are
+// no lists to rebuild.
 void EditorSystem::RefreshTextureFileList() {}
 
 void EditorSystem::AddTextureToLibrary(bool alpha, const std::string& name, const std::string& path,
