@@ -73,7 +73,6 @@ public:
     int LoadShader(const std::string& vertexName, const std::string& fragmentName);
     Shader& GetShader(int index) { return shaders[static_cast<std::size_t>(index)]; }
     Shader* MainShader() { return shaders.empty() ? nullptr : &shaders.front(); }
-    std::size_t ShaderCount() const { return shaders.size(); }
 
     // ---- Draw lists ----
     // Renderer components call these from their constructors and destructors.

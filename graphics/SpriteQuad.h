@@ -13,7 +13,6 @@ struct SpriteQuad
     void Destroy();
     // Draws the 6 indices; the program, uniforms and texture are set by the caller.
     void Draw() const;
-    bool IsCreated() const { return vertexArray != 0; }
 
     unsigned vertexArray = 0;
     unsigned vertexBuffer = 0;

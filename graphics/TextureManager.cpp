@@ -34,12 +34,7 @@ std::vector<unsigned char> PlaceholderPixels(int channels)
 
 TextureManager::TextureManager() = default;
 
-TextureManager::~TextureManager()
-{
-    cache.clear();
-    animationFrames.clear();
-    library.clear();
-}
+TextureManager::~TextureManager() = default;
 
 std::string TextureManager::MakeKey(const std::string& path, bool mirrored, bool alpha)
 {
