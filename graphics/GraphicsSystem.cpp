@@ -254,19 +254,8 @@ void GraphicsSystem::SwapBuffers()
     GLContext::Swap();
 }
 
-void GraphicsSystem::ResetPlayerViews()
-{
-    views.mode = 1;
-    views.views[0].centre = {0.0f, 0.0f};
-    for (int i = 0; i < 4; ++i)
-    {
-        CameraView& view = views.views[i];
-        view.position = {0.0f, 0.0f};
-        view.size = {960.0f, 540.0f};
-        view.baseSize = {960.0f, 540.0f};
-        view.zoomRate = {0.00016f, 0.000045f};
-    }
-}
+// The single-view layout is exactly the records start-up and a level switch want.
+void GraphicsSystem::ResetPlayerViews() { views.SetSplitScreen(1); }
 
 void GraphicsSystem::SetUpStartScreen()
 {

@@ -270,3 +270,27 @@ TEST_F(GraphicsTest, F12TogglesTheFrameRateReadoutOnlyWithInputEnabled)
     keyStates[f12] = KeyState::Up;
     inputEnabled = savedEnabled;
 }
+
+// Start-up and every level switch put the four player views back to one
+// full-window view of 960 x 540 at the origin, whatever the cameras left.
+TEST_F(GraphicsTest, ResetPlayerViewsRestoresTheStartRecords)
+{
+    graphics->views.SetSplitScreen(4);
+    for (int i = 0; i < 4; ++i)
+    {
+        graphics->views.views[i].position = {50.0f, -20.0f};
+        graphics->views.views[i].size = {10.0f, 10.0f};
+    }
+    graphics->ResetPlayerViews();
+    EXPECT_EQ(graphics->views.mode, 1);
+    EXPECT_EQ(graphics->views.views[0].centre, Vector2(0.0f, 0.0f));
+    for (int i = 0; i < 4; ++i)
+    {
+        const CameraView& view = graphics->views.views[i];
+        SCOPED_TRACE("view " + std::to_string(i));
+        EXPECT_EQ(view.position, Vector2(0.0f, 0.0f));
+        EXPECT_EQ(view.size, Vector2(960.0f, 540.0f));
+        EXPECT_EQ(view.baseSize, Vector2(960.0f, 540.0f));
+        EXPECT_EQ(view.zoomRate, Vector2(0.00016f, 0.000045f));
+    }
+}
