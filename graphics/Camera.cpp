@@ -38,7 +38,8 @@ void Camera::Deserialize(tinyxml2::XMLElement* element)
 void Camera::Inspect()
 {
     ImGui::Checkbox("Camera Active", &active);
-    const int count = GraphicsSystem::activeCameraCount;
+    const GraphicsSystem* graphics = GraphicsSystem::Get();
+    const int count = graphics != nullptr ? graphics->ActiveCameraCount() : 0;
     float number = static_cast<float>(cameraNumber);
     ImGui::SliderFloat("CameraNo. :", &number, 0.0f, static_cast<float>(count - 1), "%.0f");
     cameraNumber = static_cast<int>(number);
@@ -65,15 +66,16 @@ bool Camera::Activate()
         return false;
     // There are four player views; a fifth camera would draw through the
     // screen view and lay the split screen out for no mode at all.
-    if (GraphicsSystem::activeCameraCount >= 4)
+    const int count = graphics->ActiveCameraCount();
+    if (count >= 4)
     {
         DebugSystem::LogAndPrint("Camera::Activate : a fifth camera on \"" + owner->name +
                                  "\" was refused; there are four player views");
         return false;
     }
-    cameraNumber = GraphicsSystem::activeCameraCount;
-    ++GraphicsSystem::activeCameraCount;
-    graphics->views.SetSplitScreen(GraphicsSystem::activeCameraCount);
+    // The graphics service lists this camera as soon as it says yes.
+    cameraNumber = count;
+    graphics->views.SetSplitScreen(count + 1);
     return true;
 }
 

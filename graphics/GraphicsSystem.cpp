@@ -64,7 +64,6 @@ GameObject* TopmostHit(const std::vector<RenderingBase*>& list, int kind, float 
 
 std::uint64_t GraphicsSystem::drawCalls = 0;
 bool GraphicsSystem::showFps = false;
-int GraphicsSystem::activeCameraCount = 0;
 
 // ---- Construction and teardown ----
 
@@ -74,7 +73,6 @@ GraphicsSystem::GraphicsSystem()
         DebugSystem::ThrowError("Graphics System instantiated multiple times.");
     instance = this;
     showFps = false;
-    activeCameraCount = 0;
 }
 
 GraphicsSystem::~GraphicsSystem()
@@ -183,7 +181,6 @@ void GraphicsSystem::ResetSystem()
     worldList.clear();
     uiList.clear();
     activeCameras.clear();
-    activeCameraCount = 0;
 }
 
 // ---- Frame ----
@@ -366,9 +363,8 @@ void GraphicsSystem::RemoveCamera(Camera* camera)
     auto found = std::find(activeCameras.begin(), activeCameras.end(), camera);
     if (found == activeCameras.end())
         return;
-    --activeCameraCount;
-    views.SetSplitScreen(activeCameraCount);
     activeCameras.erase(found);
+    views.SetSplitScreen(ActiveCameraCount());
 }
 
 // ---- Picking ----

@@ -96,6 +96,8 @@ public:
     // and the pending ones.
     void RemoveCamera(Camera* camera);
     const std::vector<Camera*>& ActiveCameras() const { return activeCameras; }
+    // Player cameras active now.
+    int ActiveCameraCount() const { return static_cast<int>(activeCameras.size()); }
     const std::vector<Camera*>& PendingCameras() const { return pendingCameras; }
 
     // ---- Picking ----
@@ -120,8 +122,6 @@ public:
     static std::uint64_t drawCalls;
     // The FPS readout, toggled by F12.
     static bool showFps;
-    // Player cameras active now.
-    static int activeCameraCount;
 
     TextureManager textureManager;
     SplitScreenViews views;

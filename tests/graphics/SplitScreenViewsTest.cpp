@@ -95,7 +95,7 @@ TEST_F(GraphicsTest, CamerasTakeViewsInActivationOrderAndInactiveOnesAreDropped)
     a->RemoveComponent<Camera>();
     EXPECT_EQ(graphics->views.mode, 1);
     EXPECT_EQ(second->cameraNumber, 1);
-    EXPECT_EQ(GraphicsSystem::activeCameraCount, 1);
+    EXPECT_EQ(graphics->ActiveCameraCount(), 1);
     b->RemoveComponent<Camera>();
     EXPECT_EQ(graphics->views.mode, 0);
 }
