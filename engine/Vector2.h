@@ -24,3 +24,6 @@ struct Vector2
     constexpr bool operator==(const Vector2& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const Vector2& o) const { return !(*this == o); }
 };
+
+// Both components are finite numbers (neither infinite nor NaN).
+inline bool Finite(const Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }

@@ -30,8 +30,6 @@ bool Contains(const std::vector<Collider2D*>& list, const Collider2D* item)
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-
 std::string OwnerName(const Collider2D* collider)
 {
     return collider->owner != nullptr ? collider->owner->name : std::string("(no object)");

@@ -7,8 +7,6 @@ namespace
 {
 constexpr float DegreesToRadians = 0.017453292f;
 
-bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-
 // The smaller of two sweep results; a NaN never wins.
 float EarlierHit(float a, float b)
 {

@@ -19,8 +19,6 @@ const ComponentRegistration<RigidBody2D> registration("RigidBody2D");
 // The loader's floor for a mass that is not positive.
 constexpr float MassFloor = 0.1f;
 
-bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-
 std::string OwnerName(const RigidBody2D* body)
 {
     return body->owner != nullptr ? body->owner->name : std::string("(no object)");
