@@ -30,12 +30,7 @@ const char* const particleObjectName = "##Particle";
 // particle; such a value is refused and the field keeps what it had.
 void ReadFiniteFloat(const tinyxml2::XMLElement* element, const char* key, float& field, const std::string& where)
 {
-    float read = field;
-    if (!ReadXmlFloat(element, key, read))
-        return;
-    if (std::isfinite(read))
-        field = read;
-    else
+    if (ReadXmlFiniteFloat(element, key, field) == XmlRead::NotFinite)
         DebugSystem::LogAndPrint("ParticleEmitter : " + where + " has a non-finite " + key + ", keeping " +
                                  std::to_string(field));
 }

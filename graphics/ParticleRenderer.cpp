@@ -38,12 +38,7 @@ float ValidSlicing(float value, const char* what, const GameObject* owner)
 // colour; it is refused and the field keeps its value.
 void ReadFiniteFloat(const tinyxml2::XMLElement* element, const char* key, float& field, const GameObject* owner)
 {
-    float read = field;
-    if (!ReadXmlFloat(element, key, read))
-        return;
-    if (std::isfinite(read))
-        field = read;
-    else
+    if (ReadXmlFiniteFloat(element, key, field) == XmlRead::NotFinite)
         DebugSystem::LogAndPrint("ParticleRenderer : \"" + OwnerName(owner) + "\" has a non-finite " + key +
                                  ", keeping " + std::to_string(field));
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -258,24 +259,10 @@ void Collider2D::Deserialize(tinyxml2::XMLElement* element)
     ReadXmlBool(element, "Active", active);
     // A value that is not a finite number keeps the field: a NaN size would
     // make the box contain nothing and its radius poison the broad phase.
-    Vector2 value = refScale_;
-    if (ReadXmlVector(element, "refScale_", value))
-    {
-        if (Finite(value))
-            refScale_ = value;
-        else
-            DebugSystem::LogAndPrint("Collider2D: object \"" + OwnerName(this) +
-                                     "\" has a \"refScale_\" that is not a number; kept");
-    }
-    value = Scale;
-    if (ReadXmlVector(element, "Scale", value))
-    {
-        if (Finite(value))
-            Scale = value;
-        else
-            DebugSystem::LogAndPrint("Collider2D: object \"" + OwnerName(this) +
-                                     "\" has a \"Scale\" that is not a number; kept");
-    }
+    for (auto [key, field] : {std::pair<const char*, Vector2*>{"refScale_", &refScale_}, {"Scale", &Scale}})
+        if (ReadXmlFiniteVector(element, key, *field) == XmlRead::NotFinite)
+            DebugSystem::LogAndPrint("Collider2D: object \"" + OwnerName(this) + "\" has a \"" + key +
+                                     "\" that is not a number; kept");
     ReadXmlBool(element, "IsTrigger", IsTrigger);
     ReadXmlInt(element, "Shape", Shape);
 }

@@ -33,23 +33,13 @@ void LogBadValue(const RigidBody2D* body, const char* key)
 // Readers that keep the field when the stored text is "nan" or "inf".
 void ReadFinite(tinyxml2::XMLElement* element, const char* key, float& field, const RigidBody2D* body)
 {
-    float value = field;
-    if (!ReadXmlFloat(element, key, value))
-        return;
-    if (std::isfinite(value))
-        field = value;
-    else
+    if (ReadXmlFiniteFloat(element, key, field) == XmlRead::NotFinite)
         LogBadValue(body, key);
 }
 
 void ReadFinite(tinyxml2::XMLElement* element, const char* key, Vector2& field, const RigidBody2D* body)
 {
-    Vector2 value = field;
-    if (!ReadXmlVector(element, key, value))
-        return;
-    if (Finite(value))
-        field = value;
-    else
+    if (ReadXmlFiniteVector(element, key, field) == XmlRead::NotFinite)
         LogBadValue(body, key);
 }
 

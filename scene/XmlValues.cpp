@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <system_error>
@@ -339,6 +340,28 @@ bool ReadXmlVector(const tinyxml2::XMLElement* parent, const char* key, Vector2&
     const bool x = ParseFloat(element->Attribute("X"), value.x);
     const bool y = ParseFloat(element->Attribute("Y"), value.y);
     return x || y;
+}
+
+XmlRead ReadXmlFiniteFloat(const tinyxml2::XMLElement* parent, const char* key, float& value)
+{
+    float read = value;
+    if (!ReadXmlFloat(parent, key, read))
+        return XmlRead::Absent;
+    if (!std::isfinite(read))
+        return XmlRead::NotFinite;
+    value = read;
+    return XmlRead::Set;
+}
+
+XmlRead ReadXmlFiniteVector(const tinyxml2::XMLElement* parent, const char* key, Vector2& value)
+{
+    Vector2 read = value;
+    if (!ReadXmlVector(parent, key, read))
+        return XmlRead::Absent;
+    if (!Finite(read))
+        return XmlRead::NotFinite;
+    value = read;
+    return XmlRead::Set;
 }
 
 bool ReadXmlColour(const tinyxml2::XMLElement* parent, const char* key, float rgba[4], bool lowerCase)

@@ -55,6 +55,18 @@ bool ReadXmlText(const tinyxml2::XMLElement* parent, const char* key, std::strin
 // Cut to size - 1 characters and always terminated.
 bool ReadXmlText(const tinyxml2::XMLElement* parent, const char* key, char* buffer, std::size_t size);
 bool ReadXmlVector(const tinyxml2::XMLElement* parent, const char* key, Vector2& value);
+
+// As ReadXmlFloat and ReadXmlVector, except that a stored "nan" or "inf" also
+// leaves the field unchanged. The result says which happened, so the caller
+// can log the refusal in its own words.
+enum class XmlRead
+{
+    Absent,   // missing, empty or not a number: field unchanged
+    Set,      // field set to the stored value
+    NotFinite // stored value infinite or NaN: field unchanged
+};
+XmlRead ReadXmlFiniteFloat(const tinyxml2::XMLElement* parent, const char* key, float& value);
+XmlRead ReadXmlFiniteVector(const tinyxml2::XMLElement* parent, const char* key, Vector2& value);
 bool ReadXmlColour(const tinyxml2::XMLElement* parent, const char* key, float rgba[4], bool lowerCase = false);
 // Reads at most count entries, whatever "Size" says.
 bool ReadXmlFloatArray(const tinyxml2::XMLElement* parent, const char* key, float* values, std::size_t count);

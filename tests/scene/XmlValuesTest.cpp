@@ -340,6 +340,41 @@ TEST_F(XmlValuesTest, UnreadableValuesLeaveFieldsUnchanged)
     EXPECT_STREQ(buffer, "kept");
 }
 
+TEST_F(XmlValuesTest, FiniteReadersRefuseNanAndInfinity)
+{
+    Load("<Data><f>2.5</f><nan>nan</nan><inf>-inf</inf><word>abc</word>"
+         "<v X=\"1\" Y=\"2\"/><vnan X=\"1\" Y=\"nan\"/><vinf X=\"inf\"/></Data>");
+    const struct
+    {
+        const char* key;
+        XmlRead result;
+        float value;
+    } floats[] = {{"f", XmlRead::Set, 2.5f},         {"nan", XmlRead::NotFinite, 9.0f},
+                  {"inf", XmlRead::NotFinite, 9.0f}, {"word", XmlRead::Absent, 9.0f},
+                  {"missing", XmlRead::Absent, 9.0f}};
+    for (const auto& c : floats)
+    {
+        float f = 9.0f;
+        EXPECT_EQ(ReadXmlFiniteFloat(root, c.key, f), c.result) << c.key;
+        EXPECT_EQ(f, c.value) << c.key;
+    }
+    const struct
+    {
+        const char* key;
+        XmlRead result;
+        Vector2 value;
+    } vectors[] = {{"v", XmlRead::Set, {1, 2}},
+                   {"vnan", XmlRead::NotFinite, {7, 8}},
+                   {"vinf", XmlRead::NotFinite, {7, 8}},
+                   {"missing", XmlRead::Absent, {7, 8}}};
+    for (const auto& c : vectors)
+    {
+        Vector2 v{7, 8};
+        EXPECT_EQ(ReadXmlFiniteVector(root, c.key, v), c.result) << c.key;
+        EXPECT_EQ(v, c.value) << c.key;
+    }
+}
+
 TEST_F(XmlValuesTest, PartialAttributesChangeOnlyWhatIsThere)
 {
     Load("<Data>"
