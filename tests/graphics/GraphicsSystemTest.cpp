@@ -192,6 +192,45 @@ TEST_F(GraphicsTest, PickingFindsTheTopmostSpriteEdgesIncluded)
     EXPECT_EQ(graphics->PickUIObjectAt({1060.0f, 540.0f}), nullptr);
 }
 
+TEST_F(GraphicsTest, UIPickingFollowsTheUIDrawingNotTheCamera)
+{
+    GameObject* element = MakeObject("element");
+    auto* ui = element->AddComponent<UIRenderer>();
+    ui->SetTexture(true, true, "Data/Assets/White.png", 1, 1);
+    ui->SetScale(100.0f / 32.0f, 100.0f / 32.0f); // 100 x 100 at the screen centre
+    struct Case
+    {
+        const char* what;
+        float cameraScale;
+        int mode;
+        bool splitScreen;
+        int camera;
+        Vector2 mouse;
+        bool picked;
+    } cases[] = {
+        {"zoomed out, under the pointer", 2.0f, 1, false, -1, {1000, 540}, true},
+        {"zoomed in, beside the pointer", 0.8f, 1, false, -1, {1015, 540}, false},
+        {"zoomed in, on its edge", 0.8f, 1, false, -1, {1010, 540}, true},
+        // Split-screen elements are drawn once in each view, at its centre.
+        {"top view's centre", 2.0f, 2, true, -1, {960, 810}, true},
+        {"bottom view's centre", 2.0f, 2, true, -1, {960, 270}, true},
+        {"on the seam between the views", 2.0f, 2, true, -1, {960, 540}, false},
+        {"bottom view, element of the top view only", 1.0f, 2, true, 0, {960, 270}, false},
+        // Four views draw at half size: 50 x 50 around each quarter's centre.
+        {"quarter view, inside", 1.0f, 4, true, -1, {1440 + 24, 270}, true},
+        {"quarter view, outside", 1.0f, 4, true, -1, {1440 + 27, 270}, false},
+    };
+    for (const Case& c : cases)
+    {
+        graphics->views.SetSplitScreen(c.mode);
+        graphics->views.views[0].size = graphics->views.views[0].baseSize * c.cameraScale;
+        ui->sprite.splitScreen = c.splitScreen;
+        ui->sprite.camera = c.camera;
+        DrawLists();
+        EXPECT_EQ(graphics->PickUIObjectAt(c.mouse), c.picked ? element : nullptr) << c.what;
+    }
+}
+
 TEST_F(GraphicsTest, BackgroundFillsTheWindowAndGreysAtLevelSwitch)
 {
     graphics->SetUpStartScreen();
