@@ -330,8 +330,10 @@ GameObject* GraphicsSystem::CreateCursorObject()
     renderer->SetLayer(100001);
     graphics->SortUIList();
     renderer->LoadAnimationSet(true, true, "Data/Assets/UI/Cursor_Hands.PNG", 1.0f, 1.0f);
-    // The base size is the frame the image gives at scale 1.
-    const Vector2 base = renderer->sprite.frameSize;
+    // The base size is the whole image, both frames of the sheet: with the
+    // offset taken from it, the drawn frame's top-left corner sits just
+    // below and right of the pointer, out of the way of UI picking.
+    const Vector2 base = renderer->sprite.textureSize;
     renderer->size = base * 0.2f;
     renderer->sprite.SetSize(0.2f, 0.2f);
     renderer->sprite.sizeScale = {0.2f, 0.2f};
