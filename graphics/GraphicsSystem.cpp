@@ -217,7 +217,10 @@ void GraphicsSystem::End() { ResetSystem(); }
 
 void GraphicsSystem::ResetSystem()
 {
-    views.SetSplitScreen(1);
+    // Only the mode: the views keep their sizes and centres. A level switch
+    // lays them out afresh right after (ResetViewsAndBackground); a reset on
+    // its own, as the editor does, must not move or rescale them.
+    views.mode = 1;
     worldList.clear();
     uiList.clear();
     activeCameras.clear();

@@ -333,3 +333,18 @@ TEST_F(GraphicsTest, ResetPlayerViewsRestoresTheStartRecords)
         EXPECT_EQ(view.zoomRate, Vector2(0.00016f, 0.000045f));
     }
 }
+
+// A reset on its own (the editor's) sets only the mode back; the level switch
+// lays the views out afresh itself.
+TEST_F(GraphicsTest, ResetSystemKeepsTheViewsSizesAndCentres)
+{
+    graphics->views.SetSplitScreen(4);
+    graphics->views.views[1].size = {500.0f, 500.0f};
+    graphics->views.views[0].position = {50.0f, -20.0f};
+    graphics->ResetSystem();
+    EXPECT_EQ(graphics->views.mode, 1);
+    EXPECT_EQ(graphics->views.views[1].size, Vector2(500.0f, 500.0f));
+    EXPECT_EQ(graphics->views.views[1].baseSize, Vector2(1920.0f, 1080.0f));
+    EXPECT_EQ(graphics->views.views[0].centre, Vector2(-0.5f, 0.5f));
+    EXPECT_EQ(graphics->views.views[0].position, Vector2(50.0f, -20.0f));
+}
