@@ -329,6 +329,8 @@ GameObject* GraphicsSystem::CreateCursorObject()
     GameObject* cursor = objects->CreateObject("[WindowSystem] Cursor", {0.0f, 0.0f}, nullptr);
     if (cursor == nullptr)
         return nullptr;
+    // Made again after every switch: a saved copy would come back frozen.
+    cursor->notSaved = true;
     UIRenderer* renderer = cursor->AddComponent<UIRenderer>();
     renderer->SetLayer(100001);
     graphics->SortUIList();

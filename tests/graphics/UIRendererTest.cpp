@@ -257,6 +257,7 @@ TEST_F(GraphicsTest, WindowCursorIsATopmostUISpriteDrivenByTheWindow)
     WindowSystem::CreateCursor(); // through the factory the graphics service registered
     GameObject* cursor = objectManager.FindObject("[WindowSystem] Cursor");
     ASSERT_NE(cursor, nullptr);
+    EXPECT_TRUE(cursor->notSaved) << "made again after every switch, so never saved with a level";
     auto* renderer = cursor->GetComponent<UIRenderer>();
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(renderer->GetLayer(), 100001);
