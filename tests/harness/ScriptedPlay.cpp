@@ -8,6 +8,7 @@
 #include "engine/TimeSystem.h"
 #include "gameplay/PlayerProfile.h"
 #include "gameplay/Playthrough.h"
+#include "menus/MenuSystem.h"
 #include "platform/EventTranslation.h"
 #include "platform/FileSystem.h"
 #include "platform/InputProfile.h"
@@ -635,11 +636,14 @@ std::string ScriptedPlay::PendingLevel() const
     return levels->GetCurrentLabel();
 }
 
-std::string ScriptedPlay::CurrentMenu() const { return menuProbe.currentMenu ? menuProbe.currentMenu() : ""; }
+std::string ScriptedPlay::CurrentMenu() const
+{
+    return menuProbe.currentMenu ? menuProbe.currentMenu() : MenuSystem::GetCurrentMenuName();
+}
 
 std::string ScriptedPlay::SelectedButton() const
 {
-    return menuProbe.selectedButton ? menuProbe.selectedButton() : "";
+    return menuProbe.selectedButton ? menuProbe.selectedButton() : MenuSystem::GetCurrentButtonName();
 }
 
 float ScriptedPlay::TimeScale() const { return Time::timeScale; }

@@ -115,7 +115,8 @@ public:
         std::string level;        // label of the level in play
         std::string pendingLevel; // label requested and not yet switched to
         float timeScale = 1.0f;
-        std::string menu;         // MenuProbe's view; empty without a probe
+        std::string menu;         // the current menu, empty when none is open
+        // the selected button; it outlives its menu's closing
         std::string button;
         int resultCount = 0;
         std::vector<SentMessage> messages;
@@ -124,9 +125,9 @@ public:
         std::vector<std::string> notes;  // what the test added with Note()
     };
 
-    // How the probes see the menus; the menu tests set it once (for example
-    // to MenuSystem::GetCurrentMenuName and GetCurrentButtonName). Unset
-    // parts read as empty.
+    // How the probes see the menus: by default MenuSystem::GetCurrentMenuName
+    // and GetCurrentButtonName; a test may put its own view in their place
+    // (an unset part keeps the default).
     struct MenuProbe
     {
         std::function<std::string()> currentMenu;
