@@ -45,9 +45,6 @@ Menu* closingMenu = nullptr;
 constexpr float moveDelay = 1.0f / 6.0f;
 constexpr float closeDelay = 0.5f;
 
-// Pointer mode: the window has the focus and the pointer moved lately.
-bool PointerActive() { return focused && cursorVisible; }
-
 bool Contains(const std::vector<Menu*>& menus, const Menu* menu)
 {
     return std::find(menus.begin(), menus.end(), menu) != menus.end();
@@ -207,7 +204,7 @@ void MenuSystem::Update()
 
     if (!menuInputEnabled)
         return;
-    const bool pointerMode = PointerActive();
+    const bool pointerMode = WindowSystem::IsPointerActive();
     if (pointerMode)
         UpdatePointer();
 
