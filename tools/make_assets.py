@@ -16,6 +16,33 @@ still REPO's). --only sounds leaves pictures and the catalogue alone and needs
 no Pillow. --check writes nothing and lists the files that differ from what
 the descriptions give. Pictures are drawn with Pillow: tools/make_assets.sh
 installs it when it is missing and runs this script.
+
+A description is one JSON object with up to four lists and objects:
+
+  "pictures": [{"file", "size": [w, h], ...drawing keys,
+                "fade": "radial" (alpha falls off to the rim),
+                "catalogue": false, "alpha": true}]
+  "sheets":   [{"file", "frame_size": [w, h], "columns", "rows", ...drawing keys,
+                "frames": ["label" or {drawing keys}, ...]  (row by row),
+                "animations": [{"name", "from": [col, row], "to": [col, row], "speed": 1}],
+                "catalogue": true, "alpha": true}]
+  "sounds":   [{"file", "recipe"}]  (recipes: see asset_sounds.py)
+  "defaults": {keys given to every picture and sheet of the file that lacks them}
+
+Drawing keys, all optional: "colour" ("#rrggbb", "#rrggbbaa" or [r, g, b, a];
+by default one made from the file name) or "gradient" [top, bottom];
+"border" (pixels; 0 for none) and "border_colour"; "label" (default: the file
+name without extension, on sheets that plus the frame number; "" for none),
+"label_colour", "label_at" [x, y] (its centre; default the middle),
+"font" ("BerlinSans.ttf" or "Digital_Bold.TTF"), "font_size" (default: the
+largest that fits); "draw": shapes in order, each one of {"rect": [x0, y0, x1,
+y1]}, {"ellipse": [x0, y0, x1, y1]}, {"polygon": [[x, y], ...]} or {"text":
+"...", "at": [x, y], "size": n, "font"}, with "colour" and "repeat": [count,
+dx, dy]. Coordinates are pixels from the picture's (or frame's) top left.
+
+"catalogue": true puts a picture in the texture catalogue under its file name
+(columns and rows 1); "alpha" is the catalogue's four-channel flag. A file
+name that two described pictures share stays out of the catalogue.
 """
 import argparse
 import json
@@ -167,7 +194,7 @@ def read_shapes(value, where):
     return shapes
 
 
-def read_tile(entry, where, default_label, size):
+def read_tile(entry, where, default_label, size, colour_key):
     """How one picture or one frame is drawn, every default filled in."""
     if "colour" in entry and "gradient" in entry:
         raise DescriptionError("%s: give colour or gradient, not both" % where)
@@ -177,7 +204,7 @@ def read_tile(entry, where, default_label, size):
         tile["gradient"] = (parse_colour(top, where), parse_colour(bottom, where))
         base = tile["gradient"][0]
     else:
-        base = parse_colour(entry["colour"], where) if "colour" in entry else name_colour(default_label)
+        base = parse_colour(entry["colour"], where) if "colour" in entry else name_colour(colour_key)
         tile["colour"] = base
     width, height = size
     tile["border"] = _int(entry["border"], where + ".border", 0, min(width, height) // 2) \
@@ -199,12 +226,12 @@ def _stem(name):
     return os.path.splitext(name)[0]
 
 
-def read_picture(entry, where, folder):
+def read_picture(entry, where):
     _check_keys(entry, PICTURE_KEYS, where)
     name = file_name(entry.get("file"), where + ".file")
     size = tuple(_int(v, where + ".size", 1, MAX_SIDE) for v in _list(entry.get("size"), where + ".size", 2,
                                                                         "[width, height]"))
-    tile = read_tile(entry, where, _stem(name), size)
+    tile = read_tile(entry, where, _stem(name), size, name)
     fade = entry.get("fade")
     if fade not in (None, "radial"):
         raise DescriptionError("%s.fade: the only fade is \"radial\"" % where)
@@ -215,7 +242,7 @@ def read_picture(entry, where, folder):
             "alpha": _bool(entry.get("alpha", True), where + ".alpha"), "columns": 1, "rows": 1, "animations": []}
 
 
-def read_sheet(entry, where, folder):
+def read_sheet(entry, where):
     _check_keys(entry, SHEET_KEYS, where)
     name = file_name(entry.get("file"), where + ".file")
     frame_size = tuple(_int(v, where + ".frame_size", 1, MAX_SIDE)
@@ -241,7 +268,7 @@ def read_sheet(entry, where, folder):
             merged.pop("colour", None)
             merged.pop("gradient", None)
         merged.update(frame)
-        frames.append(read_tile(merged, at, "%s\n%d" % (label, i) if label else "", frame_size))
+        frames.append(read_tile(merged, at, "%s\n%d" % (label, i) if label else "", frame_size, name))
     animations = []
     given = entry.get("animations", [])
     if not isinstance(given, list):
@@ -263,7 +290,7 @@ def read_sheet(entry, where, folder):
             "animations": animations}
 
 
-def read_sound(entry, where, folder):
+def read_sound(entry, where):
     _check_keys(entry, {"file", "recipe"}, where)
     name = file_name(entry.get("file"), where + ".file")
     if "recipe" not in entry:
@@ -298,7 +325,7 @@ def read_description(root, path):
             if section != "sounds" and isinstance(entry, dict):
                 allowed = PICTURE_KEYS if section == "pictures" else SHEET_KEYS
                 entry = dict({k: v for k, v in defaults.items() if k in allowed}, **entry)
-            item = reader(entry, where, folder)
+            item = reader(entry, where)
             item["path"] = folder + "/" + item["name"]
             item["where"] = where
             items.append(item)

@@ -125,6 +125,13 @@ class DescriptionTest(TempFolder):
         self.assertEqual([f["colour"] for f in frames],
                          [(255, 0, 0, 255), (0, 255, 0, 255), (255, 0, 0, 255), (255, 0, 0, 255)])
 
+    def test_undescribed_colours_follow_the_file_name(self):
+        items = self.read({"pictures": [{"file": "a.png", "size": [4, 4], "label": ""},
+                                        {"file": "b.png", "size": [4, 4], "label": ""}],
+                           "sheets": [{"file": "s.png", "frame_size": [4, 4], "columns": 3, "rows": 1}]})
+        self.assertNotEqual(items[0]["spec"]["colour"], items[1]["spec"]["colour"])
+        self.assertEqual(len({f["colour"] for f in items[2]["frames"]}), 1, "a sheet's frames share one fill")
+
 
 class RecipeTest(unittest.TestCase):
     def test_bad_recipes_name_the_bad_part(self):
