@@ -2,6 +2,8 @@
 // start-up, its frame loop fed through the real input path, its shutdown.
 #include "harness/ScriptedPlay.h"
 
+#include "audio/AudioEmitter.h"
+#include "audio/AudioSystem.h"
 #include "engine/DebugSystem.h"
 #include "engine/Random.h"
 #include "gameplay/PlayerProfile.h"
@@ -9,6 +11,7 @@
 #include "platform/InputProfile.h"
 #include "platform/InputSystem.h"
 #include "scene/GameObject.h"
+#include "scene/ObjectManager.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +44,7 @@ public:
             seen.push_back("pad ActionDown");
         if (profile->IsGamepad() && profile->GetAxis("Horizontal_L") > 0.5f)
             seen.push_back("pad right");
-        seen.push_back("draw " + std::to_string(Rand()));
+        seen.push_back("draw " + std::to_string(Rand()) + " " + std::to_string(RandomUInt()));
     }
 };
 
@@ -151,4 +154,27 @@ TEST(Program, ACriticalErrorEndsTheRunWithItsText)
     EXPECT_NE(play.CriticalErrors()[0].find("Error: the fixture gave up"), std::string::npos);
     // Behaviours start updating in frame 1; the third update fails the frame.
     EXPECT_EQ(play.Frame(), 3);
+}
+
+TEST(Program, FixturePrefabsInstantiateAndTheAudioServiceLogsItsCallsByName)
+{
+    ScriptedPlay play;
+    play.Data().WritePrefab("Chime", ObjectSpec("Chime").Component("AudioEmitter", {{"AudioClip", "SFX_Pop.wav"}}));
+    play.At(2, [](ScriptedPlay&) {
+            GameObject* chime = ObjectManager::Get()->Instantiate("Chime");
+            ASSERT_NE(chime, nullptr);
+            chime->GetComponent<AudioEmitter>()->Play();
+            AudioSystem::Get()->SetAndPlayBGM("BGM_MainMenu.wav");
+        })
+        .After(1, [](ScriptedPlay& p) {
+            EXPECT_NE(p.Find("Chime(Clone)"), nullptr);
+            AudioSystem::Get()->FadeOutBGM();
+        });
+    ASSERT_TRUE(play.Run());
+    using Call = AudioSystem::CallRecord;
+    // Only the outermost request: SetAndPlayBGM's own SetBGM and PlayBGM are not noted.
+    EXPECT_EQ(play.RecordOf(2)->audio,
+              (std::vector<Call>{{"PlaySound", "SFX_Pop.wav"}, {"SetAndPlayBGM", "BGM_MainMenu.wav"}}));
+    EXPECT_EQ(play.RecordOf(3)->audio, (std::vector<Call>{{"FadeOutBGM", "BGM_MainMenu.wav"}}));
+    EXPECT_EQ(play.PlayedClips(), std::vector<std::string>{"SFX_Pop.wav"});
 }
