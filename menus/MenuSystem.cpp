@@ -155,6 +155,8 @@ MenuSystem::MenuSystem()
         DebugSystem::ThrowError("MenuSystem: Duplicate found in Constructor");
     instance = this;
     active = true;
+    // The state is the process's: a new service starts as a fresh process would.
+    ResetState();
 }
 
 MenuSystem::~MenuSystem()
@@ -162,8 +164,12 @@ MenuSystem::~MenuSystem()
     if (instance != this)
         return;
     instance = nullptr;
-    // The state is the process's; a later service starts from scratch.
-    ResetSystem();
+    ResetState();
+}
+
+void MenuSystem::ResetState()
+{
+    MenuSystem::ResetSystem();
     repeatDelay = 0.0f;
     pulseAngle = 0.0f;
     menuJustOpened = false;

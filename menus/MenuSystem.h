@@ -160,4 +160,6 @@ private:
     // and its earlier selection restored, Logic {1, 0} when none is left.
     static void FinishClosing(Menu* menu);
     static void SendLogic(int value);
+    // Every setting back to its first value, as in a fresh process.
+    void ResetState();
 };
