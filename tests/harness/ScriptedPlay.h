@@ -24,7 +24,8 @@
 // before any service runs; its action then pushes input, which the frame
 // reads: keys, text, mouse and window events go through SDL_PushEvent and
 // the window's event pump, pads are SDL virtual joysticks polled by the
-// input service. EveryFrame hooks run at every frame start (a bot reads the
+// input service. Input the display itself sends (a pointer entering the
+// window under Xvfb) is dropped: only scripted input reaches the game. EveryFrame hooks run at every frame start (a bot reads the
 // game's state and chooses its keys); AtFrameEnd hooks run after every
 // service's late phase (look, record, Note()). Frame 0 is the start-up
 // (entry level loaded), frame 1 the first frame of the loop.
