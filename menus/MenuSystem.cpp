@@ -608,11 +608,11 @@ void MenuSystem::SelectButton(Button* button)
         return;
     if (selectedButton != nullptr)
     {
-        selectedButton->SetState(Normal);
+        selectedButton->SetState(ButtonState::Normal);
         selectedButton->uiRenderer->SetScale(1.0f, 1.0f);
     }
     selectedButton = button;
-    button->SetState(Hover);
+    button->SetState(ButtonState::Hover);
     pulseAngle = 0.0f;
     if (!menuJustOpened && moveSound != nullptr)
         moveSound->Play();
