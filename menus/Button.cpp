@@ -21,7 +21,7 @@ Button::Button(GameObject* owner) : Component(owner, "Button")
     textRenderer = owner->AddComponent<TextRenderer>();
     textRenderer->drawMode = TextRenderer::LocalPosition;
     textRenderer->alignment = 1;
-    SetState(Normal);
+    SetState(ButtonState::Normal);
 }
 
 Button::~Button()
@@ -63,10 +63,10 @@ void Button::SetState(int newState)
     const std::string* texture = nullptr;
     switch (newState)
     {
-    case Normal: texture = &normalTexture; break;
-    case Hover: texture = &hoverTexture; break;
-    case Selected: texture = &selectedTexture; break;
-    case Pressed: texture = &pressedTexture; break;
+    case ButtonState::Normal: texture = &normalTexture; break;
+    case ButtonState::Hover: texture = &hoverTexture; break;
+    case ButtonState::Selected: texture = &selectedTexture; break;
+    case ButtonState::Pressed: texture = &pressedTexture; break;
     default: return;
     }
     uiRenderer->SetTexture(true, true, *texture, 1.0f, 1.0f);

@@ -15,13 +15,13 @@ class UIRenderer;
 // Which state texture a button's image shows. The menu service uses Normal
 // for every unselected button and Hover for the selected one; Selected and
 // Pressed are there for screens that set them themselves.
-enum ButtonState
+namespace ButtonState
 {
-    Normal = 0,
-    Hover = 1,
-    Selected = 2,
-    Pressed = 3,
-};
+constexpr int Normal = 0;
+constexpr int Hover = 1;
+constexpr int Selected = 2;
+constexpr int Pressed = 3;
+}
 
 // One button of a menu: a child object of the menu's object, made only by
 // the menu service. It holds the image, the four neighbours, the state
@@ -78,7 +78,7 @@ public:
     int shape = 0;             // "Shape"; read by nothing else
     UIRenderer* uiRenderer = nullptr;
     TextRenderer* textRenderer = nullptr;
-    int state = Normal;
+    int state = ButtonState::Normal;
     std::string buttonName; // the button's name within its menu
     Menu* menu = nullptr;
     ButtonBase* instance = nullptr; // owned

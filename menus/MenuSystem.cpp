@@ -154,6 +154,8 @@ MenuSystem::MenuSystem()
         DebugSystem::ThrowError("MenuSystem: Duplicate found in Constructor");
     instance = this;
     active = true;
+    // The state is the process's: a new service starts as a fresh process would.
+    ResetState();
 }
 
 MenuSystem::~MenuSystem()
@@ -161,8 +163,12 @@ MenuSystem::~MenuSystem()
     if (instance != this)
         return;
     instance = nullptr;
-    // The state is the process's; a later service starts from scratch.
-    ResetSystem();
+    ResetState();
+}
+
+void MenuSystem::ResetState()
+{
+    MenuSystem::ResetSystem();
     repeatDelay = 0.0f;
     pulseAngle = 0.0f;
     menuJustOpened = false;
@@ -604,11 +610,11 @@ void MenuSystem::SelectButton(Button* button)
         return;
     if (selectedButton != nullptr)
     {
-        selectedButton->SetState(Normal);
+        selectedButton->SetState(ButtonState::Normal);
         selectedButton->uiRenderer->SetScale(1.0f, 1.0f);
     }
     selectedButton = button;
-    button->SetState(Hover);
+    button->SetState(ButtonState::Hover);
     pulseAngle = 0.0f;
     if (!menuJustOpened && moveSound != nullptr)
         moveSound->Play();

@@ -191,4 +191,6 @@ private:
     // display, the curtain) still holds the players' input off, so the
     // last close must not turn it back on.
     static bool SettleTimeScale(const Menu* menu);
+    // Every setting back to its first value, as in a fresh process.
+    void ResetState();
 };

@@ -174,6 +174,48 @@ std::string WithoutRunFolders(const std::string& text)
     return ReplaceAll(ReplaceAll(text, runData, "<data>"), runHome, "<home>");
 }
 
+// Scripted events carry this window id; keyboard, mouse, text, window and
+// drop events the display server sends on its own (the pointer entering a new
+// window under Xvfb, focus changes) are dropped at every frame start, so a
+// run sees the same input on every display.
+constexpr Uint32 scriptedWindow = 0x5C417ED;
+
+Uint32* WindowIdOf(SDL_Event& event)
+{
+    switch (event.type)
+    {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return &event.key.windowID;
+    case SDL_TEXTINPUT: return &event.text.windowID;
+    case SDL_TEXTEDITING: return &event.edit.windowID;
+    case SDL_MOUSEMOTION: return &event.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return &event.button.windowID;
+    case SDL_MOUSEWHEEL: return &event.wheel.windowID;
+    case SDL_WINDOWEVENT: return &event.window.windowID;
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPBEGIN:
+    case SDL_DROPCOMPLETE: return &event.drop.windowID;
+    default: return nullptr;
+    }
+}
+
+int KeepScripted(void*, SDL_Event* event)
+{
+    const Uint32* window = WindowIdOf(*event);
+    // Everything else stays, a quit included (SIGTERM arrives as one).
+    if (window == nullptr)
+        return 1;
+    return *window == scriptedWindow ? 1 : 0;
+}
+
+void DropUnscriptedInput()
+{
+    SDL_PumpEvents();
+    SDL_FilterEvents(&KeepScripted, nullptr);
+}
+
 const char* TypeName(std::uint8_t type)
 {
     switch (type)
@@ -399,6 +441,7 @@ void ScriptedPlay::BeginFrame()
     ++frame;
     current = FrameRecord{};
     current.frame = frame;
+    DropUnscriptedInput();
 
     std::vector<std::function<void()>> due;
     due.swap(nextFrameActions);
@@ -483,6 +526,8 @@ void ScriptedPlay::TakeNewAudioCalls(FrameRecord& record)
 void ScriptedPlay::Push(const void* event)
 {
     SDL_Event copy = *static_cast<const SDL_Event*>(event);
+    if (Uint32* window = WindowIdOf(copy))
+        *window = scriptedWindow;
     if (SDL_PushEvent(&copy) < 0)
         ADD_FAILURE() << "SDL_PushEvent failed: " << SDL_GetError();
 }

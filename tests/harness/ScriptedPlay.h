@@ -24,10 +24,12 @@
 // before any service runs; its action then pushes input, which the frame
 // reads: keys, text, mouse and window events go through SDL_PushEvent and
 // the window's event pump, pads are SDL virtual joysticks polled by the
-// input service. EveryFrame hooks run at every frame start (a bot reads the
-// game's state and chooses its keys); AtFrameEnd hooks run after every
-// service's late phase (look, record, Note()). Frame 0 is the start-up
-// (entry level loaded), frame 1 the first frame of the loop.
+// input service. Input the display itself sends (a pointer entering the
+// window under Xvfb) is dropped: only scripted input reaches the game.
+// EveryFrame hooks run at every frame start (a bot reads the game's state
+// and chooses its keys); AtFrameEnd hooks run after every service's late
+// phase (look, record, Note()). Frame 0 is the start-up (entry level
+// loaded), frame 1 the first frame of the loop.
 //
 // The run ends when an action calls Stop(), Options::framesAfterScript frames
 // after the last step ran, when the program stops itself (quit, critical
@@ -45,17 +47,20 @@
 // the run's temporary folders written as <data> and <home>; Transcript()
 // prints every record, so two runs of one script compare line by line.
 //
-// Example: a fixture level, a key press, and what followed.
+// Example: a fixture level whose test behaviour opens menu "A" on Space,
+// then a key that closes it again.
 //
+//     RegisterTestBehaviour<MenuBuilder>("TestMenuBuilder");  // the test's own
 //     ScriptedPlay play;
-//     play.Data().WriteLevel("Fixture", {ObjectSpec("Player").Behaviour("InputHandler")});
+//     play.Data().WriteLevel("Fixture", {ObjectSpec("Builder").Behaviour("TestMenuBuilder")});
 //     play.Data().WriteLevelOrder({{"EntryLevel", "Fixture"}});
-//     play.At(3, [](ScriptedPlay& p) { p.Tap(KeyCode::Escape); })
-//         .When([](ScriptedPlay& p) { return p.CurrentMenu() == "PauseMenu"; },
-//               [](ScriptedPlay& p) { p.Tap(KeyCode::Escape); }, "pause menu open")
-//         .After(2, [](ScriptedPlay& p) { EXPECT_EQ(p.TimeScale(), 1.0f); });
+//     play.At(3, [](ScriptedPlay& p) { p.Tap(KeyCode::Space); })
+//         .When([](ScriptedPlay& p) { return p.CurrentMenu() == "A"; },
+//               [](ScriptedPlay& p) { p.Tap(KeyCode::Escape); }, "menu A open")
+//         .After(2, [](ScriptedPlay& p) { EXPECT_EQ(p.CurrentMenu(), ""); });
 //     ASSERT_TRUE(play.Run());
-//     EXPECT_NE(play.Output().find("toggling pause"), std::string::npos);
+//     EXPECT_EQ(play.LogicValues(), (std::vector<int>{1, 0}));
+//     EXPECT_EQ(play.PlayedClips(), (std::vector<std::string>{"SFX_Pop.wav"}));
 //
 // Test-only behaviours for fixture levels: RegisterTestBehaviour<T>("Name")
 // from the test's own file; the shipped program never knows these names.

@@ -308,3 +308,59 @@ TEST(MenuNavigation, AHeldStickMovesEverySixthOfASecondWhileTheGameIsFrozen)
     EXPECT_EQ(moves, (std::vector<int>{2, 4, 15, 26, 37}));
     EXPECT_EQ(play.RecordOf(60)->button, "B4");
 }
+
+TEST(MenuNavigation, HiddenOrSwitchedOffButtonsCannotBeSelected)
+{
+    MenuPlay play;
+    std::vector<Button*> a;
+    play.At(2, [&](ScriptedPlay& p) {
+            p.PointerTo(offButtons);
+            a = BuildMenu("A", {"One", "Two", "Three"});
+            MenuSystem::OpenMenu(true, "A");
+            a[1]->owner->active = false;
+        })
+        .At(3, [](ScriptedPlay& p) { p.Tap(KeyCode::S); })
+        .At(4, [&](ScriptedPlay& p) {
+            EXPECT_EQ(p.SelectedButton(), "One");
+            a[1]->owner->active = true;
+            a[1]->active = false;
+            MenuSystem::repeatDelay = 0.0f;
+            p.Tap(KeyCode::S);
+        })
+        .At(5, [&](ScriptedPlay& p) {
+            EXPECT_EQ(p.SelectedButton(), "One");
+            a[1]->active = true;
+            MenuSystem::repeatDelay = 0.0f;
+            p.Tap(KeyCode::S);
+        })
+        .At(6, [](ScriptedPlay& p) { EXPECT_EQ(p.SelectedButton(), "Two"); });
+    ASSERT_TRUE(play.Run());
+    EXPECT_EQ(play.Clips(click), 1);
+}
+
+TEST(MenuNavigation, TheSelectedButtonPulsesOnceEveryFrameAndTheOldOneSettles)
+{
+    MenuPlay play;
+    std::vector<Button*> a;
+    std::vector<float> scales;
+    play.At(2, [&](ScriptedPlay& p) {
+        p.PointerTo(offButtons);
+        a = BuildMenu("A", {"One", "Two"});
+        MenuSystem::OpenMenu(true, "A");
+    });
+    // The pulse steps 2.5 degrees a frame: 90 degrees after 36 frames.
+    play.AtFrameEnd([&](ScriptedPlay& p) {
+        if (p.Frame() >= 2 && p.Frame() <= 40 && !a.empty())
+            scales.push_back(a[0]->uiRenderer->sprite.sizeScale.x);
+    });
+    play.At(41, [](ScriptedPlay& p) { p.Tap(KeyCode::S); })
+        .At(42, [&](ScriptedPlay&) {
+            EXPECT_EQ(a[0]->uiRenderer->sprite.sizeScale.x, 1.0f);
+            EXPECT_EQ(a[1]->uiRenderer->sprite.sizeScale.x, 1.0f) << "a new selection starts its beat at 0";
+        });
+    ASSERT_TRUE(play.Run());
+    ASSERT_EQ(scales.size(), 39u);
+    EXPECT_FLOAT_EQ(scales[0], 1.0f);
+    EXPECT_NEAR(scales[36], 1.05f, 1e-5f);
+    EXPECT_LT(scales[38], scales[36]);
+}
