@@ -864,9 +864,9 @@ void EditorSystem::RecordItem(const char* label)
     const ImVec2 max = ImGui::GetItemRectMax();
     const ImGuiWindow* window = ImGui::GetCurrentWindow();
     // Labels shown twice carry an "##" suffix for their id; scripts look
-    // them up by what is shown.
+    // them up by what is shown (an item that shows nothing by its id).
     std::string shown = label;
-    if (const auto hashes = shown.find("##"); hashes != std::string::npos)
+    if (const auto hashes = shown.find("##"); hashes != std::string::npos && hashes > 0)
         shown.erase(hashes);
     drawnItems.push_back({window != nullptr ? window->Name : "", shown, min.x, min.y, max.x, max.y});
 }

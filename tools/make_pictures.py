@@ -211,6 +211,38 @@ def soft_dot(size):
     return canvas
 
 
+def motion_editor():
+    # The editor's gizmo sheet, 7 frames of 64 x 64 in one row, white so the
+    # editor tints them: 0-2 the centre of Translate, Scale and Rotate, 3 the
+    # up arrow and 4 the right arrow of Translate, 5 the scale handle, 6 the
+    # rotate handle.
+    size = 64
+    canvas = Canvas(size * 7, size)
+    white = (255, 255, 255, 255)
+
+    def ring(x0, outer, inner):
+        c = (size - 1) / 2.0
+        for y in range(size):
+            for x in range(size):
+                d = ((x - c) ** 2 + (y - c) ** 2) ** 0.5
+                if inner <= d <= outer:
+                    canvas.fill_rect(x0 + x, y, x0 + x + 1, y + 1, white)
+
+    canvas.fill_rect(20, 20, 44, 44, white)
+    canvas.fill_rect(size + 16, 16, size + 48, 48, white)
+    canvas.fill_rect(size + 22, 22, size + 42, 42, (0, 0, 0, 0))
+    ring(2 * size, 14, 0)
+    x0 = 3 * size
+    canvas.polygon([(x0 + 32, 4), (x0 + 52, 28), (x0 + 38, 28), (x0 + 38, 60), (x0 + 26, 60), (x0 + 26, 28),
+                    (x0 + 12, 28)], white)
+    x0 = 4 * size
+    canvas.polygon([(x0 + 60, 32), (x0 + 36, 52), (x0 + 36, 38), (x0 + 4, 38), (x0 + 4, 26), (x0 + 36, 26),
+                    (x0 + 36, 12)], white)
+    canvas.fill_rect(5 * size + 14, 14, 5 * size + 50, 50, white)
+    ring(6 * size, 26, 18)
+    return canvas
+
+
 PICTURES = [
     ("Data/Assets/Bgm.png", background),
     ("Data/Assets/White540.png", lambda: solid(540, 540, WHITE)),
@@ -219,6 +251,7 @@ PICTURES = [
     ("Data/Assets/Menus/Splash Page.png", splash),
     ("Data/Assets/Menus/Text_NowLoading.png", now_loading),
     ("Data/Assets/UI/Cursor_Hands.PNG", cursor_hands),
+    ("Data/Assets/Motion_Editor.png", motion_editor),
 ]
 
 
