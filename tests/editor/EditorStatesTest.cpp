@@ -218,3 +218,40 @@ TEST_F(EditorTest, NewLevelReplacesTheSceneWithOnlyAMainCamera)
     Frame();
     EXPECT_EQ(SceneNames(objects), std::vector<std::string>{"MainCam"});
 }
+
+TEST_F(EditorTest, TheEntryChordIsControlShiftF9)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<RawKeyboard> held;
+        bool input;
+        bool opens;
+    };
+    const RawKeyboard leftControl{0x1D, RawKeyFlags::Make, 17};
+    const RawKeyboard rightControl{0x1D, RawKeyFlags::E0, 17};
+    const RawKeyboard leftShift{0x2A, RawKeyFlags::Make, 16};
+    const RawKeyboard rightShift{0x36, RawKeyFlags::Make, 16};
+    const Case cases[] = {
+        {"F9 alone", {}, true, false},
+        {"Control and F9", {leftControl}, true, false},
+        {"Shift and F9", {leftShift}, true, false},
+        {"left Control, left Shift", {leftControl, leftShift}, true, true},
+        {"right Control, right Shift", {rightControl, rightShift}, true, true},
+        {"the chord while input is off", {leftControl, leftShift}, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (KeyState& state : keyStates)
+            state = KeyState::Up;
+        inputEnabled = c.input;
+        for (const RawKeyboard& key : c.held)
+            InputSystem::HandleRawKeyboard(key);
+        InputSystem::AdvanceKeyStates();
+        InputSystem::HandleRawKeyboard({0x43, RawKeyFlags::Make, 0x78});
+        EXPECT_EQ(EditorSystem::IsEntryChord(0x78), c.opens);
+        EXPECT_FALSE(EditorSystem::IsEntryChord(0x77)) << "another key";
+    }
+    inputEnabled = true;
+}
