@@ -102,6 +102,10 @@ EditorSystem::EditorSystem()
     if (instance != nullptr)
         DebugSystem::ThrowError("Multiple Editor Systems instantiated");
     instance = this;
+    // The program makes one editor, so these last as long as it runs; a
+    // second program run in one process starts from them afresh too.
+    std::snprintf(levelLabelInput, sizeof levelLabelInput, "%s", "New level label");
+    selectedLevelFile = "None";
 }
 
 EditorSystem::~EditorSystem()
@@ -860,9 +864,14 @@ void EditorSystem::RecordItem(const char* label)
 {
     if (!recordItems)
         return;
+    const ImGuiWindow* window = ImGui::GetCurrentWindow();
+    // A popup's first frame only measures it: it is placed, and shown, in the
+    // next one, so what it holds is not where a click would find it yet.
+    if (window != nullptr && (window->Hidden || window->HiddenFramesCannotSkipItems > 0 ||
+                              window->HiddenFramesCanSkipItems > 0))
+        return;
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();
-    const ImGuiWindow* window = ImGui::GetCurrentWindow();
     // Labels shown twice carry an "##" suffix for their id; scripts look
     // them up by what is shown (an item that shows nothing by its id).
     std::string shown = label;

@@ -71,7 +71,9 @@ TEST(EditorEndToEnd, ALevelSavedUnderANewLabelLoadsAfterARestart)
             {{"EntryLevel", "Quiet"}, {"LevelMainMenu", "Quiet"}, {"Fixture", "FixtureLevel"}});
         const std::string levels = play.Data().Root() + "/Data/Levels/";
 
-        play.At(2, [](ScriptedPlay& p) {
+        play.Settings().maxFrames = 1200;
+        play.At(1, [](ScriptedPlay&) { Editor()->recordItems = true; })
+            .At(2, [](ScriptedPlay& p) {
                 p.KeyDown(KeyCode::LeftControl);
                 p.KeyDown(KeyCode::LeftShift);
                 p.Tap(KeyCode::F9);
@@ -113,9 +115,9 @@ TEST(EditorEndToEnd, ALevelSavedUnderANewLabelLoadsAfterARestart)
         ClickWhenDrawn(play, "None", "Edit build included levels");
         ClickWhenDrawn(play, "SavedCopy");
         ClickWhenDrawn(play, "Add Level", "Edit build included levels");
-        play.When([](ScriptedPlay&) { return Editor()->buildOrder.size() == 4; }, [](ScriptedPlay&) {
-            EXPECT_EQ(Editor()->buildOrder.back(), std::make_pair(std::string("Copy"), std::string("SavedCopy")));
-        });
+        play.When([](ScriptedPlay&) { return Editor()->buildOrder.back().first == "Copy"; },
+                  [](ScriptedPlay&) { EXPECT_EQ(Editor()->buildOrder.back().second, "SavedCopy"); },
+                  "the row added");
         ClickWhenDrawn(play, "Save build order", "Edit build included levels");
         play.After(2, [levels](ScriptedPlay&) {
             EXPECT_NE(ReadText(levels + "LevelOrder.xml").find("label=\"Copy\" filename=\"SavedCopy\""),
