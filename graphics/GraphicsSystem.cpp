@@ -42,9 +42,11 @@ void SortByLayer(std::vector<RenderingBase*>& list)
 }
 
 // The owner of the topmost active R of the list (drawn last, so searched from
-// the end) whose quad holds the point.
-template <typename R>
-GameObject* TopmostHit(const std::vector<RenderingBase*>& list, int kind, float x, float y)
+// the end) whose quad holds the point that pointOf (renderer, point) gives
+// for it; pointOf returns false when the renderer is drawn nowhere under the
+// mouse.
+template <typename R, typename PointOf>
+GameObject* TopmostHit(const std::vector<RenderingBase*>& list, int kind, PointOf&& pointOf)
 {
     for (auto it = list.rbegin(); it != list.rend(); ++it)
     {
@@ -55,10 +57,48 @@ GameObject* TopmostHit(const std::vector<RenderingBase*>& list, int kind, float 
         if (renderer == nullptr || !renderer->active || renderer->owner == nullptr ||
             !renderer->owner->IsActiveInHierarchy())
             continue;
-        if (renderer->sprite.MatrixContains(x, y))
+        Vector2 point;
+        if (pointOf(*renderer, point) && renderer->sprite.MatrixContains(point.x, point.y))
             return renderer->owner;
     }
     return nullptr;
+}
+
+// The screen point under the mouse for a UI element, through the mapping the
+// element is drawn with (UIComponent::DrawUI): cameras neither move nor zoom
+// UI, so a plain element is drawn over the whole window at the screen's base
+// size, and a split-screen one once in each player view, through that view's
+// base size and centre, so the view under the mouse decides.
+bool UIPointUnderMouse(const SplitScreenViews& views, const UIComponent& sprite, Vector2 mouse, Vector2& point)
+{
+    const Vector2 device((mouse.x - 960.0f) / 960.0f, (mouse.y - 540.0f) / 540.0f);
+    auto through = [&](const CameraView& view) {
+        point = {(device.x - view.centre.x) * view.baseSize.x, (device.y - view.centre.y) * view.baseSize.y};
+    };
+    if (views.editorViewport)
+    {
+        through(views.views[SplitScreenViews::EditorView]);
+        return true;
+    }
+    const int n = sprite.splitScreen ? std::clamp(views.mode, 1, 4) : 1;
+    for (int i = 0; i < n; ++i)
+    {
+        if (sprite.camera >= 0 && i != sprite.camera)
+            continue;
+        if (!sprite.splitScreen)
+        {
+            point = {mouse.x - 960.0f, mouse.y - 540.0f};
+            return true;
+        }
+        const ScissorRect rect = SplitScreenViews::ScissorFor(i, views.mode, 1920, 1080);
+        if (mouse.x >= static_cast<float>(rect.x) && mouse.x <= static_cast<float>(rect.x + rect.width) &&
+            mouse.y >= static_cast<float>(rect.y) && mouse.y <= static_cast<float>(rect.y + rect.height))
+        {
+            through(views.views[i]);
+            return true;
+        }
+    }
+    return false;
 }
 }
 
@@ -177,7 +217,10 @@ void GraphicsSystem::End() { ResetSystem(); }
 
 void GraphicsSystem::ResetSystem()
 {
-    views.SetSplitScreen(1);
+    // Only the mode: the views keep their sizes and centres. A level switch
+    // lays them out afresh right after (ResetViewsAndBackground); a reset on
+    // its own, as the editor does, must not move or rescale them.
+    views.mode = 1;
     worldList.clear();
     uiList.clear();
     activeCameras.clear();
@@ -286,12 +329,16 @@ GameObject* GraphicsSystem::CreateCursorObject()
     GameObject* cursor = objects->CreateObject("[WindowSystem] Cursor", {0.0f, 0.0f}, nullptr);
     if (cursor == nullptr)
         return nullptr;
+    // Made again after every switch: a saved copy would come back frozen.
+    cursor->notSaved = true;
     UIRenderer* renderer = cursor->AddComponent<UIRenderer>();
     renderer->SetLayer(100001);
     graphics->SortUIList();
     renderer->LoadAnimationSet(true, true, "Data/Assets/UI/Cursor_Hands.PNG", 1.0f, 1.0f);
-    // The base size is the frame the image gives at scale 1.
-    const Vector2 base = renderer->sprite.frameSize;
+    // The base size is the whole image, both frames of the sheet: with the
+    // offset taken from it, the drawn frame's top-left corner sits just
+    // below and right of the pointer, out of the way of UI picking.
+    const Vector2 base = renderer->sprite.textureSize;
     renderer->size = base * 0.2f;
     renderer->sprite.SetSize(0.2f, 0.2f);
     renderer->sprite.sizeScale = {0.2f, 0.2f};
@@ -376,15 +423,18 @@ GameObject* GraphicsSystem::PickWorldObjectAt(const Vector2& mouse)
 {
     const CameraView& view = views.views[0];
     const float z = view.size.x / view.baseSize.x;
-    return TopmostHit<SpriteRenderer>(worldList, RenderingBase::Sprite, view.position.x + (mouse.x - 960.0f) * z,
-                                      view.position.y + (mouse.y - 540.0f) * z);
+    const Vector2 world(view.position.x + (mouse.x - 960.0f) * z, view.position.y + (mouse.y - 540.0f) * z);
+    return TopmostHit<SpriteRenderer>(worldList, RenderingBase::Sprite, [&](const SpriteRenderer&, Vector2& point) {
+        point = world;
+        return true;
+    });
 }
 
 GameObject* GraphicsSystem::PickUIObjectAt(const Vector2& mouse)
 {
-    const CameraView& view = views.views[0];
-    const float z = view.size.x / view.baseSize.x;
-    return TopmostHit<UIRenderer>(uiList, RenderingBase::UISprite, (mouse.x - 960.0f) * z, (mouse.y - 540.0f) * z);
+    return TopmostHit<UIRenderer>(uiList, RenderingBase::UISprite, [&](const UIRenderer& renderer, Vector2& point) {
+        return UIPointUnderMouse(views, renderer.sprite, mouse, point);
+    });
 }
 
 // ---- Debug lines ----

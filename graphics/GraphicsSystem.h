@@ -102,7 +102,9 @@ public:
 
     // ---- Picking ----
     // The object whose sprite lies under the mouse (the input service's
-    // 1920 x 1080 position, y up), topmost first; null when none.
+    // 1920 x 1080 position, y up), topmost first; null when none. World
+    // sprites are found through view 0's camera, UI sprites through the
+    // mapping they are drawn with, which no camera changes.
     GameObject* PickWorldObject();
     GameObject* PickUIObject();
     // The same for a given mouse position in that space.

@@ -223,17 +223,33 @@ float SweepCircle(Vector2 c, float r, Vector2 p, Vector2 v, float dt)
 
 Vector2 BoxContactNormal(float tau, const CollisionBox& box, const CollisionPoint& point)
 {
-    const Vector2 q = point.centre + (point.velocity - box.velocity) * tau - box.centre;
+    const Vector2 relative = point.velocity - box.velocity;
+    const Vector2 q = point.centre + relative * tau - box.centre;
     float w[4];
     for (int i = 0; i < 4; ++i)
         w[i] = Cross(box.corners[i] - box.centre, q);
-    if (w[0] <= 0.0f && w[1] >= 0.0f)
-        return UnitOrZero(-box.ex);
-    if (w[1] <= 0.0f && w[2] >= 0.0f)
-        return UnitOrZero(box.ey);
-    if (w[2] <= 0.0f && w[3] >= 0.0f)
-        return UnitOrZero(box.ex);
-    if (w[3] <= 0.0f && w[0] >= 0.0f)
-        return UnitOrZero(-box.ey);
-    return {0.0f, 0.0f};
+    // Face i runs from corner i to corner i + 1; the point lies against it
+    // when it is within the wedge those two corners span from the centre.
+    const Vector2 normals[4] = {-box.ex, box.ey, box.ex, -box.ey};
+    int faces[4];
+    int count = 0;
+    for (int i = 0; i < 4; ++i)
+        if (w[i] <= 0.0f && w[(i + 1) % 4] >= 0.0f)
+            faces[count++] = i;
+    if (count == 0)
+        return {0.0f, 0.0f};
+    int chosen = faces[0];
+    // A point exactly on a diagonal (two boxes of one shape meeting corner to
+    // corner) lies against both faces of that corner. Taking the first would
+    // make the contact block motion one way and not the mirror way, so take
+    // the face the relative motion enters less: a box walking across the
+    // corner slides over it, one falling past the side falls past.
+    if (count == 2)
+    {
+        const Vector2 a = UnitOrZero(normals[faces[0]]);
+        const Vector2 b = UnitOrZero(normals[faces[1]]);
+        if (relative.Dot(b) > relative.Dot(a))
+            chosen = faces[1];
+    }
+    return UnitOrZero(normals[chosen]);
 }

@@ -138,7 +138,8 @@ public:
                             const Matrix3& matrix);
 
     // ---- Levels (defined in scene/LevelFile.cpp) ----
-    // Writes the scene's root objects (names beginning "##" left out) as
+    // Writes the scene's root objects (names beginning "##" and objects marked
+    // GameObject::notSaved left out) as
     // LevelsFolder + name + ".xml"; false, with a log line, when the name is
     // not a plain file name or the file cannot be written (the old file stays).
     static bool SaveLevel(const std::string& levelName);
@@ -150,8 +151,9 @@ public:
     static void ValidateTransform(tinyxml2::XMLElement* element);
     // Creates the level's objects in the scene; expects a validated document.
     static void LoadLevelObjects(tinyxml2::XMLDocument* document);
-    // The element of object with its whole subtree, built in document and
-    // not linked anywhere: the caller appends it.
+    // The element of object with its whole subtree (children marked
+    // GameObject::notSaved left out), built in document and not linked
+    // anywhere: the caller appends it.
     static tinyxml2::XMLElement* SaveGameObject(tinyxml2::XMLDocument& document, GameObject* object);
     static tinyxml2::XMLElement* SaveTransform(tinyxml2::XMLDocument& document, Transform& transform);
     // A new scene object, its children first, then its components and behaviours.
@@ -161,7 +163,8 @@ public:
 
     // ---- Prefabs and copies (defined in scene/PrefabFile.cpp) ----
     // Writes PrefabsFolder + name + ".xml" and drops a template loaded under
-    // that name; false, with a log line, as SaveLevel.
+    // that name; false, with a log line, as SaveLevel, and for an object
+    // marked GameObject::notSaved.
     static bool SavePrefab(const std::string& prefabName, GameObject* object);
     // A new template object read from the prefab file (fatal when it has none).
     static GameObject* LoadPrefab(const std::string& prefabName);

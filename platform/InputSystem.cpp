@@ -192,18 +192,19 @@ void InputSystem::PollDevices()
 {
     anyInput = false;
     PadSource::Refresh();
-    if (gamepadSearch)
+    // Free pads are looked for only while the device choice runs, but one
+    // already found keeps being read afterwards: the menus read both records
+    // whether or not a player holds them, and a record left with the state
+    // of the frame the search ended would read a button held for good. Held
+    // pads are updated by their profile's check below.
+    for (Gamepad& pad : gamepads)
     {
-        // Free pads are watched so a press on any of them can be noticed;
-        // held ones are updated by their profile's check below.
-        for (Gamepad& pad : gamepads)
-        {
-            if (pad.assigned)
-                continue;
-            if (!pad.connected)
-                pad.Connect();
+        if (pad.assigned)
+            continue;
+        if (gamepadSearch && !pad.connected)
+            pad.Connect();
+        if (gamepadSearch || pad.connected)
             pad.Update(true);
-        }
     }
     for (int i = 0; i < 4; ++i)
         Input::GetProfileHandle(i).CheckGamepadConnection();

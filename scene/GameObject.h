@@ -145,6 +145,13 @@ public:
     bool active = true;
     // Set by ObjectManager::Destroy: the object is in the destroy queue.
     bool destroyQueued = false;
+    // Set on an object a service makes for itself in the running scene (the
+    // window's cursor, the loading picture, the menus' sound and transition
+    // objects): it is not part of the level, so saving a level or a prefab
+    // leaves it out, with its subtree, and so does a copy of its parent.
+    // The mark itself is never stored: an object read from a file, or a copy
+    // of a marked object, is saved as usual.
+    bool notSaved = false;
 
 private:
     // How many entries of the new list the Awake step of pass awakePass reached.

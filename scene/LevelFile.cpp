@@ -159,7 +159,7 @@ bool FileSystem::SaveLevel(const std::string& levelName)
             for (GameObject* object : *list)
             {
                 // Children are written inside their parents.
-                if (object->transform.GetParent() != nullptr || IsInternalName(object->name))
+                if (object->transform.GetParent() != nullptr || IsInternalName(object->name) || object->notSaved)
                     continue;
                 root->InsertEndChild(SaveGameObject(*document, object));
                 ++written;
@@ -235,9 +235,14 @@ XMLElement* FileSystem::SaveTransform(XMLDocument& document, Transform& transfor
     WriteXmlVector(document, element, "SpriteScale", transform.spriteScale);
 
     XMLElement* children = document.NewElement("Children");
-    children->SetAttribute("Count", static_cast<unsigned>(transform.children.size()));
+    unsigned written = 0;
     for (GameObject* child : transform.children)
-        children->InsertEndChild(SaveGameObject(document, child));
+        if (!child->notSaved)
+        {
+            children->InsertEndChild(SaveGameObject(document, child));
+            ++written;
+        }
+    children->SetAttribute("Count", written);
     element->InsertEndChild(children);
     return element;
 }

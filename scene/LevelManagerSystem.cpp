@@ -123,6 +123,7 @@ void LevelManagerSystem::CreateLoadingPicture()
     if (objects == nullptr)
         return;
     GameObject* loading = objects->CreateObject("NowLoading", Vector2{0.0f, 0.0f}, nullptr);
+    loading->notSaved = true; // the switch's own, gone with the old level
     // Without a graphics service there is nothing to draw the picture with.
     if (GraphicsSystem::Get() == nullptr)
         return;

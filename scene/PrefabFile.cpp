@@ -32,6 +32,12 @@ bool FileSystem::SavePrefab(const std::string& prefabName, GameObject* object)
         DebugSystem::LogAndPrint("SavePrefab : refused prefab name \"" + prefabName + "\"");
         return false;
     }
+    if (object->notSaved)
+    {
+        DebugSystem::LogAndPrint("SavePrefab : \"" + object->name + "\" belongs to a service, not to the level; \"" +
+                                 prefabName + "\" not written");
+        return false;
+    }
     const std::string path = PrefabsFolder + prefabName + ".xml";
     XMLDocument* document = FetchDocument(path);
     document->Clear();

@@ -71,19 +71,19 @@ tinyxml2::XMLElement* Fetch(tinyxml2::XMLElement* parent, const char* name)
 bool FloatAttribute(const tinyxml2::XMLElement* element, const char* name, float& value)
 {
     const char* text = element != nullptr ? element->Attribute(name) : nullptr;
-    return text != nullptr && ParseFloat(text, value);
+    return text != nullptr && ScanFloat(text, value);
 }
 
 bool IntAttribute(const tinyxml2::XMLElement* element, const char* name, int& value)
 {
     const char* text = element != nullptr ? element->Attribute(name) : nullptr;
-    return text != nullptr && ParseInt(text, value);
+    return text != nullptr && ScanInt(text, value);
 }
 
 bool UnsignedAttribute(const tinyxml2::XMLElement* element, const char* name, unsigned& value)
 {
     const char* text = element != nullptr ? element->Attribute(name) : nullptr;
-    return text != nullptr && ParseUnsigned(text, value);
+    return text != nullptr && ScanUnsigned(text, value);
 }
 
 bool BoolAttribute(const tinyxml2::XMLElement* element, const char* name, bool& value)

@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -14,7 +15,7 @@
 
 namespace
 {
-// scanf skips leading blanks and hand-edited files often pad values, so
+// The settings files' strict reading: hand-edited files often pad values, so
 // surrounding whitespace is allowed; anything else after the number is not.
 std::string_view Trim(const char* text)
 {
@@ -35,17 +36,64 @@ std::string_view DropPlus(std::string_view view)
     return view;
 }
 
+// What scanf skips before a number.
+std::string_view TrimLeft(const char* text)
+{
+    std::string_view view(text);
+    const std::size_t first = view.find_first_not_of(" \t\r\n\v\f");
+    return first == std::string_view::npos ? std::string_view() : view.substr(first);
+}
+
+// whole: the number must be all of the text but blanks (the settings files);
+// otherwise the leading number is taken and what follows ignored, as scanf
+// reads stored values ("12abc" is 12, "3.7" in an integer field 3). A number
+// out of the type's range is refused either way.
 template <typename T>
-bool ParseIntegral(const char* text, T& value)
+bool ParseIntegral(const char* text, T& value, bool whole)
 {
     if (text == nullptr)
         return false;
-    std::string_view view = DropPlus(Trim(text));
+    std::string_view view = DropPlus(whole ? Trim(text) : TrimLeft(text));
     if (view.empty())
         return false;
     T parsed{};
     const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), parsed, 10);
-    if (error != std::errc() || end != view.data() + view.size())
+    if (error != std::errc() || (whole && end != view.data() + view.size()))
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool ParseFloating(const char* text, float& value, bool whole)
+{
+    if (text == nullptr)
+        return false;
+    std::string_view view = DropPlus(whole ? Trim(text) : TrimLeft(text));
+    if (view.empty())
+        return false;
+    float parsed = 0.0f;
+    // scanf's "%f" also takes C99 hexadecimal floats ("0x1p3" is 8), which
+    // from_chars reads only without the prefix and sign.
+    const bool negative = !view.empty() && view[0] == '-';
+    const std::string_view digits = negative ? view.substr(1) : view;
+    if (!whole && digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X') &&
+        (std::isxdigit(static_cast<unsigned char>(digits[2])) != 0 || digits[2] == '.'))
+    {
+        const auto result =
+            std::from_chars(digits.data() + 2, digits.data() + digits.size(), parsed, std::chars_format::hex);
+        if (result.ec == std::errc())
+        {
+            value = negative ? -parsed : parsed;
+            return true;
+        }
+        if (result.ec == std::errc::result_out_of_range)
+            return false;
+        // "0x." without digits: the leading 0 below.
+    }
+    const auto [end, error] =
+        std::from_chars(view.data(), view.data() + view.size(), parsed, std::chars_format::general);
+    // Out of range is what scanf reports as HUGE_VAL or 0; refusing it keeps the field.
+    if (error != std::errc() || (whole && end != view.data() + view.size()))
         return false;
     value = parsed;
     return true;
@@ -108,7 +156,7 @@ void AppendTextElement(tinyxml2::XMLDocument& doc, tinyxml2::XMLNode* parent, co
 int ReadSize(const tinyxml2::XMLElement* element)
 {
     int size = -1;
-    if (!ParseInt(element->Attribute("Size"), size))
+    if (!ScanInt(element->Attribute("Size"), size))
         return -1;
     return size;
 }
@@ -134,35 +182,22 @@ bool ReadArray(const tinyxml2::XMLElement* parent, const char* key, T* values, s
 bool ParseByte(const char* text, char& value)
 {
     int parsed = 0;
-    if (!ParseInt(text, parsed))
+    if (!ScanInt(text, parsed))
         return false;
     value = static_cast<char>(static_cast<unsigned char>(static_cast<unsigned>(parsed) & 0xFFu));
     return true;
 }
 }
 
-// ---- Strict parsers ----
+// ---- Number parsers ----
 
-bool ParseFloat(const char* text, float& value)
-{
-    if (text == nullptr)
-        return false;
-    std::string_view view = DropPlus(Trim(text));
-    if (view.empty())
-        return false;
-    float parsed = 0.0f;
-    const auto [end, error] =
-        std::from_chars(view.data(), view.data() + view.size(), parsed, std::chars_format::general);
-    // Out of range is what scanf reports as HUGE_VAL or 0; refusing it keeps the field.
-    if (error != std::errc() || end != view.data() + view.size())
-        return false;
-    value = parsed;
-    return true;
-}
+bool ScanFloat(const char* text, float& value) { return ParseFloating(text, value, false); }
+bool ScanInt(const char* text, int& value) { return ParseIntegral(text, value, false); }
+bool ScanUnsigned(const char* text, unsigned& value) { return ParseIntegral(text, value, false); }
 
-bool ParseInt(const char* text, int& value) { return ParseIntegral(text, value); }
-
-bool ParseUnsigned(const char* text, unsigned& value) { return ParseIntegral(text, value); }
+bool ParseFloat(const char* text, float& value) { return ParseFloating(text, value, true); }
+bool ParseInt(const char* text, int& value) { return ParseIntegral(text, value, true); }
+bool ParseUnsigned(const char* text, unsigned& value) { return ParseIntegral(text, value, true); }
 
 bool ParseBool(const char* text, bool& value)
 {
@@ -289,17 +324,17 @@ std::string IndexedName(const std::string& base, int index) { return base + std:
 
 bool ReadXmlFloat(const tinyxml2::XMLElement* parent, const char* key, float& value)
 {
-    return ParseFloat(ChildText(parent, key), value);
+    return ScanFloat(ChildText(parent, key), value);
 }
 
 bool ReadXmlInt(const tinyxml2::XMLElement* parent, const char* key, int& value)
 {
-    return ParseInt(ChildText(parent, key), value);
+    return ScanInt(ChildText(parent, key), value);
 }
 
 bool ReadXmlUnsigned(const tinyxml2::XMLElement* parent, const char* key, unsigned& value)
 {
-    return ParseUnsigned(ChildText(parent, key), value);
+    return ScanUnsigned(ChildText(parent, key), value);
 }
 
 bool ReadXmlBool(const tinyxml2::XMLElement* parent, const char* key, bool& value)
@@ -337,8 +372,8 @@ bool ReadXmlVector(const tinyxml2::XMLElement* parent, const char* key, Vector2&
     const tinyxml2::XMLElement* element = Child(parent, key);
     if (element == nullptr)
         return false;
-    const bool x = ParseFloat(element->Attribute("X"), value.x);
-    const bool y = ParseFloat(element->Attribute("Y"), value.y);
+    const bool x = ScanFloat(element->Attribute("X"), value.x);
+    const bool y = ScanFloat(element->Attribute("Y"), value.y);
     return x || y;
 }
 
@@ -372,18 +407,18 @@ bool ReadXmlColour(const tinyxml2::XMLElement* parent, const char* key, float rg
     const char* const* names = lowerCase ? lowerColour : upperColour;
     bool any = false;
     for (int i = 0; i < 4; ++i)
-        any = ParseFloat(element->Attribute(names[i]), rgba[i]) || any;
+        any = ScanFloat(element->Attribute(names[i]), rgba[i]) || any;
     return any;
 }
 
 bool ReadXmlFloatArray(const tinyxml2::XMLElement* parent, const char* key, float* values, std::size_t count)
 {
-    return ReadArray(parent, key, values, count, [](const char* text, float& v) { return ParseFloat(text, v); });
+    return ReadArray(parent, key, values, count, [](const char* text, float& v) { return ScanFloat(text, v); });
 }
 
 bool ReadXmlIntArray(const tinyxml2::XMLElement* parent, const char* key, int* values, std::size_t count)
 {
-    return ReadArray(parent, key, values, count, [](const char* text, int& v) { return ParseInt(text, v); });
+    return ReadArray(parent, key, values, count, [](const char* text, int& v) { return ScanInt(text, v); });
 }
 
 bool ReadXmlMatrix(const tinyxml2::XMLElement* parent, const char* key, Matrix3& value)

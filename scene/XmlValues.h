@@ -5,7 +5,8 @@
 // character buffers as "Size" plus "elem<i>" attributes.
 //
 // Readers leave the field unchanged when the element is missing, has no text
-// or its text does not parse; they return whether the field was set.
+// or its text does not start with a number; they return whether the field
+// was set.
 #include "engine/Matrix3.h"
 #include "engine/Vector2.h"
 
@@ -76,9 +77,20 @@ bool ReadXmlMatrix(const tinyxml2::XMLElement* parent, const char* key, Matrix3&
 // is always 0, so the buffer is a terminated text.
 bool ReadXmlCharBuffer(const tinyxml2::XMLElement* parent, const char* key, char* buffer, std::size_t size);
 
-// Strict parsers behind the readers: the whole text must be the number, in
-// the "C" locale; booleans are a decimal integer or exactly "true"/"false".
+// Number parsers, all in the "C" locale whatever the user's. Values stored in
+// level, prefab and catalogue files are read as scanf reads them: leading
+// blanks skipped, the leading number taken and whatever follows ignored
+// ("12abc" is 12, "3.7" in an integer field 3, "1.5f" 1.5, "2,5" 2); false,
+// with value unchanged, only when no number starts the text or it is out of
+// range. "nan" and "inf" are numbers here; the finite readers above refuse them.
+bool ScanFloat(const char* text, float& value);
+bool ScanInt(const char* text, int& value);
+bool ScanUnsigned(const char* text, unsigned& value); // a leading '-' is refused, not wrapped
+
+// Strict parsers for the settings files, which log and ignore a bad value:
+// the whole text but surrounding blanks must be the number.
 bool ParseFloat(const char* text, float& value);
 bool ParseInt(const char* text, int& value);
 bool ParseUnsigned(const char* text, unsigned& value);
+// Booleans are a whole decimal integer (non-zero is true) or exactly "true"/"false".
 bool ParseBool(const char* text, bool& value);

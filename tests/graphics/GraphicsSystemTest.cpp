@@ -192,6 +192,45 @@ TEST_F(GraphicsTest, PickingFindsTheTopmostSpriteEdgesIncluded)
     EXPECT_EQ(graphics->PickUIObjectAt({1060.0f, 540.0f}), nullptr);
 }
 
+TEST_F(GraphicsTest, UIPickingFollowsTheUIDrawingNotTheCamera)
+{
+    GameObject* element = MakeObject("element");
+    auto* ui = element->AddComponent<UIRenderer>();
+    ui->SetTexture(true, true, "Data/Assets/White.png", 1, 1);
+    ui->SetScale(100.0f / 32.0f, 100.0f / 32.0f); // 100 x 100 at the screen centre
+    struct Case
+    {
+        const char* what;
+        float cameraScale;
+        int mode;
+        bool splitScreen;
+        int camera;
+        Vector2 mouse;
+        bool picked;
+    } cases[] = {
+        {"zoomed out, under the pointer", 2.0f, 1, false, -1, {1000, 540}, true},
+        {"zoomed in, beside the pointer", 0.8f, 1, false, -1, {1015, 540}, false},
+        {"zoomed in, on its edge", 0.8f, 1, false, -1, {1010, 540}, true},
+        // Split-screen elements are drawn once in each view, at its centre.
+        {"top view's centre", 2.0f, 2, true, -1, {960, 810}, true},
+        {"bottom view's centre", 2.0f, 2, true, -1, {960, 270}, true},
+        {"on the seam between the views", 2.0f, 2, true, -1, {960, 540}, false},
+        {"bottom view, element of the top view only", 1.0f, 2, true, 0, {960, 270}, false},
+        // Four views draw at half size: 50 x 50 around each quarter's centre.
+        {"quarter view, inside", 1.0f, 4, true, -1, {1440 + 24, 270}, true},
+        {"quarter view, outside", 1.0f, 4, true, -1, {1440 + 27, 270}, false},
+    };
+    for (const Case& c : cases)
+    {
+        graphics->views.SetSplitScreen(c.mode);
+        graphics->views.views[0].size = graphics->views.views[0].baseSize * c.cameraScale;
+        ui->sprite.splitScreen = c.splitScreen;
+        ui->sprite.camera = c.camera;
+        DrawLists();
+        EXPECT_EQ(graphics->PickUIObjectAt(c.mouse), c.picked ? element : nullptr) << c.what;
+    }
+}
+
 TEST_F(GraphicsTest, BackgroundFillsTheWindowAndGreysAtLevelSwitch)
 {
     graphics->SetUpStartScreen();
@@ -293,4 +332,19 @@ TEST_F(GraphicsTest, ResetPlayerViewsRestoresTheStartRecords)
         EXPECT_EQ(view.baseSize, Vector2(960.0f, 540.0f));
         EXPECT_EQ(view.zoomRate, Vector2(0.00016f, 0.000045f));
     }
+}
+
+// A reset on its own (the editor's) sets only the mode back; the level switch
+// lays the views out afresh itself.
+TEST_F(GraphicsTest, ResetSystemKeepsTheViewsSizesAndCentres)
+{
+    graphics->views.SetSplitScreen(4);
+    graphics->views.views[1].size = {500.0f, 500.0f};
+    graphics->views.views[0].position = {50.0f, -20.0f};
+    graphics->ResetSystem();
+    EXPECT_EQ(graphics->views.mode, 1);
+    EXPECT_EQ(graphics->views.views[1].size, Vector2(500.0f, 500.0f));
+    EXPECT_EQ(graphics->views.views[1].baseSize, Vector2(1920.0f, 1080.0f));
+    EXPECT_EQ(graphics->views.views[0].centre, Vector2(-0.5f, 0.5f));
+    EXPECT_EQ(graphics->views.views[0].position, Vector2(50.0f, -20.0f));
 }

@@ -257,6 +257,7 @@ TEST_F(GraphicsTest, WindowCursorIsATopmostUISpriteDrivenByTheWindow)
     WindowSystem::CreateCursor(); // through the factory the graphics service registered
     GameObject* cursor = objectManager.FindObject("[WindowSystem] Cursor");
     ASSERT_NE(cursor, nullptr);
+    EXPECT_TRUE(cursor->notSaved) << "made again after every switch, so never saved with a level";
     auto* renderer = cursor->GetComponent<UIRenderer>();
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(renderer->GetLayer(), 100001);
@@ -264,10 +265,17 @@ TEST_F(GraphicsTest, WindowCursorIsATopmostUISpriteDrivenByTheWindow)
     EXPECT_EQ(renderer->sprite.texturePath, "Data/Assets/UI/Cursor_Hands.PNG");
     EXPECT_TRUE(renderer->sprite.playing);
     EXPECT_EQ(renderer->sprite.currentColumn, 0);
-    // The sheet's frames are 128 x 128; the cursor shows them at a fifth.
-    EXPECT_FLOAT_EQ(renderer->size.x, 128.0f * 0.2f);
+    // The sheet is 256 x 128, two frames of 128 x 128; the cursor shows them
+    // at a fifth. Its recorded size and hot spot come from the whole sheet,
+    // which puts the drawn frame's top-left corner 0.2 px right of and below
+    // the pointer.
+    EXPECT_FLOAT_EQ(renderer->size.x, 51.2f);
+    EXPECT_FLOAT_EQ(renderer->size.y, 25.6f);
     EXPECT_FLOAT_EQ(renderer->sprite.matrix.m[0][0], 128.0f * 0.2f);
-    EXPECT_FLOAT_EQ(cursorOffset.x, (128.0f * 0.25f + 1.0f) * 0.2f);
-    EXPECT_FLOAT_EQ(cursorOffset.y, (128.0f * -0.5f - 1.0f) * 0.2f);
+    EXPECT_FLOAT_EQ(renderer->sprite.matrix.m[1][1], 128.0f * 0.2f);
+    EXPECT_FLOAT_EQ(cursorOffset.x, 13.0f);
+    EXPECT_FLOAT_EQ(cursorOffset.y, -13.0f);
+    EXPECT_NEAR(cursorOffset.x - renderer->sprite.matrix.m[0][0] / 2, 0.2f, 1e-5f);
+    EXPECT_NEAR(cursorOffset.y + renderer->sprite.matrix.m[1][1] / 2, -0.2f, 1e-5f);
     WindowSystem::SetCursorFactory(nullptr);
 }

@@ -148,18 +148,29 @@ TEST(CollisionBoxTest, ContactNormalNamesTheFace)
     struct Case
     {
         Vector2 point;
+        Vector2 velocity;
         Vector2 normal;
     } cases[] = {
-        {{-2, 0}, {-1, 0}},
-        {{0, 2}, {0, 1}},
-        {{2, 0}, {1, 0}},
-        {{0, -2}, {0, -1}},
+        {{-2, 0}, {}, {-1, 0}},
+        {{0, 2}, {}, {0, 1}},
+        {{2, 0}, {}, {1, 0}},
+        {{0, -2}, {}, {0, -1}},
+        // Exactly on a diagonal, where two faces meet: the face the motion
+        // enters less, whichever way it goes; at rest the first face.
+        {{-2, 2}, {}, {-1, 0}},
+        {{-2, 2}, {3, 0}, {0, 1}},
+        {{2, 2}, {-3, 0}, {0, 1}},
+        {{-2, 2}, {0, -3}, {-1, 0}},
+        {{2, 2}, {0, -3}, {1, 0}},
+        {{-2, 2}, {3, -1}, {0, 1}},
+        {{2, 2}, {-3, -1}, {0, 1}},
+        {{2, -2}, {-3, 0}, {0, -1}},
     };
     for (const Case& c : cases)
     {
-        const Vector2 n = BoxContactNormal(0.0f, box, {c.point, {}});
-        EXPECT_NEAR(n.x, c.normal.x, 1e-6);
-        EXPECT_NEAR(n.y, c.normal.y, 1e-6);
+        const Vector2 n = BoxContactNormal(0.0f, box, {c.point, c.velocity});
+        EXPECT_NEAR(n.x, c.normal.x, 1e-6) << c.point.x << "," << c.point.y << " moving " << c.velocity.x;
+        EXPECT_NEAR(n.y, c.normal.y, 1e-6) << c.point.x << "," << c.point.y << " moving " << c.velocity.x;
     }
     // The point is advanced by its motion relative to the box before the face is chosen.
     const Vector2 moved = BoxContactNormal(1.0f, box, {{-4, 0}, {0, 8}});

@@ -153,6 +153,61 @@ TEST_F(Scenario, NothingStopsABodyBesideAFarCorner)
     EXPECT_EQ(Body(box)->Velocity, Vector2(3, 0));
 }
 
+TEST_F(Scenario, CornerTouchesBlockNeitherWay)
+{
+    // Boxes of one shape touching exactly corner to corner: the result must
+    // not depend on the direction of travel. 3/64 a frame crosses every tile
+    // seam exactly.
+    Time::scaledFrameTime = 1.0f / 64.0f;
+    constexpr float Moved = 120 * 3.0f / 64.0f;
+    struct Case
+    {
+        const char* what;
+        float speed;
+        bool gravity;
+        bool movingCrate; // the crate as a body at rest rather than a static collider
+    } cases[] = {
+        {"walked right over a tiled floor", 3, true, false},
+        {"walked left over a tiled floor", -3, true, false},
+        {"slid right across a crate's top", 3, false, false},
+        {"slid left across a crate's top", -3, false, false},
+        {"slid right across a free crate's top", 3, false, true},
+        {"slid left across a free crate's top", -3, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        objects.clear();
+        events.clear();
+        GameObject* box = nullptr;
+        if (c.gravity)
+        {
+            // Standing on a seam, so the tiles on both sides touch only a corner.
+            for (int x = -8; x <= 8; ++x)
+                Make("Tile" + std::to_string(x), {static_cast<float>(x), 0}, {1, 1}, false);
+            box = Make("Box", {0, 1}, {1, 1}, true);
+        }
+        else
+        {
+            // Starting on a corner of the crate, on the side it slides across.
+            const float side = c.speed > 0 ? -1.0f : 1.0f;
+            if (c.movingCrate)
+                MakeFree("Crate", {0, 0}, {1, 1}, {0, 0});
+            else
+                Make("Crate", {0, 0}, {1, 1}, false);
+            box = MakeFree("Box", {side * 1.0f, 1}, {1, 1}, {0, 0});
+        }
+        Steps(2); // a body standing on the floor settles onto it first
+        const float startX = Position(box).x;
+        for (int i = 0; i < 120; ++i)
+        {
+            Body(box)->Velocity.x = c.speed;
+            Step();
+        }
+        EXPECT_FLOAT_EQ(Position(box).x - startX, c.speed > 0 ? Moved : -Moved) << c.what;
+        EXPECT_FLOAT_EQ(Position(box).y, 1.0f) << c.what;
+    }
+}
+
 TEST_F(Scenario, CirclesMeetHeadOn)
 {
     GameObject* left = MakeFree("Left", {-2, 0}, {1, 1}, {60, 0}, Collider2D::CIRCLE);

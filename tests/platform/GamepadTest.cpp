@@ -252,6 +252,49 @@ TEST_F(Gamepads, SearchWatchesFreePadsOnlyWhileOn)
     EXPECT_TRUE(anyInput);
 }
 
+TEST_F(Gamepads, FreePadsFoundBySearchKeepBeingReadAfterIt)
+{
+    // Player 2 confirms "Keyboard" with a pad's A: the search ends while A is
+    // down and the stick pushed, and nobody claims the pad.
+    VirtualPad pad;
+    gamepadSearch = true;
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    Frame();
+    ASSERT_TRUE(gamepads[0].connected);
+    ASSERT_FALSE(gamepads[0].assigned);
+    ASSERT_EQ(gamepads[0].buttons[0].state, KeyState::Pressed);
+    gamepadSearch = false;
+    pad.Button(SDL_CONTROLLER_BUTTON_A, false);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    for (int frame = 0; frame < 120; ++frame)
+        Frame();
+    EXPECT_FALSE(gamepads[0].GetKeyDown("ActionDown"));
+    EXPECT_FALSE(gamepads[0].GetKey("ActionDown"));
+    EXPECT_EQ(gamepads[0].GetAxis("Horizontal_L"), 0.0f);
+    EXPECT_EQ(gamepads[0].GetAxis("Vertical_L"), 0.0f);
+
+    // A press outside the search still reaches the menus once.
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+    Frame();
+    EXPECT_TRUE(gamepads[0].GetKeyDown("ActionDown"));
+    Frame();
+    EXPECT_FALSE(gamepads[0].GetKeyDown("ActionDown"));
+
+    // Lost while free and held: it reads let go, and is not looked for again
+    // until the next search.
+    pad.Unplug();
+    Frame();
+    EXPECT_FALSE(gamepads[0].connected);
+    EXPECT_FALSE(gamepads[0].GetKey("ActionDown"));
+    EXPECT_FALSE(claimedPads[0]);
+    VirtualPad again;
+    Frame();
+    EXPECT_FALSE(gamepads[0].connected);
+}
+
 TEST_F(Gamepads, UnknownControlNamesReportAndAnswerNeutral)
 {
     Gamepad pad;

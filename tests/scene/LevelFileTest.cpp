@@ -145,6 +145,46 @@ TEST_F(LevelFileTest, SavingTwiceGivesTheSameFileAndAnEmptySceneGivesSizeZero)
     EXPECT_EQ(levelData->NextSiblingElement(), nullptr);
 }
 
+// What a service makes for itself belongs to the running scene, not to the
+// level: files and copies leave it out, children and all.
+TEST_F(LevelFileTest, ObjectsMarkedNotSavedStayOutOfLevelsPrefabsAndCopies)
+{
+    GameObject* crate = objects->CreateObject("Crate");
+    objects->CreateObject("Lid", {0.0f, 1.0f}, crate);
+    GameObject* sparkle = objects->CreateObject("Sparkle", {}, crate);
+    objects->CreateObject("Spark", {}, sparkle);
+    sparkle->notSaved = true;
+    GameObject* cursor = objects->CreateObject("[WindowSystem] Cursor");
+    cursor->notSaved = true;
+
+    ASSERT_TRUE(FileSystem::SaveLevel("Marked"));
+    ASSERT_TRUE(FileSystem::SavePrefab("Crate", crate));
+    for (const fs::path& file : {root / "Data/Levels/Marked.xml", root / "Data/Prefabs/Crate.xml"})
+    {
+        const std::string text = ReadFile(file);
+        EXPECT_NE(text.find("<Name>Lid</Name>"), std::string::npos) << file;
+        EXPECT_EQ(text.find("Spark"), std::string::npos) << file;
+        EXPECT_EQ(text.find("Cursor"), std::string::npos) << file;
+        EXPECT_NE(text.find("<Children Count=\"1\">"), std::string::npos) << "counts what is written: " << file;
+    }
+    EXPECT_NE(ReadFile(root / "Data/Levels/Marked.xml").find("Size=\"1\""), std::string::npos);
+
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(FileSystem::SavePrefab("Cursor", cursor));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("SavePrefab : \"[WindowSystem] Cursor\""),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(root / "Data/Prefabs/Cursor.xml"));
+
+    GameObject* copy = objects->CloneObject(crate);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->transform.children.size(), 1u);
+    EXPECT_EQ(copy->transform.children[0]->name, "Lid");
+    // The mark is not stored: a copy of a marked object is an ordinary one.
+    GameObject* cursorCopy = objects->CloneObject(cursor);
+    ASSERT_NE(cursorCopy, nullptr);
+    EXPECT_FALSE(cursorCopy->notSaved);
+}
+
 // The XML library reads no document nested as deep as a hierarchy of forty
 // objects: such a save reports failure and keeps the file that reads.
 TEST_F(LevelFileTest, AHierarchyTooDeepToReadBackIsNotSavedOverAReadableFile)

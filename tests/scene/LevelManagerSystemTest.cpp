@@ -197,6 +197,30 @@ TEST_F(LevelSwitchTest, ARequestSwitchesAtTheNextEarlyUpdateAfterEveryServiceIsR
     EXPECT_EQ(probe->sceneAtReset.size(), 2u) << "nothing pending, nothing done";
 }
 
+TEST_F(LevelSwitchTest, SavingTheRunningLevelLeavesOutTheEnginesOwnObjects)
+{
+    Start();
+    // The cursor as the window service makes it after every switch.
+    WindowSystem::SetCursorFactory([&] { manager->CreateObject("[WindowSystem] Cursor")->notSaved = true; });
+    levels->LoadLevel("Vases");
+    levels->EarlyUpdate();
+    ASSERT_EQ(SceneNames(), (Names{"Vase", "[WindowSystem] Cursor"}));
+    for (int round = 0; round < 2; ++round)
+    {
+        ASSERT_TRUE(FileSystem::SaveLevel("Vases"));
+        levels->LoadLevel("Vases");
+        // The loading picture is the switch's own as well.
+        ASSERT_TRUE(FileSystem::SaveLevel("Vases"));
+        const std::string saved = ReadFile(root / "Data/Levels/Vases.xml");
+        EXPECT_EQ(saved.find("Cursor"), std::string::npos) << round;
+        EXPECT_EQ(saved.find("NowLoading"), std::string::npos) << round;
+        EXPECT_NE(saved.find("<Name>Vase</Name>"), std::string::npos) << round;
+        levels->EarlyUpdate();
+        EXPECT_EQ(SceneNames(), (Names{"Vase", "[WindowSystem] Cursor"})) << round;
+    }
+    WindowSystem::SetCursorFactory(nullptr);
+}
+
 TEST_F(LevelSwitchTest, TwoRequestsInOneFrameSwitchOnceToTheLast)
 {
     Start();

@@ -297,12 +297,12 @@ TEST_F(XmlValuesTest, EveryKindReadsBackWhatWasWritten)
 TEST_F(XmlValuesTest, UnreadableValuesLeaveFieldsUnchanged)
 {
     Load("<Data>"
-         "<empty/><word>abc</word><hexInt>0x10</hexInt><capital>True</capital><tail>1.5f</tail>"
+         "<empty/><word>abc</word><capital>True</capital><point>.</point><sign>+-1</sign>"
          "<negative>-1</negative><nested><inner>5</inner></nested>"
          "<first>1</first><first>2</first>"
          "</Data>");
 
-    const char* keys[] = {"empty", "word", "hexInt", "capital", "tail", "nested", "missing"};
+    const char* keys[] = {"empty", "word", "capital", "point", "sign", "nested", "missing"};
     for (const char* key : keys)
     {
         float f = 9.5f;
@@ -338,6 +338,73 @@ TEST_F(XmlValuesTest, UnreadableValuesLeaveFieldsUnchanged)
     EXPECT_FALSE(ReadXmlText(nullptr, "word", text));
     EXPECT_EQ(text, "kept");
     EXPECT_STREQ(buffer, "kept");
+}
+
+TEST_F(XmlValuesTest, StoredNumbersTakeTheLeadingNumber)
+{
+    // As scanf reads them: what follows the number is ignored, and only a
+    // text with no number in front leaves the field.
+    struct Case
+    {
+        const char* text;
+        bool floatSet;
+        float f;
+        bool intSet;
+        int i;
+    } cases[] = {
+        {"12abc", true, 12.0f, true, 12},
+        {"3.7", true, 3.7f, true, 3},
+        {"1.5f", true, 1.5f, true, 1},
+        {"2,5", true, 2.0f, true, 2},
+        {"  -4 apples", true, -4.0f, true, -4},
+        {"+.5x", true, 0.5f, false, 0},
+        {"1e3m", true, 1000.0f, true, 1},
+        {"7e", true, 7.0f, true, 7},
+        {"0x1p3", true, 8.0f, true, 0},
+        {"-0x10", true, -16.0f, true, 0},
+        {"0xg", true, 0.0f, true, 0},
+        {"1e999", false, 0.0f, true, 1},
+        {"2147483648", true, 2147483648.0f, false, 0},
+        {"x12", false, 0.0f, false, 0},
+    };
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous != nullptr ? previous : "C";
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    for (const Case& c : cases)
+    {
+        const std::string xml = std::string("<Data><n>") + c.text + "</n><v X=\"" + c.text + "\" Y=\"" + c.text +
+                                "\"/><a Size=\"1\" elem0=\"" + c.text + "\"/></Data>";
+        Load(xml.c_str());
+        float f = 9.5f;
+        int i = 9;
+        char byte = 'z';
+        Vector2 v(9.5f, 9.5f);
+        float array[1] = {9.5f};
+        EXPECT_EQ(ReadXmlFloat(root, "n", f), c.floatSet) << c.text;
+        EXPECT_EQ(ReadXmlInt(root, "n", i), c.intSet) << c.text;
+        EXPECT_EQ(ReadXmlChar(root, "n", byte), c.intSet) << c.text;
+        EXPECT_EQ(ReadXmlVector(root, "v", v), c.floatSet) << c.text;
+        EXPECT_EQ(ReadXmlFloatArray(root, "a", array, 1), c.floatSet) << c.text;
+        const float expectF = c.floatSet ? c.f : 9.5f;
+        EXPECT_FLOAT_EQ(f, expectF) << c.text;
+        EXPECT_EQ(i, c.intSet ? c.i : 9) << c.text;
+        EXPECT_EQ(byte, c.intSet ? static_cast<char>(c.i) : 'z') << c.text;
+        EXPECT_EQ(v, Vector2(expectF, expectF)) << c.text;
+        EXPECT_FLOAT_EQ(array[0], expectF) << c.text;
+    }
+    std::setlocale(LC_NUMERIC, saved.c_str());
+
+    // "nan" and "inf" lead with a number too; the finite readers still refuse them.
+    Load("<Data><n>nan</n><inf>infinity and beyond</inf><nx>1.5nan</nx></Data>");
+    for (const char* key : {"n", "inf"})
+    {
+        float f = 9.5f;
+        EXPECT_EQ(ReadXmlFiniteFloat(root, key, f), XmlRead::NotFinite) << key;
+        EXPECT_EQ(f, 9.5f) << key;
+    }
+    float f = 0.0f;
+    EXPECT_EQ(ReadXmlFiniteFloat(root, "nx", f), XmlRead::Set);
+    EXPECT_EQ(f, 1.5f);
 }
 
 TEST_F(XmlValuesTest, FiniteReadersRefuseNanAndInfinity)
