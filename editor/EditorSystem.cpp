@@ -115,8 +115,8 @@ EditorSystem::~EditorSystem()
         instance = nullptr;
         WindowSystem::SetKeyHook({});
     }
-    if (ownsGuiContext && ImGui::GetCurrentContext() != nullptr)
-        ImGui::DestroyContext();
+    if (ownsGuiContext && guiContext != nullptr)
+        ImGui::DestroyContext(guiContext);
 }
 
 EditorSystem* EditorSystem::Get() { return instance; }
@@ -139,6 +139,7 @@ void EditorSystem::Initialize()
         ImGui::CreateContext();
         ownsGuiContext = true;
     }
+    guiContext = ImGui::GetCurrentContext();
     SetTheme(2);
     ReadBuildOrder();
     InitImGuiBackend();
@@ -213,6 +214,9 @@ void EditorSystem::PrepareEmbeddedObjects()
 
 void EditorSystem::Update()
 {
+    // Other panels (the test tools) may have made their own GUI context current.
+    if (guiContext != nullptr)
+        ImGui::SetCurrentContext(guiContext);
     if (entryRequested)
     {
         // The way in clears the running level as "New level" does.
@@ -248,17 +252,19 @@ void EditorSystem::End()
                 DebugSystem::LogAndPrint("EditorSystem::End: could not write " + LevelsFolder + lastSave + ".xml");
         }
     }
-    if (ImGui::GetCurrentContext() != nullptr)
+    if (guiContext != nullptr)
     {
+        ImGui::SetCurrentContext(guiContext);
         if (guiFrameOpen)
             ImGui::EndFrame();
         guiFrameOpen = false;
         InvalidateImGuiDeviceObjects();
         if (ownsGuiContext)
         {
-            ImGui::DestroyContext();
+            ImGui::DestroyContext(guiContext);
             ownsGuiContext = false;
         }
+        guiContext = nullptr;
     }
     textureFolders.clear();
     pngFiles.clear();

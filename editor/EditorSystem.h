@@ -10,6 +10,7 @@
 #include <vector>
 
 class GameObject;
+struct ImGuiContext;
 class SpriteComponent;
 class SpriteRenderer;
 class UIRenderer;
@@ -210,6 +211,7 @@ private:
     bool entryRequested = false;
     bool guiFrameOpen = false;
     bool ownsGuiContext = false;
+    ImGuiContext* guiContext = nullptr;
     bool catalogueLoaded = false;
     std::function<void()> pendingCommand;
     std::vector<DrawnItem> drawnItems;
