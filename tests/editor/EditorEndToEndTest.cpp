@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -86,6 +87,10 @@ TEST(EditorEndToEnd, ALevelSavedUnderANewLabelLoadsAfterARestart)
                 // The running level's objects stayed behind.
                 EXPECT_EQ(p.Find("Nothing"), nullptr);
                 EXPECT_NE(p.Find("MainCam"), nullptr);
+                // Edit mode is silent.
+                const auto calls = p.AudioCalls();
+                EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                                        [](const AudioSystem::CallRecord& c) { return c.call == "StopBGM"; }));
             });
 
         // Load the fixture level from "Level Selection".
