@@ -4,7 +4,6 @@
 // the order, save it under a new name, add that name to the build order and
 // save the order, play, come back, leave; then a fresh start loads the saved
 // level under its new label.
-#if __has_include("harness/ScriptedPlay.h")
 #include "harness/ScriptedPlay.h"
 
 #include "editor/EditorSystem.h"
@@ -171,4 +170,3 @@ TEST(EditorEndToEnd, ALevelSavedUnderANewLabelLoadsAfterARestart)
               "the new label loaded");
     ASSERT_TRUE(restart.Run());
 }
-#endif
