@@ -59,7 +59,10 @@ void LevelTransitionObj::Awake()
 
 void LevelTransitionObj::Start()
 {
+    // The frame's scaled time was taken before the freeze; the behaviours
+    // still to run this frame must see the game stopped too.
     Time::timeScale = 0.0f;
+    Time::scaledFrameTime = 0.0f;
     SendInputSwitch(1);
 }
 

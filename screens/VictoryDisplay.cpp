@@ -89,7 +89,9 @@ bool VictoryDisplay::HoldsTimeScale()
 
 void VictoryDisplay::Awake()
 {
+    // Also the rest of this frame: its scaled time was taken before the freeze.
     Time::timeScale = 0.0f;
+    Time::scaledFrameTime = 0.0f;
     holdingTime = true;
 
     bloom = owner->GetBehaviour<Bloom>();
