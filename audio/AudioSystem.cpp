@@ -13,6 +13,35 @@
 #include <cstdio>
 #include <iostream>
 
+
+namespace
+{
+bool keepingCallLog = false;
+int callDepth = 0;
+
+// Notes the outermost audio request of a call chain while the log is kept.
+class NotedCall
+{
+public:
+    NotedCall(const char* call, const std::string& clip)
+    {
+        if (callDepth++ == 0 && keepingCallLog)
+            AudioSystem::CallLog().push_back({call, clip});
+    }
+    ~NotedCall() { --callDepth; }
+    NotedCall(const NotedCall&) = delete;
+    NotedCall& operator=(const NotedCall&) = delete;
+};
+}
+
+void AudioSystem::KeepCallLog(bool keep) { keepingCallLog = keep; }
+
+std::vector<AudioSystem::CallRecord>& AudioSystem::CallLog()
+{
+    static std::vector<CallRecord> log;
+    return log;
+}
+
 namespace
 {
 AudioSystem* instance = nullptr;
@@ -337,6 +366,7 @@ bool AudioSystem::CreateFmodSound(AudioEmitter* emitter)
 
 void AudioSystem::PlaySound(EmitterManager& record)
 {
+    const NotedCall noted("PlaySound", record.emitter->AudioClip);
     StopSound(record);
     AudioEmitter* emitter = record.emitter;
     if (!initialized)
@@ -413,6 +443,7 @@ void AudioSystem::StopSound(EmitterManager& record)
 
 void AudioSystem::SetBGM(const std::string& name)
 {
+    const NotedCall noted("SetBGM", name);
     StopBGM();
     const SoundEntry* entry = FindSound(name);
     if (entry == nullptr)
@@ -430,6 +461,7 @@ void AudioSystem::SetBGM(const std::string& name)
 
 void AudioSystem::PlayBGM()
 {
+    const NotedCall noted("PlayBGM", bgmName);
     // A second channel would loop for ever out of reach.
     StopBGM();
     if (!initialized || !bgmSound.IsValid())
@@ -444,12 +476,14 @@ void AudioSystem::PlayBGM()
 
 void AudioSystem::SetAndPlayBGM(const std::string& name)
 {
+    const NotedCall noted("SetAndPlayBGM", name);
     SetBGM(name);
     PlayBGM();
 }
 
 void AudioSystem::PlayBGMOnce(const std::string& name)
 {
+    const NotedCall noted("PlayBGMOnce", name);
     SetBGM(name);
     PlayBGM();
     bgmChannel.SetLoopCount(0);
@@ -457,15 +491,21 @@ void AudioSystem::PlayBGMOnce(const std::string& name)
 
 void AudioSystem::StopBGM()
 {
+    const NotedCall noted("StopBGM", bgmName);
     bgmChannel.Stop();
     bgmFading = false;
     bgmFadeLevel = 1.0f;
 }
 
-void AudioSystem::PauseBGM(bool paused) { bgmChannel.SetPaused(paused); }
+void AudioSystem::PauseBGM(bool paused)
+{
+    const NotedCall noted(paused ? "PauseBGM" : "ResumeBGM", bgmName);
+    bgmChannel.SetPaused(paused);
+}
 
 void AudioSystem::FadeOutBGM()
 {
+    const NotedCall noted("FadeOutBGM", bgmName);
     // A fade already running keeps its level, so it does not jump back up.
     bgmFading = true;
     bgmFadeRate = -1.0f;
@@ -490,6 +530,7 @@ void AudioSystem::SetMasterVolume(float volume)
 
 void AudioSystem::SetBGMVolume(float volume)
 {
+    const NotedCall noted("SetBGMVolume", FormatVolume(volume));
     bgmVolume = Clamp01(volume);
     bgmFading = false;
     bgmFadeLevel = 1.0f;

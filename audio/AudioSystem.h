@@ -155,6 +155,23 @@ public:
     // pull the mix themselves.
     static void SetOutputMode(MixerOutput output);
 
+    // ---- Call log ----
+    // When asked, the service notes every effect and music request by name,
+    // in call order: {"PlaySound", clip}, {"SetBGM", name}, {"PlayBGM", name},
+    // {"PlayBGMOnce", name}, {"SetAndPlayBGM", name}, {"StopBGM", current},
+    // {"PauseBGM"/"ResumeBGM", current}, {"FadeOutBGM", current},
+    // {"SetBGMVolume", volume}. Only the outermost request is noted (PlayBGM
+    // stopping the old track logs no StopBGM). The log outlives the service,
+    // so a scripted run reads it after the program has ended.
+    struct CallRecord
+    {
+        std::string call;
+        std::string clip;
+        bool operator==(const CallRecord&) const = default;
+    };
+    static void KeepCallLog(bool keep);
+    static std::vector<CallRecord>& CallLog();
+
 private:
     void LoadSoundTable();
     void LoadSettings();

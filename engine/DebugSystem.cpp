@@ -258,8 +258,20 @@ void DebugSystem::ThrowError(const std::string& text)
     throw DebugExcept(message);
 }
 
+namespace
+{
+std::function<void(const std::string&)> criticalErrorHook;
+}
+
+void DebugSystem::SetCriticalErrorHook(std::function<void(const std::string&)> hook)
+{
+    criticalErrorHook = std::move(hook);
+}
+
 void DebugSystem::ShowCriticalError(const std::string& text)
 {
+    if (criticalErrorHook)
+        criticalErrorHook(text);
     const std::string caption = "Critical error occured!";
     if (NobodyCanAnswer())
     {

@@ -2,6 +2,7 @@
 #include "engine/System.h"
 
 #include <array>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -47,6 +48,9 @@ public:
     // standard error instead, and counts as confirmed; so does a box that
     // cannot be shown.
     static void ShowCriticalError(const std::string& text);
+    // Called with the text of every critical error before the box; null
+    // turns it off. A scripted run fails its test with the text.
+    static void SetCriticalErrorHook(std::function<void(const std::string&)> hook);
 
     // The file the log goes to; empty until it is known.
     static std::string GetLogPath();

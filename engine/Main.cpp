@@ -1,43 +1,4 @@
-// Program entry: builds the window, the engine with its sixteen services and
-// runs the frame loop. The program reads no arguments and always returns 0.
-#include "engine/DebugExcept.h"
-#include "engine/DebugSystem.h"
-#include "engine/Engine.h"
-#include "graphics/GraphicsSystem.h"
-#include "platform/InputSystem.h"
-#include "platform/WindowSystem.h"
+// Program entry. The program reads no arguments and always returns 0.
+#include "engine/Program.h"
 
-#include <memory>
-
-int main()
-{
-    if (!WindowSystem::CreateMainWindow())
-        return 0;
-    InputSystem::RegisterRawInput();
-
-    auto engine = std::make_unique<Engine>();
-    // Failures outside the frame loop (a service's constructor, an End) end
-    // the program the way a failing frame does: the box, then an orderly
-    // teardown of what was built.
-    try
-    {
-        engine->AddServices();
-        if (engine->Initialize())
-        {
-            if (GraphicsSystem* graphics = GraphicsSystem::Get())
-                graphics->SetUpStartScreen();
-            WindowSystem::DisplayWindow();
-        }
-        engine->Run();
-    }
-    catch (const DebugExcept& e)
-    {
-        DebugSystem::ShowCriticalError(e.what());
-    }
-    catch (...)
-    {
-        DebugSystem::ShowCriticalError("Unexpected error occured");
-    }
-    engine.reset();
-    return 0;
-}
+int main() { return RunProgram(); }

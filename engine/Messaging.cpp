@@ -9,6 +9,7 @@ namespace
 {
 Messaging* instance = nullptr;
 int subscriberCounter = 0;
+Messaging::Observer sendObserver;
 
 bool IsEmpty(const std::weak_ptr<const void>& pointer)
 {
@@ -45,6 +46,17 @@ Messaging* Messaging::Get() { return instance; }
 std::string Messaging::GetName() { return ClassNameFromFunction("Messaging::GetName"); }
 
 int Messaging::NextSubscriberId() { return ++subscriberCounter; }
+
+void Messaging::SetSendObserver(Observer observer) { sendObserver = std::move(observer); }
+
+void Messaging::Unsubscribe(std::uint8_t type, int id)
+{
+    if (instance == nullptr || id == 0)
+        return;
+    const auto list = instance->globalTable.find(type);
+    if (list != instance->globalTable.end())
+        std::erase_if(list->second, [id](const Subscriber& s) { return s.id == id; });
+}
 
 std::vector<Subscriber>& Messaging::Subscribers(std::uint8_t type) { return globalTable[type]; }
 
@@ -94,6 +106,8 @@ void Messaging::ResetSystem() { globalTable.clear(); }
 
 void Messaging::Send(Message message)
 {
+    if (sendObserver)
+        sendObserver(message);
     if (instance != nullptr)
     {
         const auto found = instance->globalTable.find(message.type);

@@ -54,6 +54,14 @@ public:
 
     // The next id of the process-wide counter (the run's first is 1).
     static int NextSubscriberId();
+    // Drops one global subscription by its id (one that is gone already is
+    // no error).
+    static void Unsubscribe(std::uint8_t type, int id);
+
+    // Called with every message at the start of Send, before any delivery;
+    // null turns it off. Scripted runs record what the program sends.
+    using Observer = std::function<void(const Message&)>;
+    static void SetSendObserver(Observer observer);
 
     std::map<std::uint8_t, std::vector<Subscriber>> globalTable;
     std::vector<std::pair<GameObject*, Subscriber>> pending;

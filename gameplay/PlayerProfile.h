@@ -13,6 +13,11 @@ public:
     // Input::GetProfile(player): a keyboard profile on that player's key map.
     void AssignInputProfile(int player);
     InputProfile* GetInputProfile() const { return inputProfile; }
+    // Makes playable this record's player for the level and hands the
+    // record's input profile to the InputHandler on the playable's object.
+    // A record that already has a player is the fatal "PlayerProfile: Player
+    // object assigned to profile that's already been assigned to.".
+    void RegisterPlayer(Playable* playable);
 
     InputProfile* inputProfile = nullptr;
     Playable* player = nullptr;

@@ -1,35 +1,721 @@
 #include "menus/MenuSystem.h"
 
+#include "audio/AudioEmitter.h"
 #include "engine/DebugSystem.h"
+#include "engine/Messaging.h"
 #include "engine/TimeSystem.h"
+#include "gameplay/PlayerProfile.h"
+#include "graphics/GraphicsSystem.h"
+#include "graphics/TextRenderer.h"
+#include "graphics/UIRenderer.h"
+#include "menus/Button.h"
+#include "menus/ButtonInstance.h"
+#include "menus/Menu.h"
+#include "menus/MenuTransition.h"
+#include "platform/Gamepad.h"
+#include "platform/InputProfile.h"
+#include "platform/InputSystem.h"
+#include "platform/WindowSystem.h"
+#include "scene/GameObject.h"
+#include "scene/ObjectManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
 
 namespace
 {
 MenuSystem* instance = nullptr;
+
+// ---- The level's menus (emptied at every level switch) ----
+std::vector<Menu*> createdMenus;
+std::vector<Menu*> openMenus;
+// Entry i is the selection of openMenus[i] when the menu above it opened.
+std::vector<Button*> selectionHistory;
+Menu* menuUnderConstruction = nullptr;
+Menu* currentMenu = nullptr;
+Button* selectedButton = nullptr;
+GameObject* hoveredObject = nullptr;
+Button* hoveredButton = nullptr;
+bool closePending = false;
+// The menu whose close waits for the wipe. Kept apart from the current menu,
+// because another menu may open on top during the wait.
+Menu* closingMenu = nullptr;
+
+constexpr float moveDelay = 1.0f / 6.0f;
+constexpr float closeDelay = 0.5f;
+
+bool Contains(const std::vector<Menu*>& menus, const Menu* menu)
+{
+    return std::find(menus.begin(), menus.end(), menu) != menus.end();
 }
+
+Menu* FindCreatedMenu(const std::string& name)
+{
+    for (Menu* menu : createdMenus)
+        if (menu->menuName == name)
+            return menu;
+    return nullptr;
+}
+
+void ShowMenu(Menu* menu, bool shown)
+{
+    if (menu != nullptr && menu->owner != nullptr)
+        menu->owner->active = shown;
+}
+
+// The typed instances come with the built-in menus; until then every type,
+// known or not, makes a plain button.
+ButtonBase* MakeInstance(ButtonType type, Button* button)
+{
+    switch (type)
+    {
+    case ButtonType::Plain:
+    case ButtonType::VolumeSlider:
+    case ButtonType::Toggle:
+    case ButtonType::TextBox:
+    case ButtonType::KeyRemap:
+    default: return new ButtonInstance<void>(button);
+    }
+}
+
+InputProfile* PlayerInput(int player)
+{
+    PlayerProfile* record = GetPlayerProfile(player);
+    return record != nullptr ? record->GetInputProfile() : nullptr;
+}
+
+// Whether a named control went down this frame on a player's profile or on
+// one of the first two pads, whoever holds them.
+bool ControlPressed(const char* control)
+{
+    for (int player = 0; player < 2; ++player)
+        if (InputProfile* profile = PlayerInput(player); profile != nullptr && profile->GetKeyDown(control))
+            return true;
+    for (const Gamepad& pad : gamepads)
+        if (pad.GetKeyDown(control))
+            return true;
+    return false;
+}
+
+// One row of the navigation table: the hard-coded keys, the players' and
+// pads' control, and the left-stick direction that repeat the move.
+struct NavigationRow
+{
+    KeyCode keys[2];
+    const char* control;
+    const char* axis; // null: no stick
+    float sign;
+    void (ButtonBase::*operation)();
+    bool isMove;
+};
+
+// Up, left, down, right, back: the first row that holds is the one acted on.
+const NavigationRow navigationRows[] = {
+    {{KeyCode::UpArrow, KeyCode::W}, "Up", "Vertical_L", 1.0f, &ButtonBase::MoveUp, true},
+    {{KeyCode::LeftArrow, KeyCode::A}, "Left", "Horizontal_L", -1.0f, &ButtonBase::MoveLeft, true},
+    {{KeyCode::DownArrow, KeyCode::S}, "Down", "Vertical_L", -1.0f, &ButtonBase::MoveDown, true},
+    {{KeyCode::RightArrow, KeyCode::D}, "Right", "Horizontal_L", 1.0f, &ButtonBase::MoveRight, true},
+    {{KeyCode::Escape, KeyCode::NO_CODE}, "ActionRight", nullptr, 0.0f, &ButtonBase::Back, false},
+};
+
+bool RowHolds(const NavigationRow& row)
+{
+    for (KeyCode key : row.keys)
+        if (key != KeyCode::NO_CODE && Input::IsKeyTriggered(key))
+            return true;
+    if (ControlPressed(row.control))
+        return true;
+    if (row.axis != nullptr)
+        for (const Gamepad& pad : gamepads)
+            if (pad.GetAxis(row.axis) * row.sign > 0.0f)
+                return true;
+    return false;
+}
+
+// The option-row markers and the buttons of the options menu they belong to.
+const char* const optionIconButtons[6] = {"Master Volume", "SFX Volume", "BGM Volume",
+                                          "Fullscreen",    "RemapKeys",  "Back"};
+
+void SetIconShown(UIRenderer* icon, bool shown)
+{
+    if (icon == nullptr)
+        return;
+    icon->active = shown;
+    if (icon->owner != nullptr)
+        icon->owner->active = shown;
+}
+}
+
+// ---- Service ----
 
 MenuSystem::MenuSystem()
 {
-    if (instance == nullptr)
-        instance = this;
+    if (instance != nullptr)
+        DebugSystem::ThrowError("MenuSystem: Duplicate found in Constructor");
+    instance = this;
+    active = true;
+    // The state is the process's: a new service starts as a fresh process would.
+    ResetState();
 }
 
 MenuSystem::~MenuSystem()
 {
-    if (instance == this)
-        instance = nullptr;
+    if (instance != this)
+        return;
+    instance = nullptr;
+    ResetState();
+}
+
+void MenuSystem::ResetState()
+{
+    MenuSystem::ResetSystem();
+    repeatDelay = 0.0f;
+    pulseAngle = 0.0f;
+    menuJustOpened = false;
+    closeTimer = 0.0f;
 }
 
 std::string MenuSystem::GetName() { return ClassNameFromFunction("MenuSystem::GetName"); }
 
 MenuSystem* MenuSystem::Get() { return instance; }
 
+void MenuSystem::Update()
+{
+    const float dt = Time::frameTime;
+
+    UpdateOptionIcons();
+    Pulse();
+
+    if (closePending)
+    {
+        closeTimer -= dt;
+        if (closeTimer <= 0.0f)
+        {
+            closePending = false;
+            Menu* closing = closingMenu;
+            closingMenu = nullptr;
+            FinishClosing(closing);
+        }
+    }
+
+    if (repeatDelay > 0.0f)
+        repeatDelay -= dt;
+
+    if (openMenus.empty())
+        return;
+    Menu* menu = currentMenu;
+    for (std::size_t i = 0; menu == currentMenu && i < menu->buttons.size(); ++i)
+        menu->buttons[i]->Update();
+
+    if (!menuInputEnabled)
+        return;
+    const bool pointerMode = WindowSystem::IsPointerActive();
+    if (pointerMode)
+        UpdatePointer();
+
+    // Only the current menu's own selection is navigated or activated: a
+    // selection left in a menu below (its first button could not be
+    // selected) must not run that menu's buttons.
+    menu = currentMenu;
+    if (menu == nullptr || menu->buttons.empty() || selectedButton == nullptr || selectedButton->menu != menu ||
+        repeatDelay > 0.0f)
+        return;
+
+    Navigate();
+
+    // Activation, with the button selected after a move; a Back may have
+    // closed the menu.
+    Button* button = selectedButton;
+    if (button == nullptr || currentMenu == nullptr || button->menu != currentMenu)
+        return;
+    bool activated = false;
+    if (button->activationKey != KeyCode::NO_CODE)
+        activated = Input::IsKeyTriggered(button->activationKey);
+    else
+        activated = Input::IsKeyTriggered(KeyCode::Space) || Input::IsKeyTriggered(KeyCode::Return) ||
+                    ControlPressed("ActionDown") ||
+                    (pointerMode && Input::IsMouseLeftTriggered() && hoveredButton == button);
+    if (activated)
+        ActivateSelected();
+}
+
+void MenuSystem::LateUpdate()
+{
+    pauseJustClosed = false;
+    menuJustOpened = false;
+}
+
+void MenuSystem::ResetSystem()
+{
+    createdMenus.clear();
+    openMenus.clear();
+    selectionHistory.clear();
+    Time::timeScale = 1.0f;
+    menuUnderConstruction = nullptr;
+    currentMenu = nullptr;
+    selectedButton = nullptr;
+    pauseJustClosed = false;
+    closePending = false;
+    closingMenu = nullptr;
+    menuInputEnabled = true;
+    optionIcons.fill(nullptr);
+    // These point into the level that is going; the post-load builders make
+    // the next level's. Nothing may reach the old ones in between.
+    hoveredObject = nullptr;
+    hoveredButton = nullptr;
+    transitionRunning = false;
+    transitions.clear();
+    moveSound = nullptr;
+    selectSound = nullptr;
+}
+
+void MenuSystem::End() { ResetSystem(); }
+
+// ---- Frame steps ----
+
+void MenuSystem::UpdateOptionIcons()
+{
+    for (UIRenderer* icon : optionIcons)
+        SetIconShown(icon, false);
+    if (GetCurrentMenuName() != "Pause_Options")
+        return;
+    const std::string button = GetCurrentButtonName();
+    for (std::size_t i = 0; i < optionIcons.size(); ++i)
+        if (button == optionIconButtons[i])
+            SetIconShown(optionIcons[i], true);
+}
+
+// The step is per frame, not per second.
+void MenuSystem::Pulse()
+{
+    if (selectedButton == nullptr)
+        return;
+    constexpr float degreesToRadians = 3.14159265f / 180.0f;
+    const float s = 1.0f + std::fabs(0.05f * std::sin(pulseAngle * degreesToRadians));
+    selectedButton->uiRenderer->SetScale(s, s);
+    pulseAngle += 2.5f;
+    if (pulseAngle > 360.0f)
+        pulseAngle = 0.0f;
+}
+
+void MenuSystem::UpdatePointer()
+{
+    GraphicsSystem* graphics = GraphicsSystem::Get();
+    hoveredObject = graphics != nullptr ? graphics->PickUIObject() : nullptr;
+    Button* hovered = hoveredObject != nullptr ? hoveredObject->GetComponent<Button>() : nullptr;
+    // A menu left drawn under the current one is not hovered.
+    if (hovered != nullptr && hovered->menu != currentMenu)
+        hovered = nullptr;
+    hoveredButton = hovered;
+    SelectButton(hoveredButton);
+}
+
+void MenuSystem::Navigate()
+{
+    for (const NavigationRow& row : navigationRows)
+    {
+        if (!RowHolds(row))
+            continue;
+        if (row.isMove)
+            repeatDelay = moveDelay;
+        if (ButtonBase* typed = selectedButton->instance)
+            (typed->*row.operation)();
+        return;
+    }
+}
+
+void MenuSystem::ActivateSelected()
+{
+    if (ButtonBase* typed = selectedButton->instance)
+        typed->Activate();
+    if (selectSound != nullptr)
+        selectSound->Play();
+}
+
+void MenuSystem::SendLogic(int value)
+{
+    Messaging::Send(Message{MessageType::Logic, MakePayload(LogicPayload{1, value}), nullptr});
+}
+
+// ---- Building ----
+
+bool MenuSystem::CreateMenu(const std::string& name, bool closable, Vector2 position, Vector2 size)
+{
+    if (menuUnderConstruction != nullptr)
+        DebugSystem::ThrowError("Did not end previously created menu. (" + menuUnderConstruction->menuName + ")");
+    if (FindCreatedMenu(name) != nullptr)
+        return false;
+    ObjectManager* objects = ObjectManager::Get();
+    if (objects == nullptr)
+        return false;
+    GameObject* root = objects->CreateObject(name, position, nullptr);
+    Menu* menu = root->AddComponent<Menu>();
+    menu->menuName = name;
+    menu->position = position;
+    menu->size = size;
+    menu->closable = closable;
+    menu->closeWithTransition = false;
+    menuUnderConstruction = menu;
+    return true;
+}
+
+Menu* MenuSystem::GetMenuUnderConstruction() { return menuUnderConstruction; }
+
+void MenuSystem::SetMenuTitle(const std::string& path, int layerValue)
+{
+    if (menuUnderConstruction == nullptr || menuUnderConstruction->titleRenderer == nullptr)
+        return;
+    menuUnderConstruction->titleRenderer->SetTexture(true, true, path, 1.0f, 1.0f);
+    menuUnderConstruction->titleRenderer->sprite.SortDrawList();
+}
+
+void MenuSystem::SetMenuBackground(const std::string& path, int layerValue)
+{
+    if (menuUnderConstruction == nullptr || menuUnderConstruction->backgroundRenderer == nullptr)
+        return;
+    menuUnderConstruction->backgroundRenderer->SetTexture(true, true, path, 1.0f, 1.0f);
+    menuUnderConstruction->backgroundRenderer->sprite.SortDrawList();
+}
+
+Button* MenuSystem::AddButton(ButtonType type, const std::string& name, Vector2 position)
+{
+    ObjectManager* objects = ObjectManager::Get();
+    if (menuUnderConstruction == nullptr || objects == nullptr)
+    {
+        std::cout << "Currently not working on any menus" << std::endl;
+        return nullptr;
+    }
+    Menu* menu = menuUnderConstruction;
+    GameObject* object = objects->CreateObject(menu->menuName + " [" + name + "]", position, menu->owner);
+    Button* button = object->AddComponent<Button>();
+    Button* previous = menu->buttons.empty() ? nullptr : menu->buttons.back();
+    menu->buttons.push_back(button);
+    button->buttonName = name;
+    button->menu = menu;
+    button->callback = &MenuSystem::DefaultButtonCallback;
+    button->SetLocalPosition(position);
+    if (previous != nullptr && previous->down == nullptr)
+        previous->down = button;
+    button->up = previous;
+    button->instance = MakeInstance(type, button);
+    return button;
+}
+
+TextRenderer* MenuSystem::AddText(const std::string& text, Vector2 position, float fontSize)
+{
+    ObjectManager* objects = ObjectManager::Get();
+    if (menuUnderConstruction == nullptr || objects == nullptr)
+    {
+        std::cout << "Currently not working on any menus" << std::endl;
+        return nullptr;
+    }
+    GameObject* object =
+        objects->CreateObject(menuUnderConstruction->menuName + " [Text]", position, menuUnderConstruction->owner);
+    TextRenderer* renderer = object->AddComponent<TextRenderer>();
+    renderer->drawMode = TextRenderer::LocalPosition;
+    renderer->textType = TextRenderer::UIText;
+    renderer->alignment = 1;
+    renderer->fontSize = fontSize;
+    renderer->SetLayer(500);
+    renderer->SetText(text);
+    if (GraphicsSystem* graphics = GraphicsSystem::Get())
+        graphics->MoveToUIList(&renderer->entry);
+    return renderer;
+}
+
+void MenuSystem::LayoutButtonsVertically()
+{
+    Menu* menu = menuUnderConstruction;
+    if (menu == nullptr || menu->buttons.empty())
+        return;
+    auto imageHeight = [](const Button* button) {
+        const UIComponent& image = button->uiRenderer->sprite;
+        return image.textureSize.y * image.sizeScale.y / 100.0f;
+    };
+    float total = 0.0f;
+    for (const Button* button : menu->buttons)
+        total += imageHeight(button);
+    const Vector2 centre = menu->owner->transform.GetWorldPosition();
+    float y = centre.y + total / 2.0f;
+    std::cout << "Total height for " << menu->menuName << " = " << Vector2(0.0f, total) << std::endl;
+    for (Button* button : menu->buttons)
+    {
+        const float h = imageHeight(button);
+        const Vector2 place(centre.x, y - h / 2.0f);
+        button->owner->transform.SetWorldPosition(place);
+        button->uiRenderer->SetPosition(place.x * 100.0f, place.y * 100.0f);
+        y -= h;
+    }
+}
+
+void MenuSystem::ClearButtonLinks()
+{
+    if (menuUnderConstruction == nullptr)
+        return;
+    for (Button* button : menuUnderConstruction->buttons)
+        button->ClearNeighbours();
+}
+
+void MenuSystem::SetMenuButtonTextures(const std::string& normal, const std::string& hover,
+                                       const std::string& selected, const std::string& pressed)
+{
+    if (menuUnderConstruction == nullptr)
+        return;
+    for (Button* button : menuUnderConstruction->buttons)
+        button->SetTextures(normal, hover, selected, pressed);
+}
+
+void MenuSystem::EndMenu()
+{
+    if (menuUnderConstruction == nullptr)
+        return;
+    createdMenus.push_back(menuUnderConstruction);
+    ShowMenu(menuUnderConstruction, false);
+    menuUnderConstruction = nullptr;
+    std::cout << "------------------- Menu List -------------------" << std::endl;
+    for (const Menu* menu : createdMenus)
+        std::cout << "[" << menu->menuName << "]" << std::endl;
+}
+
+void MenuSystem::SetButtonTexture(const std::string& menuName, const std::string& buttonName,
+                                  const std::string& normal, const std::string& hover)
+{
+    for (Menu* menu : createdMenus)
+    {
+        if (menu->menuName != menuName)
+            continue;
+        for (Button* button : menu->buttons)
+            if (button->buttonName == buttonName)
+            {
+                button->SetTextures(normal, hover, "", "");
+                return;
+            }
+    }
+    DebugSystem::LogAndPrint("MenuSystem::SetButtonTexture failed to find the desired button");
+}
+
+// ---- Opening and closing ----
+
+void MenuSystem::OpenMenu(bool hidePrevious, const std::string& name)
+{
+    for (const Menu* open : openMenus)
+        if (open->menuName == name)
+        {
+            std::cout << "Opening an already opened menu." << std::endl;
+            return;
+        }
+    Menu* menu = FindCreatedMenu(name);
+    if (menu == nullptr)
+    {
+        std::cout << "Tried to open a non-existent menu" << std::endl;
+        return;
+    }
+    if (!openMenus.empty())
+    {
+        if (hidePrevious)
+            ShowMenu(currentMenu, false);
+        selectionHistory.push_back(selectedButton);
+    }
+    currentMenu = menu;
+    menuJustOpened = true;
+    ShowMenu(menu, true);
+    if (!menu->buttons.empty())
+        SelectButton(menu->buttons.front());
+    openMenus.push_back(menu);
+    SendLogic(1);
+}
+
+void MenuSystem::CloseMenu()
+{
+    std::cout << "Beginning to close menu" << std::endl;
+    Menu* menu = currentMenu;
+    if (menu == nullptr || !menu->closable)
+        return;
+    if (menu->menuName == "PauseMenu")
+    {
+        Time::timeScale = 1.0f;
+        pauseJustClosed = true;
+    }
+    if (!menu->closeWithTransition)
+    {
+        FinishClosing(menu);
+        return;
+    }
+    // One wipe covers one close: a close still waiting for an earlier wipe
+    // is completed now rather than forgotten.
+    if (closePending && closingMenu != menu)
+        FinishClosing(closingMenu);
+    if (MenuTransition* clap = GetTransition("Clap"))
+        clap->Begin(nullptr);
+    closePending = true;
+    closeTimer = closeDelay;
+    closingMenu = menu;
+}
+
+void MenuSystem::FinishCloseMenu() { FinishClosing(currentMenu); }
+
+void MenuSystem::FinishClosing(Menu* menu)
+{
+    const auto found = std::find(openMenus.begin(), openMenus.end(), menu);
+    if (menu == nullptr || found == openMenus.end())
+        return;
+    const auto index = static_cast<std::size_t>(found - openMenus.begin());
+    const bool wasCurrent = index + 1 == openMenus.size();
+    ShowMenu(menu, false);
+    openMenus.erase(found);
+    if (!wasCurrent)
+    {
+        // A menu opened on top meanwhile: it stays current with its
+        // selection, and the selection saved over the closed menu goes.
+        if (index < selectionHistory.size())
+            selectionHistory.erase(selectionHistory.begin() + static_cast<std::ptrdiff_t>(index));
+        return;
+    }
+    if (!openMenus.empty())
+    {
+        currentMenu = openMenus.back();
+        ShowMenu(currentMenu, true);
+    }
+    else
+    {
+        currentMenu = nullptr;
+        SendLogic(0);
+    }
+    if (!selectionHistory.empty())
+    {
+        Button* previous = selectionHistory.back();
+        selectionHistory.pop_back();
+        SelectButton(previous);
+    }
+}
+
+void MenuSystem::CloseAllMenus()
+{
+    Time::timeScale = 1.0f;
+    for (Menu* menu : openMenus)
+        ShowMenu(menu, false);
+    openMenus.clear();
+    selectionHistory.clear();
+    currentMenu = nullptr;
+    pauseJustClosed = false;
+}
+
+void MenuSystem::SelectButton(Button* button)
+{
+    if (button == nullptr || button == selectedButton || !button->active || button->owner == nullptr ||
+        !button->owner->IsActiveInHierarchy())
+        return;
+    if (selectedButton != nullptr)
+    {
+        selectedButton->SetState(ButtonState::Normal);
+        selectedButton->uiRenderer->SetScale(1.0f, 1.0f);
+    }
+    selectedButton = button;
+    button->SetState(ButtonState::Hover);
+    pulseAngle = 0.0f;
+    if (!menuJustOpened && moveSound != nullptr)
+        moveSound->Play();
+}
+
+void MenuSystem::DefaultButtonCallback()
+{
+    std::cout << "Current button [" << GetCurrentButtonName() << "] has nothing mapped to it" << std::endl;
+}
+
+// The pause menu is built with the built-in menus; until then there is
+// nothing to open.
 void MenuSystem::OpenPauseMenu() {}
 
-// The menus themselves arrive with the menu service's own work; until then
-// the level manager's calls find nothing to close or build.
-void MenuSystem::CloseAllMenus() { Time::timeScale = 1.0f; }
+// ---- Queries ----
+
+std::string MenuSystem::GetCurrentMenuName() { return openMenus.empty() ? std::string() : openMenus.back()->menuName; }
+
+std::string MenuSystem::GetCurrentButtonName()
+{
+    return selectedButton != nullptr ? selectedButton->buttonName : std::string();
+}
+
+Menu* MenuSystem::GetCurrentMenu() { return currentMenu; }
+Button* MenuSystem::GetSelectedButton() { return selectedButton; }
+Button* MenuSystem::GetHoveredButton() { return hoveredButton; }
+const std::vector<Menu*>& MenuSystem::GetCreatedMenus() { return createdMenus; }
+const std::vector<Menu*>& MenuSystem::GetOpenMenus() { return openMenus; }
+const std::vector<Button*>& MenuSystem::GetSelectionHistory() { return selectionHistory; }
+bool MenuSystem::IsClosePending() { return closePending; }
+
+MenuTransition* MenuSystem::GetTransition(const std::string& name)
+{
+    const auto found = transitions.find(name);
+    return found != transitions.end() ? found->second : nullptr;
+}
+
+// ---- Post-load builders ----
+
 void MenuSystem::RegisterMessageHandlers() {}
-void MenuSystem::CreateMenuSounds() {}
-void MenuSystem::CreateTransitions() {}
+
+void MenuSystem::CreateMenuSounds()
+{
+    ObjectManager* objects = ObjectManager::Get();
+    if (objects == nullptr)
+        return;
+    // These objects belong to the service, not to the level.
+    auto make = [objects](const char* name, const char* clip) {
+        GameObject* object = objects->CreateObject(name, Vector2{0.0f, 0.0f}, nullptr);
+        AudioEmitter* emitter = object->AddComponent<AudioEmitter>();
+        emitter->SetAudioClip(clip);
+        return emitter;
+    };
+    moveSound = make(MovementSoundName, "SFX_Click.wav");
+    selectSound = make(SelectionSoundName, "SFX_Pop.wav");
+}
+
+// The wipes come with the menu transitions; until then none is registered.
+void MenuSystem::CreateTransitions() { transitions.clear(); }
+
+// The built-in menus come with their own work; until then none is built.
 void MenuSystem::BuildPauseMenus() {}
+
+// ---- Forgetting destroyed menus and buttons ----
+
+void MenuSystem::ForgetMenu(Menu* menu)
+{
+    std::erase(createdMenus, menu);
+    if (menuUnderConstruction == menu)
+        menuUnderConstruction = nullptr;
+    if (closingMenu == menu)
+    {
+        closingMenu = nullptr;
+        closePending = false;
+    }
+    const auto found = std::find(openMenus.begin(), openMenus.end(), menu);
+    if (found == openMenus.end())
+        return;
+    // Keep entry i of the history belonging to openMenus[i].
+    const auto index = static_cast<std::size_t>(found - openMenus.begin());
+    openMenus.erase(found);
+    if (!selectionHistory.empty())
+        selectionHistory.erase(selectionHistory.begin() +
+                               static_cast<std::ptrdiff_t>(std::min(index, selectionHistory.size() - 1)));
+    currentMenu = openMenus.empty() ? nullptr : openMenus.back();
+}
+
+void MenuSystem::ForgetButton(Button* button)
+{
+    if (selectedButton == button)
+        selectedButton = nullptr;
+    if (hoveredButton == button)
+    {
+        hoveredButton = nullptr;
+        hoveredObject = nullptr;
+    }
+    std::replace(selectionHistory.begin(), selectionHistory.end(), button, static_cast<Button*>(nullptr));
+    Menu* menu = button->menu;
+    if (menu == nullptr || (menu != menuUnderConstruction && !Contains(createdMenus, menu)))
+        return;
+    std::erase(menu->buttons, button);
+    for (Button* other : menu->buttons)
+        for (Button** link : {&other->up, &other->right, &other->down, &other->left})
+            if (*link == button)
+                *link = nullptr;
+}

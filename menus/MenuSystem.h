@@ -1,29 +1,165 @@
 #pragma once
 #include "engine/System.h"
+#include "engine/Vector2.h"
 
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
 
+class AudioEmitter;
+class Button;
+class GameObject;
+class Menu;
+class MenuTransition;
+class TextRenderer;
+class UIRenderer;
+
+// The kind of button AddButton makes; callers pass the number, and a number
+// outside the table makes a plain button.
+enum class ButtonType : int
+{
+    Plain = 0,
+    VolumeSlider = 1,
+    Toggle = 2,
+    TextBox = 3,
+    KeyRemap = 4,
+};
+
+// The service that owns the menus of the running level: it builds them on
+// request, keeps the stack of open menus (the top is the current menu) and
+// the selection history, moves the selection from keys, the players'
+// controls, pads and the pointer, activates and pulses the selected button,
+// and announces with a Logic message that a menu opened ({1, 1}) or that the
+// last one closed ({1, 0}), which switches the players' input off and on.
+//
+// The menus and their buttons are scene objects; the service keeps plain
+// pointers to them, which a level switch empties before the objects go. Its
+// state is one set for the process, reachable through the static operations
+// from anywhere; the service object only carries the frame steps. Menus count
+// raw time, so they work while the game is paused.
 class MenuSystem : public System
 {
 public:
+    // A second menu service is a fatal error.
     MenuSystem();
     ~MenuSystem() override;
 
+    // The per-frame step: markers, pulse, deferred close, the buttons' own
+    // steps, pointer, navigation, activation.
+    void Update() override;
+    void LateUpdate() override;
+    // Forgets the level's menus, buttons and selection; the time scale is 1.
+    void ResetSystem() override;
+    void End() override;
     std::string GetName() override;
 
     // The process-wide menu service, or null when none exists.
     static MenuSystem* Get();
 
-    // Opens "PauseMenu" and stops time, except in the levels that never pause.
-    void OpenPauseMenu();
+    // ---- Building: between CreateMenu and EndMenu ----
+    // False, building nothing, when the level already has a menu of that
+    // name. Fatal while another menu is under construction.
+    static bool CreateMenu(const std::string& name, bool closable, Vector2 position, Vector2 size);
+    static Menu* GetMenuUnderConstruction();
+    // Picture of the title (UI layer 50) or background (UI layer 0) of the
+    // menu under construction; the layer value is accepted and not used.
+    static void SetMenuTitle(const std::string& path, int layerValue);
+    static void SetMenuBackground(const std::string& path, int layerValue);
+    // A button "<menu> [<name>]" at position (world units from the menu),
+    // linked below the menu's last button. Null, with a printed line, when no
+    // menu is under construction.
+    static Button* AddButton(ButtonType type, const std::string& name, Vector2 position);
+    // A centred UI text "<menu> [Text]" on layer 500; null as AddButton.
+    static TextRenderer* AddText(const std::string& text, Vector2 position, float fontSize);
+    // Stacks the buttons top to bottom, touching, centred on the menu.
+    static void LayoutButtonsVertically();
+    static void ClearButtonLinks();
+    static void SetMenuButtonTextures(const std::string& normal, const std::string& hover,
+                                      const std::string& selected, const std::string& pressed);
+    // Files the menu, hidden, and prints the list of the level's menus.
+    static void EndMenu();
+    // Swaps the normal and hover pictures of a button of a finished menu.
+    static void SetButtonTexture(const std::string& menuName, const std::string& buttonName,
+                                 const std::string& normal, const std::string& hover);
 
-    // ---- What the level manager calls ----
-    // Hides every open menu, forgets the open-menu stack and sets the time
-    // scale back to 1. Called when a level switch is scheduled.
-    void CloseAllMenus();
-    // The per-level set-up after every switch, in this order: the controller
-    // handler, the menu sounds, the transitions, the pause menus.
-    void RegisterMessageHandlers();
-    void CreateMenuSounds();
-    void CreateTransitions();
-    void BuildPauseMenus();
+    // ---- Opening and closing ----
+    // With hidePrevious false the menu below stays drawn (but only the
+    // current menu is navigated, hovered or clicked).
+    static void OpenMenu(bool hidePrevious, const std::string& name);
+    // Closes the current menu when it is closable; one that closes with a
+    // wipe is removed half a second later.
+    static void CloseMenu();
+    // Removes the current menu at once.
+    static void FinishCloseMenu();
+    // Hides every open menu and forgets the open-menu stack and the history;
+    // the time scale goes back to 1. Sends no message. Called when a level
+    // switch is scheduled.
+    static void CloseAllMenus();
+    static void SelectButton(Button* button);
+    static void DefaultButtonCallback();
+    // Opens "PauseMenu" and stops time, except in the levels that never pause.
+    static void OpenPauseMenu();
+
+    // ---- Queries ----
+    // The current menu's name; empty when none is open.
+    static std::string GetCurrentMenuName();
+    // The selected button's name, which outlives the menu's closing; empty
+    // after a level switch.
+    static std::string GetCurrentButtonName();
+    static Menu* GetCurrentMenu();
+    static Button* GetSelectedButton();
+    static Button* GetHoveredButton();
+    static const std::vector<Menu*>& GetCreatedMenus();
+    static const std::vector<Menu*>& GetOpenMenus();
+    static const std::vector<Button*>& GetSelectionHistory();
+    // The wipe registered under name, or null.
+    static MenuTransition* GetTransition(const std::string& name);
+    static bool IsClosePending();
+
+    // ---- The per-level set-up after every switch, in this order ----
+    static void RegisterMessageHandlers();
+    static void CreateMenuSounds();
+    static void CreateTransitions();
+    static void BuildPauseMenus();
+
+    // ---- Called from the menus' and buttons' destructors ----
+    // A menu or button destroyed before the level ends leaves no pointer
+    // behind in the service's lists.
+    static void ForgetMenu(Menu* menu);
+    static void ForgetButton(Button* button);
+
+    // ---- Settings others change ----
+    // Navigation and activation wait while it is above 0 (raw seconds).
+    static inline float repeatDelay = 0.0f;
+    // Navigation is read only while set; a key capture clears it.
+    static inline bool menuInputEnabled = true;
+    // Set while a wipe runs.
+    static inline bool transitionRunning = false;
+    // The six option-row markers of the built-in options menu, once built.
+    static inline std::array<UIRenderer*, 6> optionIcons = {};
+    static inline std::map<std::string, MenuTransition*> transitions;
+    static inline AudioEmitter* moveSound = nullptr;   // "SFX_Click.wav"
+    static inline AudioEmitter* selectSound = nullptr; // "SFX_Pop.wav"
+    static inline float pulseAngle = 0.0f; // degrees
+    static inline bool pauseJustClosed = false;
+    static inline bool menuJustOpened = false;
+    static inline float closeTimer = 0.0f; // seconds
+
+    // The names of the objects the service makes for itself in every level.
+    static constexpr const char* MovementSoundName = "[MenuSystem] Movement Sound";
+    static constexpr const char* SelectionSoundName = "[MenuSystem] Selection Sound";
+
+private:
+    static void UpdateOptionIcons();
+    static void Pulse();
+    static void UpdatePointer();
+    static void Navigate();
+    static void ActivateSelected();
+    // Removes menu from the open stack: hidden, the menu below (if any) shown
+    // and its earlier selection restored, Logic {1, 0} when none is left.
+    static void FinishClosing(Menu* menu);
+    static void SendLogic(int value);
+    // Every setting back to its first value, as in a fresh process.
+    void ResetState();
 };

@@ -8,6 +8,7 @@ namespace
 {
 SDL_Window* window = nullptr;
 bool hasFocus = true;
+bool focusHeld = false;
 int screenWidth = 0;
 int screenHeight = 0;
 
@@ -134,7 +135,8 @@ void PlatformWindow::GetScreenSize(int& width, int& height)
     height = screenHeight;
 }
 
-bool PlatformWindow::HasFocus() { return hasFocus; }
+bool PlatformWindow::HasFocus() { return hasFocus || focusHeld; }
+void PlatformWindow::HoldFocus(bool hold) { focusHeld = hold; }
 void PlatformWindow::SetFocus(bool focused) { hasFocus = focused; }
 
 void PlatformWindow::ShowSystemCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }

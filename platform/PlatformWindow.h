@@ -36,6 +36,10 @@ void GetScreenSize(int& width, int& height);
 // never hears about focus, and must not count as having lost it.
 bool HasFocus();
 void SetFocus(bool focused);
+// While held, the window counts as focused whatever the event pump hears:
+// for headless runs, where a window without a window manager may be told it
+// lost a focus it never had. Off by default.
+void HoldFocus(bool hold);
 
 // Shows or hides the system mouse pointer over the window.
 void ShowSystemCursor(bool show);

@@ -207,7 +207,13 @@ bool CopyWithoutOverwrite(const std::string& from, const std::string& to)
 WindowSystem::WindowSystem()
 {
     if (instance == nullptr)
+    {
         instance = this;
+        // A new program run starts with the cursor state of a fresh process.
+        cursorVisible = true;
+        cursorTimer = 0.0f;
+        clickTimer = 0.0f;
+    }
 }
 
 WindowSystem::~WindowSystem()
@@ -301,6 +307,8 @@ void WindowSystem::SetFullscreen(bool fullscreenOn)
 }
 
 void WindowSystem::ApplyFullscreen() { SetFullscreen(fullscreen); }
+
+bool WindowSystem::IsPointerActive() { return focused && cursorVisible; }
 
 // ---- Cursor ----
 

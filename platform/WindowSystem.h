@@ -56,6 +56,12 @@ public:
     static void SetFullscreen(bool fullscreenOn);
     static void ApplyFullscreen();
 
+    // The menus' pointer mode: the window has the focus and the pointer moved
+    // within the cursor's 1.5 s (counted in scaled time, so a pointer moved
+    // during a pause keeps it on until play resumes). True before the first
+    // Update.
+    static bool IsPointerActive();
+
     // Called after every level switch. The renderer side registers the
     // function that builds the cursor object; that function hands back its
     // hooks and the cursor's hot-spot offset through AttachCursor.

@@ -21,6 +21,12 @@ bool BehaviourFactory::IsTableName(const std::string& name) { return Registry().
 
 bool BehaviourFactory::Register(const std::string& name, Creator creator) { return Registry().Register(name, creator); }
 
+void BehaviourFactory::RegisterExtra(const std::string& name, Creator creator)
+{
+    Registry().AddName(name);
+    Registry().Register(name, creator);
+}
+
 BehaviourFactory::Creator BehaviourFactory::Find(const std::string& name) { return Registry().Find(name); }
 
 void FileSystem::LoadBehaviours(tinyxml2::XMLElement* first, int count, GameObject* object)

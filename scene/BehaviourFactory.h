@@ -44,6 +44,9 @@ public:
     static bool Register(const std::string& name, Creator creator);
     // Null when the name is outside the table or nothing registered it.
     static Creator Find(const std::string& name);
+    // Binds a name outside the table: for the behaviours a test binary
+    // defines for its fixture levels. The program itself never calls it.
+    static void RegisterExtra(const std::string& name, Creator creator);
     static bool IsTableName(const std::string& name);
 };
 

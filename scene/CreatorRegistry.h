@@ -22,7 +22,15 @@ public:
 
     bool Contains(const std::string& name) const
     {
-        return std::any_of(names.begin(), names.end(), [&](const char* entry) { return name == entry; });
+        return std::any_of(names.begin(), names.end(), [&](const char* entry) { return name == entry; }) ||
+               std::find(extraNames.begin(), extraNames.end(), name) != extraNames.end();
+    }
+
+    // Accepts one more name beyond the fixed table.
+    void AddName(const std::string& name)
+    {
+        if (!Contains(name))
+            extraNames.push_back(name);
     }
 
     // Binds name to creator (a null creator unbinds it); false, with a log
@@ -50,5 +58,6 @@ public:
 private:
     const char* factoryName;
     std::vector<const char*> names;
+    std::vector<std::string> extraNames;
     std::map<std::string, Creator> creators;
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tinyxml2
 {
@@ -21,7 +22,11 @@ class ScriptableBehaviour
 {
 public:
     ScriptableBehaviour(GameObject* owner, std::string name) : owner(owner), name(std::move(name)) {}
-    virtual ~ScriptableBehaviour() = default;
+    virtual ~ScriptableBehaviour()
+    {
+        for (const GlobalSubscription& subscription : globalSubscriptions)
+            Messaging::Unsubscribe(subscription.type, subscription.id);
+    }
 
     virtual void Awake() {}
     virtual void Start() {}
@@ -51,13 +56,32 @@ public:
                                      lifetime);
     }
 
-    // The same as a global subscription, effective at once until the next level switch.
+    // Subscribes handler to messages of type in the global table, at once,
+    // until the next level switch empties it or this behaviour goes (its
+    // destructor drops every subscription it remembers). Returns the id.
+    template <typename T>
+    int Subscribe(std::uint8_t type, void (T::*handler)(Message))
+    {
+        T* self = static_cast<T*>(this);
+        const int id =
+            Messaging::Subscribe(type, [self, handler](Message message) { (self->*handler)(message); }, lifetime);
+        if (id != 0)
+            globalSubscriptions.push_back({type, id});
+        return id;
+    }
     template <typename T>
     int SubscribeGlobal(std::uint8_t type, void (T::*handler)(Message))
     {
-        T* self = static_cast<T*>(this);
-        return Messaging::Subscribe(type, [self, handler](Message message) { (self->*handler)(message); }, lifetime);
+        return Subscribe<T>(type, handler);
     }
+
+    struct GlobalSubscription
+    {
+        std::uint8_t type = 0;
+        int id = 0;
+    };
+    // The global subscriptions made through Subscribe, in order.
+    std::vector<GlobalSubscription> globalSubscriptions;
 
     GameObject* owner;
     std::string name;

@@ -154,12 +154,14 @@ TEST_F(MessagingTest, AGoneBehaviourIsNeverCalled)
     GameObject dancer("dancer");
     auto* kept = new Listener(&dancer, "kept");
     auto* gone = new Listener(&dancer, "gone");
-    kept->SubscribeGlobal<Listener>(MessageType::Logic, &Listener::Hear);
-    gone->SubscribeGlobal<Listener>(MessageType::Logic, &Listener::Hear);
+    kept->Subscribe<Listener>(MessageType::Logic, &Listener::Hear);
+    gone->Subscribe<Listener>(MessageType::Logic, &Listener::Hear);
     gone->Subscribe<Listener>(MessageType::Input, &dancer, &Listener::Hear);
     kept->Subscribe<Listener>(MessageType::Input, &dancer, &Listener::Hear);
     messaging.LateUpdate();
     delete gone;
+    // The behaviour takes its global subscription with it.
+    EXPECT_EQ(messaging.Subscribers(MessageType::Logic).size(), 1u);
     Messaging::Send(Message{MessageType::Logic, nullptr, nullptr});
     Messaging::Send(Message{MessageType::Input, nullptr, &dancer});
     EXPECT_EQ(heard, (std::vector<std::string>{"kept:9", "kept:2"}));

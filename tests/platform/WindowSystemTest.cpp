@@ -1,4 +1,5 @@
 #include "InputTestSupport.h"
+#include "harness/ScriptedPlay.h"
 
 #include "editor/EditorSystem.h"
 #include "graphics/GraphicsSystem.h"
@@ -297,4 +298,50 @@ TEST_F(DroppedFiles, SoundsAlwaysImagesOnlyWithTheEditorOpen)
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(work + "/Data/Assets"))
         ++assets;
     EXPECT_EQ(assets, 2) << "the upper-case extension is not an image";
+}
+
+// Pointer mode in the running program: on until the first frame without a
+// recent movement, then on for 1.5 s of scaled time after each movement, kept
+// while time stands still, and off without the focus.
+TEST(PointerMode, FollowsTheCursorTimerInScaledTimeAndTheFocus)
+{
+    ScriptedPlay::Options options;
+    options.frameTime = 1.0f / 64.0f;
+    ScriptedPlay play(options);
+    bool atStart = false;
+    play.EveryFrame([&](ScriptedPlay& p) {
+            if (p.Frame() == 1)
+                atStart = WindowSystem::IsPointerActive();
+        })
+        .AtFrameEnd([](ScriptedPlay& p) { p.Note(WindowSystem::IsPointerActive() ? "on" : "off"); })
+        .At(2, [](ScriptedPlay& p) { p.PointerTo({300.0f, 300.0f}); })
+        // 1.5 s is 96 frames of 1/64 s: frames 2 to 97.
+        .At(100, [](ScriptedPlay& p) { p.PointerTo({310.0f, 300.0f}); })
+        .At(120, [](ScriptedPlay&) { Time::timeScale = 0.0f; })
+        .At(300, [](ScriptedPlay&) { Time::timeScale = 1.0f; })
+        .At(310, [](ScriptedPlay& p) { p.LoseFocus(); })
+        .At(312, [](ScriptedPlay& p) { p.GainFocus(); })
+        .At(314, [](ScriptedPlay&) {});
+    ASSERT_TRUE(play.Run());
+    EXPECT_TRUE(atStart);
+    std::string onFrames;
+    int runStart = -1;
+    for (const ScriptedPlay::FrameRecord& record : play.Records())
+    {
+        const bool on = !record.notes.empty() && record.notes[0] == "on";
+        if (on && runStart < 0)
+            runStart = record.frame;
+        if (!on && runStart >= 0)
+        {
+            onFrames += std::to_string(runStart) + "-" + std::to_string(record.frame - 1) + " ";
+            runStart = -1;
+        }
+    }
+    if (runStart >= 0)
+        onFrames += std::to_string(runStart) + "-" + std::to_string(play.Records().back().frame);
+    // The second movement at 100: 48 frames before the pause, frozen from 120
+    // to 299, then the rest from 300 on, except while the focus is away. The
+    // window reads the focus before it pumps the frame's events, so the loss
+    // pushed in frame 310 counts from 311 and the return in 312 from 313.
+    EXPECT_EQ(onFrames, "2-97 100-310 313-315");
 }

@@ -21,6 +21,10 @@ using namespace levels_test;
 
 namespace
 {
+// The menu service makes its own objects after every switch; these tests
+// follow the level's objects.
+bool IsLevelObject(const GameObject* object) { return object->name.rfind("[MenuSystem] ", 0) != 0; }
+
 // A service that notes each reset and what the scene held at that moment.
 class ResetProbe : public System
 {
@@ -28,10 +32,11 @@ public:
     void ResetSystem() override
     {
         std::vector<std::string> names;
-        for (GameObject* object : ObjectManager::Get()->GetCreatedObjects())
-            names.push_back(object->name);
-        for (GameObject* object : ObjectManager::Get()->GetInitializedObjects())
-            names.push_back(object->name);
+        for (const auto* list :
+             {&ObjectManager::Get()->GetCreatedObjects(), &ObjectManager::Get()->GetInitializedObjects()})
+            for (GameObject* object : *list)
+                if (IsLevelObject(object))
+                    names.push_back(object->name);
         sceneAtReset.push_back(names);
     }
     std::vector<std::vector<std::string>> sceneAtReset;
@@ -97,7 +102,8 @@ protected:
     {
         std::vector<std::string> names;
         for (GameObject* object : SceneObjects())
-            names.push_back(object->name);
+            if (IsLevelObject(object))
+                names.push_back(object->name);
         return names;
     }
 

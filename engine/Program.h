@@ -1,0 +1,20 @@
+#pragma once
+#include <functional>
+
+class Engine;
+
+// What the program entry runs: the window, the engine with its sixteen
+// services, the start-up screen, the frame loop and the orderly teardown.
+// One call is one run of the program; a scripted test makes several runs in
+// one process, each starting from the same state.
+struct ProgramHooks
+{
+    // Called once the engine holds its sixteen services and before any of
+    // them is initialized: the place to append services of one's own (they
+    // run after the sixteen in every phase) or to reseed.
+    std::function<void(Engine& engine)> servicesAdded;
+};
+
+// Returns the process exit code, always 0: a failure has already been shown
+// through the critical-error box.
+int RunProgram(const ProgramHooks& hooks = {});

@@ -1,0 +1,140 @@
+// What the menu service prints when asked for something it cannot do, and
+// the two mistakes that stop the program.
+#include "MenuTestSupport.h"
+
+#include "graphics/TextRenderer.h"
+
+#include <functional>
+
+using namespace menutest;
+
+namespace
+{
+struct FailureCase
+{
+    const char* what;
+    std::function<void()> action;
+    const char* printed; // the whole output of the frame
+};
+}
+
+TEST(MenuFailures, EachPrintsItsLineAndChangesNothing)
+{
+    const std::vector<FailureCase> cases = {
+        {"a button with no menu under construction",
+         [] { EXPECT_EQ(MenuSystem::AddButton(ButtonType::Plain, "Stray", {0, 0}), nullptr); },
+         "Currently not working on any menus\n"},
+        {"a text with no menu under construction",
+         [] { EXPECT_EQ(MenuSystem::AddText("Stray", {0, 0}, 24.0f), nullptr); },
+         "Currently not working on any menus\n"},
+        {"the other building steps with no menu under construction",
+         [] {
+             MenuSystem::SetMenuTitle("Data/Assets/White.png", 50);
+             MenuSystem::SetMenuBackground("Data/Assets/White.png", -99);
+             MenuSystem::LayoutButtonsVertically();
+             MenuSystem::ClearButtonLinks();
+             MenuSystem::SetMenuButtonTextures("a.png", "b.png", "c.png", "");
+             MenuSystem::EndMenu();
+         },
+         ""},
+        {"a second build of a menu of the level",
+         [] {
+             EXPECT_FALSE(MenuSystem::CreateMenu("A", true, {0, 0}, {0, 0}));
+             EXPECT_EQ(MenuSystem::GetMenuUnderConstruction(), nullptr);
+             EXPECT_EQ(MenuSystem::AddButton(ButtonType::Plain, "Four", {0, 0}), nullptr);
+             ASSERT_EQ(MenuSystem::GetCreatedMenus().size(), 2u);
+             EXPECT_EQ(MenuSystem::GetCreatedMenus()[0]->buttons.size(), 3u);
+         },
+         "Currently not working on any menus\n"},
+        {"a close with no menu open",
+         [] {
+             MenuSystem::CloseMenu();
+             MenuSystem::FinishCloseMenu();
+         },
+         "Beginning to close menu\n"},
+        {"opening a menu nobody built", [] { MenuSystem::OpenMenu(true, "Nowhere"); },
+         "Tried to open a non-existent menu\n"},
+        {"opening A", [] { MenuSystem::OpenMenu(true, "A"); }, ""},
+        {"opening A again", [] { MenuSystem::OpenMenu(false, "A"); }, "Opening an already opened menu.\n"},
+        {"opening the menu that cannot be closed", [] { MenuSystem::OpenMenu(false, "Fixed"); }, ""},
+        {"closing it",
+         [] {
+             MenuSystem::CloseMenu();
+             EXPECT_EQ(MenuSystem::GetCurrentMenuName(), "Fixed");
+         },
+         "Beginning to close menu\n"},
+        {"a picture for a button no menu has",
+         [] { MenuSystem::SetButtonTexture("A", "Missing", "a.png", "b.png"); },
+         "MenuSystem::SetButtonTexture failed to find the desired button\n"},
+        {"a picture for a button of a menu nobody built",
+         [] { MenuSystem::SetButtonTexture("Nowhere", "One", "a.png", "b.png"); },
+         "MenuSystem::SetButtonTexture failed to find the desired button\n"},
+    };
+
+    MenuPlay play;
+    play.At(2, [](ScriptedPlay& p) {
+        p.PointerTo(offButtons);
+        BuildMenu("A", {"One", "Two", "Three"});
+        BuildMenu("Fixed", {"Stay"}, false, -2.0f);
+    });
+    const int first = 3;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        play.At(first + static_cast<int>(i), [&cases, i](ScriptedPlay&) {
+            SCOPED_TRACE(cases[i].what);
+            cases[i].action();
+        });
+    ASSERT_TRUE(play.Run());
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(play.OutputOf(first + static_cast<int>(i)), cases[i].printed) << cases[i].what;
+    // Two opens, each announced; nothing closed.
+    EXPECT_EQ(play.LogicValues(), (std::vector<int>{1, 1}));
+}
+
+TEST(MenuFailures, EndingAMenuPrintsTheLevelsMenusInTheOrderTheyWereMade)
+{
+    MenuPlay play;
+    play.At(2, [](ScriptedPlay&) {
+        BuildMenu("First", {"One"});
+        BuildMenu("Second", {});
+    });
+    ASSERT_TRUE(play.Run());
+    EXPECT_EQ(play.OutputOf(2), "------------------- Menu List -------------------\n[First]\n"
+                                "------------------- Menu List -------------------\n[First]\n[Second]\n");
+}
+
+TEST(MenuFailures, AButtonWithNothingMappedSaysSoWhenActivated)
+{
+    MenuPlay play;
+    play.At(2, [](ScriptedPlay& p) {
+            p.PointerTo(offButtons);
+            BuildMenu("A", {"Play"});
+            MenuSystem::OpenMenu(true, "A");
+        })
+        .After(1, [](ScriptedPlay& p) { p.Tap(KeyCode::Space); });
+    ASSERT_TRUE(play.Run());
+    EXPECT_EQ(play.OutputOf(3), "Current button [Play] has nothing mapped to it\n");
+    EXPECT_EQ(play.ClipsIn(3, pop), 1);
+}
+
+TEST(MenuFailures, ASecondMenuServiceStopsTheProgram)
+{
+    MenuPlay play;
+    play.Settings().expectCriticalError = true;
+    play.At(2, [](ScriptedPlay&) { MenuSystem second; });
+    play.Run();
+    ASSERT_EQ(play.CriticalErrors().size(), 1u);
+    EXPECT_NE(play.CriticalErrors()[0].find("Error: MenuSystem: Duplicate found in Constructor"), std::string::npos);
+}
+
+TEST(MenuFailures, StartingAMenuBeforeEndingTheLastStopsTheProgram)
+{
+    MenuPlay play;
+    play.Settings().expectCriticalError = true;
+    play.At(2, [](ScriptedPlay&) {
+        MenuSystem::CreateMenu("Half", true, {0, 0}, {0, 0});
+        MenuSystem::CreateMenu("Next", true, {0, 0}, {0, 0});
+    });
+    play.Run();
+    ASSERT_EQ(play.CriticalErrors().size(), 1u);
+    EXPECT_NE(play.CriticalErrors()[0].find("Error: Did not end previously created menu. (Half)"), std::string::npos);
+}
