@@ -1,9 +1,15 @@
 #pragma once
-// The world of the effect and HUD behaviour tests: the shared GL context and a
-// fresh graphics service (sprites load real textures), an object manager whose
-// behaviour pass drives the behaviours, a seeded generator and frames of a
-// fixed time written where the time service would write them.
-#include "graphics/GraphicsTestSupport.h"
+// The world of the effect, HUD and end-of-game behaviour tests: a hidden
+// window with its GL context and a fresh graphics service (sprites load real
+// textures), an object manager whose behaviour pass drives the behaviours, a
+// seeded generator and frames of a fixed time written where the time service
+// would write them. The window lives for one test only: the scripted-play
+// tests in the same binary bring up a program of their own.
+#include "graphics/GraphicsSystem.h"
+#include "platform/GLContext.h"
+#include "platform/PlatformWindow.h"
+
+#include <gtest/gtest.h>
 
 #include "engine/Random.h"
 #include "engine/TimeSystem.h"
@@ -24,12 +30,16 @@ constexpr float eps = 1e-4f;
 
 inline float SmoothStep(float t) { return (3.0f - 2.0f * t) * t * t; }
 
-class BehaviourTest : public gfxtest::GraphicsTest
+class BehaviourTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        GraphicsTest::SetUp();
+        ASSERT_TRUE(PlatformWindow::Create("behaviour tests", 320, 180, false, true));
+        std::string error;
+        ASSERT_TRUE(GLContext::Create(error)) << error;
+        graphics = std::make_unique<GraphicsSystem>();
+        graphics->Initialize();
         manager = std::make_unique<ObjectManager>();
         SeedRandom(1234u);
         Time::timeScale = 1.0f;
@@ -43,7 +53,9 @@ protected:
         Time::timeScale = 1.0f;
         Time::frameTime = 0.0f;
         Time::scaledFrameTime = 0.0f;
-        GraphicsTest::TearDown();
+        graphics.reset();
+        GLContext::Destroy();
+        PlatformWindow::Destroy();
     }
 
     GameObject* Object(const std::string& name, Vector2 position = {}, GameObject* parent = nullptr)
@@ -75,6 +87,7 @@ protected:
         return document.FirstChildElement("Behavior");
     }
 
+    std::unique_ptr<GraphicsSystem> graphics;
     std::unique_ptr<ObjectManager> manager;
     tinyxml2::XMLDocument document;
 };
