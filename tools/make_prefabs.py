@@ -5,8 +5,8 @@
 
 "VictoryScreen" (the victory display with its portrait, fans, confetti and
 filter), "LevelTransitionObject" (the curtain) and "ScoreStar". The layout is
-for a camera at the origin with a 960 x 540 view (9.6 x 5.4 world units): the
-display sits at world (0, -1.5) once awake. Draw layers put the victory screen
+for a camera at the origin with the full 1920 x 1080 view (19.2 x 10.8 world
+units): the display sits at world (0, -1.5) once awake. Draw layers put the victory screen
 above any game's sprites (9000 and up) and the curtain above the victory
 screen (9500 and up), since the screen stays drawn behind the closing curtain.
 --check writes nothing and lists the files that differ.
@@ -98,10 +98,10 @@ def confetti(name, position, direction, colour):
         "ParticleEmitter",
         ("Active", True), ("layer", "9030"), ("emissionRate_", 0.04), ("emissionCount_", "3"),
         ("emissionDirection_", {"X": number(direction[0]), "Y": number(direction[1])}),
-        ("emissionDirectionRange_", 50.0), ("gravityScale_", 0.4), ("particleCount_", "160"),
+        ("emissionDirectionRange_", 50.0), ("gravityScale_", 0.5), ("particleCount_", "160"),
         ("playOnAwake_", False), ("isEmitting_", False), ("isPaused_", False),
-        ("texture_", "Data/Assets/Victory/Confetti_%s.png" % colour), ("lifeTime_", 2.0),
-        ("lifeTimeRange_", 0.5), ("velocity_", 5.0), ("velocityRange_", 1.5), ("scale_", 1.0),
+        ("texture_", "Data/Assets/Victory/Confetti_%s.png" % colour), ("lifeTime_", 2.5),
+        ("lifeTimeRange_", 0.5), ("velocity_", 8.0), ("velocityRange_", 2.0), ("scale_", 1.0),
         ("scaleRange_", 0.3), ("affectedByTimeScale", False))
 
 
@@ -120,17 +120,18 @@ def victory_screen():
         direction = (math.cos(math.radians(degrees)), math.sin(math.radians(degrees)))
         root.child(Obj("Fan%d" % k, direction)
                    .component(*sprite("Data/Assets/Victory/Fan%d.png" % k, 9010))
-                   .behaviour("InterpMovement", ("ExtTime", 0.35), ("ExtDist", 3.3), ("RetractTime", 0.2),
-                              ("RetractDist", 0.3), ("PauseTime", 0.05)))
-    root.child(Obj("HeadIcon", (0, 1.2)).component(*sprite("Data/Assets/Bighead/Bighead_Ponta.png", 9020)))
-    root.child(confetti("RedEmitter", (-3.6, -0.6), (0.45, 1), "Red"))
-    root.child(confetti("BlueEmitter", (3.6, -0.6), (-0.45, 1), "Blue"))
-    root.child(confetti("YellowEmitter", (0, -1.2), (0, 1), "Yellow"))
+                   .behaviour("InterpMovement", ("ExtTime", 0.35), ("ExtDist", 5.0), ("RetractTime", 0.2),
+                              ("RetractDist", 0.4), ("PauseTime", 0.05)))
+    root.child(Obj("HeadIcon", (0, 1.8)).component(*sprite("Data/Assets/Bighead/Bighead_Ponta.png", 9020)))
+    root.child(confetti("RedEmitter", (-7.5, -3.0), (0.45, 1), "Red"))
+    root.child(confetti("BlueEmitter", (7.5, -3.0), (-0.45, 1), "Blue"))
+    root.child(confetti("YellowEmitter", (0, -3.6), (0, 1), "Yellow"))
     return root
 
 
 def level_transition_object():
-    # Black panels 9.6 units wide: at the closed offset 4.8 each covers half the view.
+    # Black panels 9.6 units wide and taller than the view: at the closed
+    # offset 4.8 each covers half of it, at the open offset 14.4 none.
     root = Obj("LevelTransitionObject")
     root.behaviour("LevelTransitionObj")
     root.child(Obj("LeftBlackMask", (-4.8, 0)).component(*sprite("Data/Assets/Curtain/BlackMask.png", 9600)))

@@ -6,6 +6,7 @@
 // would write them. The window lives for one test only: the scripted-play
 // tests in the same binary bring up a program of their own.
 #include "graphics/GraphicsSystem.h"
+#include "platform/FileSystem.h"
 #include "platform/GLContext.h"
 #include "platform/PlatformWindow.h"
 
@@ -35,6 +36,12 @@ class BehaviourTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The shipped data of the working directory, whatever a scripted run
+        // in this binary left the folders pointing at.
+        DataFolder = "Data/";
+        LevelsFolder = DataFolder + "Levels/";
+        PrefabsFolder = DataFolder + "Prefabs/";
+        AssetsFolder = DataFolder + "Assets/";
         ASSERT_TRUE(PlatformWindow::Create("behaviour tests", 320, 180, false, true));
         std::string error;
         ASSERT_TRUE(GLContext::Create(error)) << error;
