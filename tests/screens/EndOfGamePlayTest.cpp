@@ -7,10 +7,12 @@
 
 #include "gameplay/InputHandler.h"
 #include "gameplay/InterpMovement.h"
+#include "gameplay/PlayerProfile.h"
 #include "gameplay/Playthrough.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
+#include "platform/InputProfile.h"
 #include "platform/InputSystem.h"
 #include "scene/GameObject.h"
 #include "scene/ObjectManager.h"
@@ -344,8 +346,12 @@ TEST(EndOfGamePlay, FocusLossAndAnUnpluggedPadLeaveTheVictoryScreenFrozen)
     Timeline seen;
     Watch(play, seen, 5);
     std::vector<float> walkerScales;
+    // Player 1 plays on a pad, which is pulled out while the screen shows.
     play.At(2, [](ScriptedPlay& p) { p.Pad(0).Press(PadButton::B); })
-        .At(3, [](ScriptedPlay& p) { p.Pad(0).Release(PadButton::B); })
+        .At(3, [](ScriptedPlay& p) {
+            p.Pad(0).Release(PadButton::B);
+            GetPlayerProfile(0)->GetInputProfile()->ToggleDevice();
+        })
         .At(5, [](ScriptedPlay& p) { p.Tap(KeyCode::K); })
         .At(30, [](ScriptedPlay& p) { p.LoseFocus(); })
         .At(40, [](ScriptedPlay& p) { p.GainFocus(); })
@@ -361,6 +367,10 @@ TEST(EndOfGamePlay, FocusLossAndAnUnpluggedPadLeaveTheVictoryScreenFrozen)
     EXPECT_TRUE(seen.handlersOffThroughout);
     EXPECT_EQ(play.CurrentMenu(), "");
     EXPECT_EQ(play.LogicValues(), std::vector<int>{1});
+    bool padLost = false;
+    for (const ScriptedPlay::SentMessage& message : play.Messages(MessageType::Controller))
+        padLost = padLost || message.first == 0;
+    EXPECT_TRUE(padLost) << "the unplugged pad was a player's";
     ASSERT_FALSE(walkerScales.empty());
     EXPECT_TRUE(std::all_of(walkerScales.begin(), walkerScales.end(),
                             [&](float s) { return s == walkerScales.front(); }))
