@@ -378,7 +378,8 @@ TEST(EndOfGamePlay, FocusLossAndAnUnpluggedPadLeaveTheVictoryScreenFrozen)
 }
 
 // A level that holds the curtain: whichever order the file lists the curtain
-// and the players in, 2 s of raw time pass with the game still and input off.
+// and the players in, 2 s of raw time pass with the game still and input off,
+// a focus loss on the way included.
 TEST(EndOfGamePlay, AnOpeningCurtainHoldsTheLevelStillForTwoSeconds)
 {
     for (bool curtainFirst : {true, false})
@@ -406,7 +407,11 @@ TEST(EndOfGamePlay, AnOpeningCurtainHoldsTheLevelStillForTwoSeconds)
             }
             if (!curtain && inputBack == 0 && !HandlersOff(p))
                 inputBack = p.Frame();
-        }).At(140, [](ScriptedPlay& p) { p.Stop(); });
+        })
+            // Losing the focus under the curtain changes nothing of it.
+            .At(20, [](ScriptedPlay& p) { p.LoseFocus(); })
+            .At(30, [](ScriptedPlay& p) { p.GainFocus(); })
+            .At(140, [](ScriptedPlay& p) { p.Stop(); });
         ASSERT_TRUE(play.Run());
         EXPECT_EQ(frozenUntil, 127) << "1.5 s opening and 0.5 s of white fade";
         EXPECT_EQ(inputBack, 128);
