@@ -1,41 +1,838 @@
 #include "editor/EditorSystem.h"
 
+#include "audio/AudioSystem.h"
+#include "editor/EditorTheme.h"
+#include "editor/ImGuiBackend.h"
+#include "engine/DebugSystem.h"
+#include "engine/Engine.h"
+#include "engine/TimeSystem.h"
+#include "graphics/Camera.h"
 #include "graphics/GraphicsSystem.h"
+#include "graphics/SpriteRenderer.h"
 #include "graphics/TextureManager.h"
+#include "graphics/UIRenderer.h"
+#include "physics/PhysicsSystem.h"
 #include "platform/FileSystem.h"
+#include "platform/InputSystem.h"
+#include "platform/PlatformWindow.h"
+#include "platform/WindowSystem.h"
+#include "scene/GameObject.h"
+#include "scene/LevelManagerSystem.h"
+#include "scene/ObjectManager.h"
+#include "scene/XmlLookup.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+char EditorSystem::levelLabelInput[256] = "New level label";
+std::string EditorSystem::selectedLevelFile = "None";
 
 namespace
 {
 EditorSystem* instance = nullptr;
+
+const char* const whitePicture = "Data/Assets/White540.png";
+const char* const gizmoPicture = "Data/Assets/Motion_Editor.png";
+const char* const playLevel = "EditorLevelGame";
+const char* const lastSave = "LastSave";
+constexpr int topLayer = 2147483647;
+constexpr int gizmoLayer = 2147483646;
+
+constexpr ImGuiWindowFlags windowFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                                         ImGuiWindowFlags_NoCollapse;
+
+// Frames of the gizmo picture for each mode: centre, x handle, y handle
+// (-1 leaves the y handle's frame as it is).
+constexpr int gizmoFrames[3][3] = {{0, 4, 3}, {1, 5, 5}, {2, 6, -1}};
+
+std::string WithoutExtension(const std::string& fileName)
+{
+    return fileName.size() >= 4 ? fileName.substr(0, fileName.size() - 4) : std::string();
 }
 
-EditorSystem::EditorSystem()
+bool IsEditorFile(const std::string& fileName)
 {
-    if (instance == nullptr)
-        instance = this;
+    return fileName == "LevelOrder.xml" || fileName == "LastSave.xml" || fileName == "EditorLevelGame.xml";
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+void CopyText(char* buffer, std::size_t size, const std::string& text)
+{
+    std::snprintf(buffer, size, "%s", text.c_str());
+}
+
+// The file layer matches names without regard to case, so "lastsave" would
+// overwrite the editor's own file just as "LastSave" would.
+bool IsReservedLevelName(const std::string& name)
+{
+    const std::string upper = Upper(name);
+    return upper == "LEVELORDER" || upper == "LASTSAVE" || upper == "EDITORLEVELGAME";
+}
+
+bool WantsEditorAtStart()
+{
+    const char* value = std::getenv(EditorSystem::EntryVariable);
+    return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
+}
+}
+
+// ---- Construction ----
+
+EditorSystem::EditorSystem()
+    : textureViewerObject(std::make_unique<GameObject>("EditorTextureViewer")),
+      viewerBackdropObject(std::make_unique<GameObject>("")),
+      gizmoObjects{std::make_unique<GameObject>(""), std::make_unique<GameObject>(""),
+                   std::make_unique<GameObject>("")}
+{
+    active = true;
+    if (instance != nullptr)
+        DebugSystem::ThrowError("Multiple Editor Systems instantiated");
+    instance = this;
+    // The program makes one editor, so these last as long as it runs; a
+    // second program run in one process starts from them afresh too.
+    std::snprintf(levelLabelInput, sizeof levelLabelInput, "%s", "New level label");
+    selectedLevelFile = "None";
 }
 
 EditorSystem::~EditorSystem()
 {
     if (instance == this)
+    {
         instance = nullptr;
-}
-
-void EditorSystem::Initialize()
-{
-    active = false;
-    // The catalogue is read once per run: sprites of every level look their
-    // images up in it, and a second read would append every animation again.
-    if (catalogueLoaded)
-        return;
-    catalogueLoaded = true;
-    FileSystem::LoadTextureLibrary();
+        WindowSystem::SetKeyHook({});
+    }
+    if (ownsGuiContext && guiContext != nullptr)
+        ImGui::DestroyContext(guiContext);
 }
 
 EditorSystem* EditorSystem::Get() { return instance; }
 
-// The texture picker arrives with the editor's panels; until then there are
-// no lists to rebuild.
+void EnterEditorMode()
+{
+    PlatformWindow::ShowSystemCursor(true);
+    if (EditorSystem* editor = EditorSystem::Get())
+        editor->SetActive(true);
+    PlatformWindow::ShowSystemCursor(true);
+}
+
+// ---- System ----
+
+void EditorSystem::Initialize()
+{
+    if (ImGui::GetCurrentContext() == nullptr)
+    {
+        IMGUI_CHECKVERSION();
+        ImGui::CreateContext();
+        ownsGuiContext = true;
+    }
+    guiContext = ImGui::GetCurrentContext();
+    SetTheme(2);
+    ReadBuildOrder();
+    InitImGuiBackend();
+    WindowSystem::SetKeyHook([this](unsigned virtualKey) {
+        FeedImGuiKeyEvent(virtualKey);
+        if (active)
+            return;
+        // Nobody reads the typed characters while the editor is off.
+        WindowSystem::TypedCharacters().clear();
+        if (IsEntryChord(virtualKey))
+            RequestEntry();
+    });
+    active = false;
+    PrepareEmbeddedObjects();
+    RefreshTextureFileList();
+    // The catalogue is read once per run: sprites of every level look their
+    // images up in it, and a second read would append every animation again.
+    if (!catalogueLoaded)
+    {
+        catalogueLoaded = true;
+        FileSystem::LoadTextureLibrary();
+    }
+    if (WantsEditorAtStart())
+        RequestEntry();
+}
+
+void EditorSystem::PrepareEmbeddedObjects()
+{
+    if (viewerBackdrop == nullptr)
+    {
+        viewerBackdrop = viewerBackdropObject->AddComponent<UIRenderer>();
+        viewerBackdrop->SetTexture(false, true, whitePicture, 1.0f, 1.0f);
+        viewerBackdrop->SetScale(0.0f, 0.0f);
+        const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        std::copy(blue, blue + 4, viewerBackdrop->sprite.colour);
+        viewerBackdrop->SetLayer(gizmoLayer);
+        viewerBackdrop->sprite.SortDrawList();
+    }
+    if (textureViewer == nullptr)
+    {
+        textureViewer = textureViewerObject->AddComponent<UIRenderer>();
+        textureViewer->SetScale(0.0f, 0.0f);
+        textureViewer->SetLayer(topLayer);
+        textureViewer->sprite.SortDrawList();
+    }
+    if (gizmoSprites[0] == nullptr)
+    {
+        const float colours[3][4] = {{0.7f, 0.7f, 0.7f, 0.8f}, {0.2f, 0.7f, 0.2f, 0.8f}, {0.7f, 0.2f, 0.2f, 0.8f}};
+        const int frames[3] = {0, 4, 3};
+        for (int i = 0; i < 3; ++i)
+        {
+            SpriteRenderer* sprite = gizmoObjects[i]->AddComponent<SpriteRenderer>();
+            sprite->SetTexture(false, true, gizmoPicture, 7.0f, 1.0f);
+            sprite->SetLayer(gizmoLayer);
+            sprite->sprite.SortDrawList();
+            std::copy(colours[i], colours[i] + 4, sprite->sprite.colour);
+            sprite->SetFrame(frames[i]);
+            sprite->active = false;
+            gizmoSprites[i] = sprite;
+        }
+        gizmoObjects[0]->transform.AddChild(gizmoObjects[1].get());
+        gizmoObjects[0]->transform.AddChild(gizmoObjects[2].get());
+    }
+    if (GraphicsSystem* graphics = GraphicsSystem::Get())
+    {
+        CameraView& view = graphics->views.views[SplitScreenViews::EditorView];
+        editorViewPosition = &view.position;
+        editorViewSize = &view.size;
+        editorViewBaseSize = &view.baseSize;
+    }
+}
+
+void EditorSystem::Update()
+{
+    // Other panels (the test tools) may have made their own GUI context current.
+    if (guiContext != nullptr)
+        ImGui::SetCurrentContext(guiContext);
+    if (entryRequested)
+    {
+        // The way in clears the running level as "New level" does.
+        entryRequested = false;
+        playMode = false;
+        reloadPending = false;
+        HideTextureViewer();
+        selectedAnimations = nullptr;
+        ResetSequence();
+        return;
+    }
+    if (playMode)
+        PlayFrame();
+    else
+        EditFrame();
+}
+
+void EditorSystem::End()
+{
+    if (active)
+    {
+        if (!playMode)
+            FileSystem::SaveLevel(lastSave);
+        else
+        {
+            // The scene being played is not the one being edited: keep the
+            // edit, which "Play" wrote, as the last save.
+            tinyxml2::XMLDocument* edited = FileSystem::FetchDocument(LevelsFolder + playLevel + ".xml");
+            tinyxml2::XMLDocument* saved = FileSystem::FetchDocument(LevelsFolder + lastSave + ".xml");
+            if (saved != edited)
+                edited->DeepCopy(saved);
+            if (!FileSystem::SaveDocument(*saved, LevelsFolder + lastSave + ".xml"))
+                DebugSystem::LogAndPrint("EditorSystem::End: could not write " + LevelsFolder + lastSave + ".xml");
+        }
+    }
+    if (guiContext != nullptr)
+    {
+        ImGui::SetCurrentContext(guiContext);
+        if (guiFrameOpen)
+            ImGui::EndFrame();
+        guiFrameOpen = false;
+        InvalidateImGuiDeviceObjects();
+        if (ownsGuiContext)
+        {
+            ImGui::DestroyContext(guiContext);
+            ownsGuiContext = false;
+        }
+        guiContext = nullptr;
+    }
+    textureFolders.clear();
+    pngFiles.clear();
+    jpgFiles.clear();
+}
+
+// ---- States ----
+
+void EditorSystem::SetActive(bool on)
+{
+    HideGizmo();
+    ObjectManager* objects = ObjectManager::Get();
+    PhysicsSystem* physics = PhysicsSystem::Get();
+    GraphicsSystem* graphics = GraphicsSystem::Get();
+    if (on)
+    {
+        PlatformWindow::ShowSystemCursor(true);
+        if (objects != nullptr)
+            objects->active = playMode;
+        if (physics != nullptr)
+            physics->active = playMode;
+        if (graphics != nullptr)
+            graphics->views.editorViewport = !playMode;
+        if (!playMode)
+            if (AudioSystem* audio = AudioSystem::Get())
+                audio->StopBGM();
+        active = true;
+        justEntered = true;
+    }
+    else
+    {
+        if (objects != nullptr)
+            objects->active = true;
+        if (physics != nullptr)
+            physics->active = true;
+        if (graphics != nullptr)
+            graphics->views.editorViewport = false;
+        active = false;
+        justEntered = false;
+    }
+}
+
+void EditorSystem::RequestEntry()
+{
+    // The editor's own Update does the work, so it has to run.
+    active = true;
+    entryRequested = true;
+}
+
+bool EditorSystem::IsEntryChord(unsigned virtualKey)
+{
+    constexpr unsigned f9 = 0x78;
+    if (virtualKey != f9 || keyStates[f9] != KeyState::Pressed || !inputEnabled)
+        return false;
+    const bool control = Input::IsKeyDown(static_cast<KeyCode>(162)) || Input::IsKeyDown(static_cast<KeyCode>(163));
+    const bool shift = Input::IsKeyDown(static_cast<KeyCode>(160)) || Input::IsKeyDown(static_cast<KeyCode>(161));
+    return control && shift;
+}
+
+void EditorSystem::ResetSequence()
+{
+    // The GUI refuses a new frame while one is open, and nothing of this one
+    // may be drawn: the scene it showed is gone.
+    if (guiFrameOpen)
+    {
+        ImGui::EndFrame();
+        guiFrameOpen = false;
+    }
+    selectedObject = nullptr;
+    if (Engine* engine = Engine::Get())
+        engine->ResetSystems();
+    if (GraphicsSystem* graphics = GraphicsSystem::Get())
+    {
+        graphics->ResetViewsAndBackground();
+        graphics->views.SetSplitScreen(1);
+    }
+    EnterEditorMode();
+}
+
+void EditorSystem::Defer(std::function<void()> command)
+{
+    if (!pendingCommand)
+        pendingCommand = std::move(command);
+}
+
+bool EditorSystem::LoadLevelDocument(const std::string& path)
+{
+    tinyxml2::XMLDocument* document = FileSystem::FetchDocument(path);
+    const std::string fileName = path.substr(path.find_last_of('/') + 1);
+    try
+    {
+        FileSystem::ValidateLevel(document, fileName);
+    }
+    catch (const FileSystem::Validity& validity)
+    {
+        DebugSystem::LogAndPrint("EditorSystem: " + path + " has no usable " + validity.name + "; not loaded");
+        ShowMessage("Could not load " + fileName);
+        return false;
+    }
+    const XmlLookup::SourceScope source(path);
+    FileSystem::LoadLevelObjects(document);
+    return true;
+}
+
+void EditorSystem::EnterEditFrame()
+{
+    Time::timeScale = 1.0f;
+    if (!viewerPrepared)
+    {
+        textureViewer->SetTexture(false, true, whitePicture, 1.0f, 1.0f);
+        textureViewer->SetScale(0.0f, 0.0f);
+        viewerPrepared = true;
+    }
+    GraphicsSystem* graphics = GraphicsSystem::Get();
+    if (graphics != nullptr)
+    {
+        // Remove first: an entry straight from SetActive, without a reset,
+        // still has its places in the lists.
+        for (UIRenderer* ui : {textureViewer, viewerBackdrop})
+        {
+            graphics->RemoveFromUIList(&ui->entry);
+            graphics->AddToUIList(&ui->entry);
+        }
+        for (SpriteRenderer* sprite : gizmoSprites)
+        {
+            graphics->RemoveFromWorldList(&sprite->entry);
+            graphics->AddToWorldList(&sprite->entry);
+        }
+    }
+    justEntered = false;
+    WindowSystem::TypedCharacters().clear();
+    bool loaded = false;
+    if (reloadPending)
+    {
+        reloadPending = false;
+        loaded = LoadLevelDocument(reloadPath);
+        textureViewer->sprite.SortDrawList();
+        backState = 0;
+        if (!levelNameGiven)
+            currentLevelName = "LevelName";
+        CopyText(levelName, sizeof levelName, currentLevelName);
+        levelNameGiven = false;
+        if (graphics != nullptr)
+        {
+            graphics->SortWorldList();
+            graphics->SortUIList();
+        }
+    }
+    if (!loaded)
+    {
+        if (ObjectManager* objects = ObjectManager::Get())
+        {
+            GameObject* camera = objects->CreateObject("MainCam", Vector2(0.0f, 0.0f), nullptr);
+            camera->AddComponent<Camera>();
+            CopyText(camera->nameBuffer, GameObject::EditBufferSize, "MainCam");
+        }
+    }
+    selectedObject = nullptr;
+}
+
+void EditorSystem::EnterPlayFrame()
+{
+    Time::timeScale = 1.0f;
+    LoadLevelDocument(LevelsFolder + playLevel + ".xml");
+    if (PhysicsSystem* physics = PhysicsSystem::Get())
+        physics->SortStaticColliders();
+    if (GraphicsSystem* graphics = GraphicsSystem::Get())
+    {
+        graphics->SortWorldList();
+        graphics->SortUIList();
+    }
+    // What a level switch sets up after its reset, so "Pause", the focus
+    // messages and the cursor work in the played level.
+    if (LevelManagerSystem* levels = LevelManagerSystem::Get())
+        levels->SetUpLevelServices();
+    justEntered = false;
+}
+
+// ---- Frames ----
+
+void EditorSystem::EditFrame()
+{
+    if (justEntered)
+        EnterEditFrame();
+    int width = 0;
+    int height = 0;
+    GetImGuiClientSize(width, height);
+    clientWidth = static_cast<float>(width);
+    clientHeight = static_cast<float>(height);
+
+    drawnItems.clear();
+    BeginImGuiFrame();
+    guiFrameOpen = true;
+    const std::function<void()> sections[] = {
+        [this] { DrawMenuBar(); },        [this] { DrawSaveDialog(); },    [this] { DrawLevelSelection(); },
+        [this] { DrawBuildOrder(); },     [this] { DrawExitWindow(); },    [this] { DrawMessageWindow(); },
+    };
+    for (const auto& section : sections)
+    {
+        section();
+        if (pendingCommand)
+            break;
+    }
+    if (pendingCommand)
+    {
+        ImGui::EndFrame();
+        guiFrameOpen = false;
+        std::function<void()> command = std::move(pendingCommand);
+        pendingCommand = nullptr;
+        command();
+        return;
+    }
+    ImGui::Render();
+    guiFrameOpen = false;
+    RenderImGuiDrawData(ImGui::GetDrawData());
+}
+
+void EditorSystem::PlayFrame()
+{
+    if (justEntered)
+        EnterPlayFrame();
+    drawnItems.clear();
+    BeginImGuiFrame();
+    guiFrameOpen = true;
+    ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowSize(ImVec2(235.0f, 20.0f));
+    if (ImGui::Begin("Back Editor", &mainWindowsOpen,
+                     ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove))
+    {
+        ImGui::Text("FPS = %f", Time::framesPerSecond);
+        ImGui::SameLine(ImGui::GetWindowWidth() - 115.0f);
+        if (Button("Back to Editor"))
+            Defer([this] { BackToEditor(); });
+    }
+    ImGui::End();
+    if (pendingCommand)
+    {
+        ImGui::EndFrame();
+        guiFrameOpen = false;
+        std::function<void()> command = std::move(pendingCommand);
+        pendingCommand = nullptr;
+        command();
+        return;
+    }
+    ImGui::Render();
+    guiFrameOpen = false;
+    RenderImGuiDrawData(ImGui::GetDrawData());
+}
+
+// ---- Commands ----
+
+void EditorSystem::HideTextureViewer()
+{
+    if (textureViewer != nullptr)
+        textureViewer->SetScale(0.0f, 0.0f);
+    if (viewerBackdrop != nullptr)
+        viewerBackdrop->SetScale(0.0f, 0.0f);
+}
+
+void EditorSystem::HideGizmo()
+{
+    for (SpriteRenderer* sprite : gizmoSprites)
+        if (sprite != nullptr)
+            sprite->active = false;
+}
+
+void EditorSystem::ShowMessage(const std::string& text)
+{
+    message = text;
+    messageOpen = true;
+}
+
+void EditorSystem::NewLevel()
+{
+    HideTextureViewer();
+    selectedAnimations = nullptr;
+    reloadPending = false;
+    ResetSequence();
+}
+
+void EditorSystem::OpenLevelSelection()
+{
+    levelSelectionOpen = true;
+    viewMode = 0;
+    backState = 2;
+    HideTextureViewer();
+    selectedAnimations = nullptr;
+}
+
+void EditorSystem::OpenSaveDialog() { saveDialogOpen = true; }
+
+bool EditorSystem::SaveLevelAs(const std::string& name)
+{
+    if (IsReservedLevelName(name))
+    {
+        ShowMessage("\"" + name + "\" is one of the editor's own files; choose another name");
+        return false;
+    }
+    backState = 0;
+    HideTextureViewer();
+    selectedAnimations = nullptr;
+    if (!FileSystem::SaveLevel(name))
+    {
+        ShowMessage("Save failed: could not write \"" + name + ".xml\"");
+        return false;
+    }
+    saveDialogOpen = false;
+    ShowMessage("Save Successful!");
+    return true;
+}
+
+void EditorSystem::ReloadLastSaved()
+{
+    reloadPending = true;
+    reloadPath = LevelsFolder + lastSave + ".xml";
+    SetActive(true);
+    ResetSequence();
+}
+
+void EditorSystem::OpenBuildOrder() { buildOrderOpen = true; }
+
+void EditorSystem::OpenTextureLibrary()
+{
+    if (viewerBackdrop != nullptr)
+        viewerBackdrop->SetScale(10.0f, 10.0f);
+    if (textureViewer != nullptr)
+        textureViewer->sprite.SortDrawList();
+    viewMode = 1;
+    backState = 0;
+}
+
+GameObject* EditorSystem::CreateNewObject()
+{
+    ObjectManager* objects = ObjectManager::Get();
+    if (objects == nullptr)
+        return nullptr;
+    const int n = newObjectCounter++;
+    GameObject* object = objects->CreateObject("New Creation" + std::to_string(n), Vector2(0.0f, 0.0f), nullptr);
+    selectedObject = object;
+    const int m = newObjectCounter++;
+    CopyText(object->nameBuffer, GameObject::EditBufferSize, "New Creation" + std::to_string(m));
+    object->name = object->nameBuffer;
+    viewMode = 0;
+    backState = 0;
+    HideTextureViewer();
+    selectedAnimations = nullptr;
+    return object;
+}
+
+void EditorSystem::Play()
+{
+    viewMode = 0;
+    backState = 2;
+    HideTextureViewer();
+    selectedAnimations = nullptr;
+    selectedObject = nullptr;
+    // Playing a copy that was not written would run an older scene and then
+    // bring that one back as the edit.
+    if (!FileSystem::SaveLevel(playLevel))
+    {
+        ShowMessage(std::string("Could not write ") + playLevel + ".xml; staying in the editor");
+        return;
+    }
+    playMode = true;
+    ResetSequence();
+}
+
+void EditorSystem::BackToEditor()
+{
+    SetActive(true);
+    playMode = false;
+    reloadPending = true;
+    reloadPath = LevelsFolder + playLevel + ".xml";
+    viewMode = 0;
+    backState = 0;
+    ResetSequence();
+}
+
+void EditorSystem::EditorBack()
+{
+    HideTextureViewer();
+    selectedAnimations = nullptr;
+    if (backState == 0 && viewMode == 0)
+        exitWindowOpen = true;
+    viewMode = 0;
+    backState = 0;
+}
+
+void EditorSystem::ChooseLevel(const std::string& fileName)
+{
+    if (!FileSystem::SaveLevel(lastSave))
+        ShowMessage(std::string("Could not write ") + lastSave + ".xml");
+    reloadPending = true;
+    reloadPath = LevelsFolder + fileName;
+    currentLevelName = WithoutExtension(fileName);
+    levelNameGiven = true;
+    SetActive(true);
+    levelSelectionOpen = false;
+    CopyText(levelName, sizeof levelName, currentLevelName);
+    ResetSequence();
+}
+
+std::vector<std::string> EditorSystem::EditableLevelFiles() const
+{
+    std::vector<std::string> files = FileSystem::ListDirectory(LevelsFolder, "xml");
+    files.erase(std::remove_if(files.begin(), files.end(), IsEditorFile), files.end());
+    return files;
+}
+
+bool EditorSystem::AddLevel()
+{
+    const std::string label = levelLabelInput;
+    for (const auto& row : buildOrder)
+        if (row.first == label)
+        {
+            ShowMessage("Inserting a duplicate label");
+            return false;
+        }
+    bool found = false;
+    for (const std::string& file : FileSystem::ListDirectory(LevelsFolder, "xml"))
+        if (WithoutExtension(file) == selectedLevelFile)
+            found = true;
+    if (!found)
+    {
+        ShowMessage("Inserting an invalid filename");
+        return false;
+    }
+    buildOrder.emplace_back(label, selectedLevelFile);
+    return true;
+}
+
+void EditorSystem::EraseBuildOrderRow(int row)
+{
+    std::cout << "Going to erase [" << row << "]" << std::endl;
+    eraseRow = row;
+    ApplyErase();
+}
+
+void EditorSystem::ApplyErase()
+{
+    if (eraseRow < 0)
+        return;
+    std::cout << "Erasing entry " << eraseRow << std::endl;
+    if (static_cast<std::size_t>(eraseRow) < buildOrder.size())
+        buildOrder.erase(buildOrder.begin() + eraseRow);
+    eraseRow = -1;
+}
+
+void EditorSystem::ReadBuildOrder()
+{
+    buildOrder.clear();
+    tinyxml2::XMLElement* root = XmlLookup::Root(FileSystem::FetchDocument(LevelManagerSystem::LevelOrderPath));
+    buildOrderReadable = root != nullptr;
+    if (root == nullptr)
+    {
+        DebugSystem::LogAndPrint(std::string("EditorSystem: ") + LevelManagerSystem::LevelOrderPath +
+                                 " could not be read; the build order is empty");
+        return;
+    }
+    for (tinyxml2::XMLElement* level = root->FirstChildElement("Level"); level != nullptr;
+         level = level->NextSiblingElement("Level"))
+    {
+        const char* label = level->Attribute("label");
+        const char* file = level->Attribute("filename");
+        buildOrder.emplace_back(label != nullptr ? label : "", file != nullptr ? file : "");
+    }
+    if (buildOrder.empty())
+        DebugSystem::LogAndPrint(std::string("EditorSystem: ") + LevelManagerSystem::LevelOrderPath +
+                                 " lists no levels; the build order is empty");
+}
+
+bool EditorSystem::SaveBuildOrder()
+{
+    // Writing over an order that could not be read would keep only the rows
+    // added since, and the next start would find no entry level.
+    if (!buildOrderReadable)
+    {
+        ShowMessage(std::string("The level order could not be read, so ") + LevelManagerSystem::LevelOrderPath +
+                    " is not written");
+        return false;
+    }
+    tinyxml2::XMLDocument* document = FileSystem::FetchDocument(LevelManagerSystem::LevelOrderPath);
+    document->Clear();
+    tinyxml2::XMLElement* root = document->NewElement("LevelOrder");
+    document->InsertEndChild(root);
+    for (const auto& [label, file] : buildOrder)
+    {
+        tinyxml2::XMLElement* level = document->NewElement("Level");
+        level->SetAttribute("label", label.c_str());
+        level->SetAttribute("filename", file.c_str());
+        root->InsertEndChild(level);
+    }
+    if (!FileSystem::SaveDocument(*document, LevelManagerSystem::LevelOrderPath))
+    {
+        ShowMessage(std::string("Could not write ") + LevelManagerSystem::LevelOrderPath);
+        return false;
+    }
+    return true;
+}
+
+void EditorSystem::ResetBuildOrder() { ReadBuildOrder(); }
+
+void EditorSystem::ExitEditor()
+{
+    if (guiFrameOpen)
+    {
+        ImGui::EndFrame();
+        guiFrameOpen = false;
+    }
+    HideGizmo();
+    if (ObjectManager* objects = ObjectManager::Get())
+        objects->active = true;
+    if (PhysicsSystem* physics = PhysicsSystem::Get())
+        physics->active = true;
+    active = false;
+    if (GraphicsSystem* graphics = GraphicsSystem::Get())
+        graphics->views.editorViewport = false;
+    justEntered = false;
+    if (!FileSystem::SaveLevel(lastSave))
+        DebugSystem::LogAndPrint(std::string("EditorSystem: could not write ") + lastSave + ".xml");
+    selectedObject = nullptr;
+    if (Engine* engine = Engine::Get())
+        engine->ResetSystems();
+    if (GraphicsSystem* graphics = GraphicsSystem::Get())
+    {
+        graphics->ResetViewsAndBackground();
+        graphics->views.SetSplitScreen(1);
+    }
+    if (LevelManagerSystem* levels = LevelManagerSystem::Get())
+        levels->LoadLevel("LevelMainMenu");
+    exitWindowOpen = false;
+}
+
+// ---- Scene-view tools ----
+
+void EditorSystem::SetGizmoMode(int mode)
+{
+    if (mode < 0 || mode > 2)
+        return;
+    gizmoMode = mode;
+    for (int i = 0; i < 3; ++i)
+        if (gizmoSprites[i] != nullptr && gizmoFrames[mode][i] >= 0)
+            gizmoSprites[i]->SetFrame(gizmoFrames[mode][i]);
+    if (selectedObject != nullptr)
+        selectedObject->transform.SetWorldPosition(gizmoObjects[0]->transform.GetWorldPosition());
+}
+
+void EditorSystem::LocateEditorView()
+{
+    if (editorViewPosition == nullptr)
+        return;
+    *editorViewPosition =
+        selectedObject != nullptr ? selectedObject->transform.GetWorldPosition() * 100.0f : Vector2(0.0f, 0.0f);
+}
+
+void EditorSystem::ZoomEditorView(float direction)
+{
+    viewMode = 0;
+    backState = 0;
+    if (editorViewSize == nullptr || editorViewBaseSize == nullptr)
+        return;
+    *editorViewSize = *editorViewSize - *editorViewBaseSize * (Time::scaledFrameTime * direction);
+}
+
+// ---- Texture catalogue ----
+
+// The texture picker arrives with the texture library windows; until then
+// there are no lists to rebuild.
 void EditorSystem::RefreshTextureFileList() {}
 
 void EditorSystem::AddTextureToLibrary(bool alpha, const std::string& name, const std::string& path,
@@ -57,4 +854,291 @@ void EditorSystem::AddTextureToLibrary(bool alpha, const std::string& name, cons
         entry.rows = columnsRows.y;
     }
     textures.GetAnimationFrames(name);
+}
+
+// ---- Item rectangles ----
+
+const EditorSystem::DrawnItem* EditorSystem::FindDrawnItem(const std::string& label, const std::string& window) const
+{
+    for (auto it = drawnItems.rbegin(); it != drawnItems.rend(); ++it)
+        if (it->label == label && (window.empty() || it->window == window))
+            return &*it;
+    return nullptr;
+}
+
+void EditorSystem::RecordItem(const char* label)
+{
+    if (!recordItems)
+        return;
+    const ImGuiWindow* window = ImGui::GetCurrentWindow();
+    // A popup's first frame only measures it: it is placed, and shown, in the
+    // next one, so what it holds is not where a click would find it yet.
+    if (window != nullptr && (window->Hidden || window->HiddenFramesCannotSkipItems > 0 ||
+                              window->HiddenFramesCanSkipItems > 0))
+        return;
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    // Labels shown twice carry an "##" suffix for their id; scripts look
+    // them up by what is shown (an item that shows nothing by its id).
+    std::string shown = label;
+    if (const auto hashes = shown.find("##"); hashes != std::string::npos && hashes > 0)
+        shown.erase(hashes);
+    drawnItems.push_back({window != nullptr ? window->Name : "", shown, min.x, min.y, max.x, max.y});
+}
+
+bool EditorSystem::Button(const char* label, float width, float height)
+{
+    const bool pressed = ImGui::Button(label, ImVec2(width, height));
+    RecordItem(label);
+    return pressed;
+}
+
+bool EditorSystem::MenuItem(const char* label, bool enabled)
+{
+    const bool chosen = ImGui::MenuItem(label, nullptr, false, enabled);
+    RecordItem(label);
+    return chosen;
+}
+
+void EditorSystem::SetTheme(std::int8_t newTheme)
+{
+    theme = newTheme;
+    if (ImGui::GetCurrentContext() != nullptr)
+        EditorTheme::Apply(newTheme, ImGui::GetStyle());
+}
+
+// ---- The GUI layer: windows call the commands above ----
+
+void EditorSystem::DrawMenuBar()
+{
+    if (!ImGui::BeginMainMenuBar())
+        return;
+    menuBarHeight = ImGui::GetWindowSize().y;
+    const bool fileOpen = ImGui::BeginMenu("File");
+    RecordItem("File");
+    if (fileOpen)
+    {
+        if (MenuItem("New level"))
+            Defer([this] { NewLevel(); });
+        if (MenuItem("Load level"))
+            OpenLevelSelection();
+        if (MenuItem("Save level"))
+            OpenSaveDialog();
+        if (MenuItem("Reload last saved"))
+            Defer([this] { ReloadLastSaved(); });
+        if (MenuItem("Build included levels"))
+            OpenBuildOrder();
+        if (MenuItem("Texture Library"))
+            OpenTextureLibrary();
+        ImGui::EndMenu();
+    }
+    const bool objectOpen = ImGui::BeginMenu("GameObject");
+    RecordItem("GameObject");
+    if (objectOpen)
+    {
+        if (Button("Create new gameobject"))
+            CreateNewObject();
+        ImGui::EndMenu();
+    }
+    const bool windowOpen = ImGui::BeginMenu("Window");
+    RecordItem("Window");
+    if (windowOpen)
+    {
+        const bool themeOpen = ImGui::BeginMenu("Editor Theme");
+        RecordItem("Editor Theme");
+        if (themeOpen)
+        {
+            for (const auto& [label, value] : EditorTheme::MenuItems(theme))
+                if (MenuItem(label, value != theme))
+                    SetTheme(value);
+            ImGui::EndMenu();
+        }
+        const bool debugOpen = ImGui::BeginMenu("Debug");
+        RecordItem("Debug");
+        if (debugOpen)
+        {
+            ImGui::Checkbox("Draw all colliders", &drawAllColliders);
+            RecordItem("Draw all colliders");
+            ImGui::EndMenu();
+        }
+        ImGui::EndMenu();
+    }
+    if (viewMode == 0)
+    {
+        if (Button("Play"))
+            Defer([this] { Play(); });
+        if (Button("New GameObject"))
+            CreateNewObject();
+        static const char* const modes[3] = {"Translate", "Scale", "Rotate"};
+        for (int mode = 0; mode < 3; ++mode)
+            if (Button(modes[mode]))
+                SetGizmoMode(mode);
+        // Zooming lasts while the button is held, not only on its release.
+        Button("Zoom In");
+        if (ImGui::IsItemHovered() && ImGui::IsMouseDown(0))
+            ZoomEditorView(1.0f);
+        Button("Zoom out");
+        if (ImGui::IsItemHovered() && ImGui::IsMouseDown(0))
+            ZoomEditorView(-1.0f);
+        if (Button("Locate"))
+            LocateEditorView();
+    }
+    ImGui::SetCursorPosX(ImGui::GetWindowWidth() - 110.0f);
+    if (Button("Editor back"))
+        EditorBack();
+    ImGui::EndMainMenuBar();
+}
+
+void EditorSystem::DrawSaveDialog()
+{
+    if (!saveDialogOpen)
+        return;
+    ImGui::SetNextWindowPos(ImVec2(clientWidth / 2.0f - 150.0f, clientHeight / 2.0f - 50.0f));
+    ImGui::SetNextWindowSize(ImVec2(300.0f, 100.0f));
+    if (ImGui::Begin("Please input the name of the level.", &saveDialogOpen, windowFlags))
+    {
+        ImGui::InputText("##levelName", levelName, sizeof levelName);
+        RecordItem("##levelName");
+        ImGui::Text(" ");
+        if (Button("Save", 50.0f, 30.0f))
+            SaveLevelAs(levelName);
+        ImGui::SameLine();
+        if (Button("Cancel", 50.0f, 30.0f))
+            saveDialogOpen = false;
+    }
+    ImGui::End();
+}
+
+void EditorSystem::DrawLevelSelection()
+{
+    if (!levelSelectionOpen)
+        return;
+    ImGui::SetNextWindowPos(ImVec2(clientWidth / 2.0f - 350.0f, clientHeight / 2.0f - 250.0f));
+    ImGui::SetNextWindowSize(ImVec2(700.0f, 500.0f));
+    if (ImGui::Begin("Level Selection", &levelSelectionOpen, windowFlags))
+    {
+        int index = 0;
+        for (const std::string& file : EditableLevelFiles())
+        {
+            ImGui::PushID(index++);
+            const std::string label = WithoutExtension(file);
+            if (Button(label.c_str()))
+                Defer([this, file] { ChooseLevel(file); });
+            ImGui::PopID();
+        }
+    }
+    ImGui::End();
+}
+
+void EditorSystem::DrawBuildOrder()
+{
+    if (!buildOrderOpen)
+        return;
+    ImGui::SetNextWindowPos(ImVec2(clientWidth / 2.0f - 500.0f, clientHeight / 2.0f - 250.0f));
+    ImGui::SetNextWindowSize(ImVec2(1000.0f, 500.0f));
+    if (ImGui::Begin("Edit build included levels", &buildOrderOpen, windowFlags))
+    {
+        ImGui::Columns(3, "buildOrderColumns", true);
+        ImGui::Text("Level label");
+        ImGui::Text("------------------");
+        if (ImGui::IsItemHovered())
+            ImGui::SetTooltip("Label to refer to this level when calling LoadLevel");
+        for (std::size_t i = 0; i < buildOrder.size(); ++i)
+        {
+            ImGui::PushID(static_cast<int>(i));
+            const bool erase = Button("X");
+            if (!erase)
+            {
+                ImGui::SameLine();
+                ImGui::Text("%zu.", i);
+                ImGui::SameLine();
+                Button(buildOrder[i].first.c_str());
+            }
+            ImGui::PopID();
+            if (erase)
+            {
+                std::cout << "Going to erase [" << i << "]" << std::endl;
+                eraseRow = static_cast<int>(i);
+                break;
+            }
+        }
+        ImGui::NextColumn();
+        ImGui::Text("Level filename");
+        ImGui::Text("------------------");
+        if (ImGui::IsItemHovered())
+            ImGui::SetTooltip("Filename of the level's XML file");
+        for (std::size_t i = 0; i < buildOrder.size(); ++i)
+        {
+            ImGui::PushID(static_cast<int>(i));
+            ImGui::Text("%zu.", i);
+            ImGui::SameLine();
+            Button(buildOrder[i].second.c_str());
+            ImGui::PopID();
+        }
+        ImGui::NextColumn();
+        ImGui::Text("Insert new level");
+        ImGui::Text("------------------");
+        ImGui::InputText("Label", levelLabelInput, sizeof levelLabelInput);
+        RecordItem("Label");
+        if (Button((selectedLevelFile + "##selectLevelToAdd").c_str()))
+            ImGui::OpenPopup("selectLevelToAdd");
+        ImGui::Text("Filename");
+        ImGui::Text(" ");
+        if (Button("Add Level"))
+            AddLevel();
+        if (ImGui::BeginPopup("selectLevelToAdd"))
+        {
+            int index = 0;
+            for (const std::string& file : EditableLevelFiles())
+            {
+                ImGui::PushID(index++);
+                const bool chosen = ImGui::Selectable(WithoutExtension(file).c_str());
+                RecordItem(WithoutExtension(file).c_str());
+                if (chosen)
+                    selectedLevelFile = WithoutExtension(file);
+                ImGui::PopID();
+            }
+            ImGui::EndPopup();
+        }
+        if (Button("Save build order"))
+            SaveBuildOrder();
+        if (Button("Reset build order"))
+            ResetBuildOrder();
+        ImGui::Columns(1);
+        ApplyErase();
+    }
+    ImGui::End();
+}
+
+void EditorSystem::DrawExitWindow()
+{
+    if (!exitWindowOpen)
+        return;
+    ImGui::SetNextWindowPos(ImVec2(clientWidth / 2.0f - clientWidth / 10.0f, clientHeight / 2.0f - clientHeight / 10.0f));
+    ImGui::SetNextWindowSize(ImVec2(clientWidth / 10.0f, clientHeight / 10.0f));
+    if (ImGui::Begin("ExitWindow", &exitWindowOpen, windowFlags))
+    {
+        ImGui::Text("Do You Want To Exit?");
+        if (Button("Yes"))
+            Defer([this] { ExitEditor(); });
+        ImGui::SameLine();
+        if (Button("No"))
+            exitWindowOpen = false;
+    }
+    ImGui::End();
+}
+
+void EditorSystem::DrawMessageWindow()
+{
+    if (!messageOpen)
+        return;
+    ImGui::SetNextWindowPos(ImVec2(clientWidth / 2.0f - clientWidth / 10.0f, clientHeight / 2.0f - clientHeight / 10.0f));
+    ImGui::SetNextWindowSize(ImVec2(clientWidth / 5.0f, clientHeight / 10.0f));
+    if (ImGui::Begin("Message Window", &messageOpen, windowFlags))
+    {
+        ImGui::TextUnformatted(message.c_str());
+        if (Button("Ok"))
+            messageOpen = false;
+    }
+    ImGui::End();
 }

@@ -2,29 +2,221 @@
 #include "engine/System.h"
 #include "engine/Vector2.h"
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
-// The in-game level editor; inactive until opened.
+class GameObject;
+struct ImGuiContext;
+class SpriteComponent;
+class SpriteRenderer;
+class UIRenderer;
+struct TextureLibraryEntry;
+
+// The in-game level editor. Off until opened; then either edit mode (the
+// object and physics services off, the scene drawn through the editor view,
+// the editor's windows over it) or play mode (the edited level saved, loaded
+// and run, with a small overlay to come back). The scene being edited is the
+// object service's own list of objects.
 class EditorSystem : public System
 {
 public:
+    // A second editor is the fatal "Multiple Editor Systems instantiated".
     EditorSystem();
     ~EditorSystem() override;
 
-    // Switches the editor off and reads the texture catalogue, once per run
-    // (a missing catalogue is a fatal error).
+    // ---- System ----
+    // Dark theme, the build order, the GUI back end, the viewer and gizmo
+    // objects, the texture catalogue (read once per run); leaves the editor off.
     void Initialize() override;
+    // The edit-mode frame or the play-mode frame.
+    void Update() override;
+    // Writes "LastSave" while the editor is on, releases the GUI.
+    void End() override;
 
     // The process-wide editor, or null when none exists.
     static EditorSystem* Get();
 
+    // ---- States ----
+    // On: edit or play mode by playMode, entered at the next Update. Off: the
+    // game's services run again.
+    void SetActive(bool on);
+    // The way in from outside: the next Update clears the running level away
+    // (its cursor, menus and clones stay out of the edited scene) and the
+    // frame after that opens edit mode on an empty level.
+    void RequestEntry();
+    // Editor on and in edit mode.
+    bool IsEditing() const { return active && !playMode; }
+    // The chord that asks for the editor while it is off: Ctrl + Shift + F9.
+    static bool IsEntryChord(unsigned virtualKey);
+    // The environment variable whose non-empty value other than "0" opens the
+    // editor at start-up, for scripted runs.
+    static constexpr const char* EntryVariable = "HV_EDITOR";
+
+    // ---- Commands: the GUI calls these, so can anything else ----
+    // Mode switches and reloads end with the reset sequence; called from
+    // inside the GUI they wait until the frame's windows are closed.
+    void NewLevel();
+    void OpenLevelSelection(); // "Load level"
+    void OpenSaveDialog();
+    // The save dialog's "Save": refuses the editor's own file names, then
+    // writes the level and says how it went. True when written.
+    bool SaveLevelAs(const std::string& name);
+    void ReloadLastSaved();
+    void OpenBuildOrder();
+    void OpenTextureLibrary();
+    // "New GameObject" and "Create new gameobject".
+    GameObject* CreateNewObject();
+    void Play();
+    void BackToEditor();
+    void EditorBack();
+    // A "Level Selection" button: fileName with its ".xml".
+    void ChooseLevel(const std::string& fileName);
+    // "Add Level" with levelLabelInput and selectedLevelFile; true when added.
+    bool AddLevel();
+    // The row's "X": the two lines on standard output and the row removed.
+    void EraseBuildOrderRow(int row);
+    // True when written.
+    bool SaveBuildOrder();
+    void ResetBuildOrder();
+    // "ExitWindow" > "Yes": "LastSave" written, the editor off, "LevelMainMenu" requested.
+    void ExitEditor();
+    void ShowMessage(const std::string& text);
+    // 0 Translate, 1 Scale, 2 Rotate.
+    void SetGizmoMode(int mode);
+    void LocateEditorView();
+    // One frame's zoom: direction 1 in, -1 out.
+    void ZoomEditorView(float direction);
+    // Applies a theme to the GUI style in place and remembers it.
+    void SetTheme(std::int8_t newTheme);
+
+    // ---- What the windows list ----
+    // The ".xml" files of the levels folder without the editor's own three.
+    std::vector<std::string> EditableLevelFiles() const;
+
+    // ---- Texture catalogue ----
     // Rebuilds the texture picker's lists of the asset folders and files.
     void RefreshTextureFileList();
-    // Adds (or updates) the catalogue entry of an image and shows it in the
-    // texture viewer; columns and rows are stored only when not (1, 1).
+    // Adds (or updates) the catalogue entry of an image; columns and rows are
+    // stored only when not (1, 1).
     void AddTextureToLibrary(bool alpha, const std::string& name, const std::string& path,
                              const Vector2& columnsRows);
 
+    // ---- Item rectangles, for scripted runs that click through real events ----
+    struct DrawnItem
+    {
+        std::string window;
+        std::string label;
+        float minX, minY, maxX, maxY; // client pixels, y down
+    };
+    // While on, every item the editor draws is recorded each frame.
+    bool recordItems = false;
+    const std::vector<DrawnItem>& DrawnItems() const { return drawnItems; }
+    // The last item of that label (in that window when one is given) drawn
+    // in the last frame; null when none was.
+    const DrawnItem* FindDrawnItem(const std::string& label, const std::string& window = "") const;
+
+    // ---- State ----
+    int newObjectCounter = 0;
+    TextureLibraryEntry* selectedTexture = nullptr;
+    GameObject* selectedObject = nullptr;
+    std::vector<std::pair<std::string, std::string>> buildOrder; // {label, filename}
+    // Whether the level order could be read: the build order is not written
+    // over a file that could not.
+    bool buildOrderReadable = false;
+    Vector2 panAnchor;
+    Vector2 panCurrent;
+    Vector2* editorViewPosition = nullptr;
+    Vector2* editorViewSize = nullptr;
+    Vector2* editorViewBaseSize = nullptr;
+    bool justEntered = false;
+    bool reloadPending = false;
+    std::string reloadPath;
+    bool playMode = false;
+    bool viewerPrepared = false;
+    bool mainWindowsOpen = true;
+    bool hierarchyOpen = true;
+    bool textureWindowsOpen = true;
+    bool exitWindowOpen = false;
+    bool saveDialogOpen = false;
+    float menuBarHeight = 50.0f;
+    float archetypesHeight = 0.0f;
+    bool levelSelectionOpen = false;
+    bool buildOrderOpen = false;
+    bool drawAllColliders = false;
+    UIRenderer* textureViewer = nullptr;
+    UIRenderer* viewerBackdrop = nullptr;
+    SpriteRenderer* gizmoSprites[3] = {};
+    int gizmoMode = 0;
+    int dragHandle = 0;
+    bool messageOpen = false;
+    std::string message;
+    std::int8_t theme = 2;
+    char archetypeName[255] = "Archetype Name";
+    char levelName[255] = "LevelName";
+    bool levelNameGiven = false;
+    std::string currentLevelName;
+    float clientWidth = 0.0f;
+    float clientHeight = 0.0f;
+    int viewMode = 0;
+    int backState = 0;
+    std::vector<std::string> textureFolders;
+    std::vector<std::string> pngFiles;
+    std::vector<std::string> jpgFiles;
+    void* selectedAnimations = nullptr;
+    int uvSliceInput[2] = {1, 1};
+    SpriteComponent* textureTarget = nullptr;
+
+    // The build-order editor's inputs; they outlive any one editor.
+    static char levelLabelInput[256];
+    static std::string selectedLevelFile;
+
 private:
+    void ReadBuildOrder();
+    void PrepareEmbeddedObjects();
+    void HideTextureViewer();
+    void HideGizmo();
+    // Every service reset, the views and split screen back, edit or play
+    // mode entered again; the GUI frame is ended when one is open.
+    void ResetSequence();
+    void EnterEditFrame();
+    void EnterPlayFrame();
+    // Loads the level objects of a level document; false (with a message)
+    // when it is not fit to load.
+    bool LoadLevelDocument(const std::string& path);
+    void EditFrame();
+    void PlayFrame();
+    // Runs a switch after the frame's windows are closed: the GUI refuses to
+    // end a frame inside a window.
+    void Defer(std::function<void()> command);
+
+    // ---- The GUI layer ----
+    void DrawMenuBar();
+    void DrawSaveDialog();
+    void DrawLevelSelection();
+    void DrawBuildOrder();
+    void DrawExitWindow();
+    void DrawMessageWindow();
+    void ApplyErase();
+    void RecordItem(const char* label);
+    bool Button(const char* label, float width = 0.0f, float height = 0.0f);
+    bool MenuItem(const char* label, bool enabled = true);
+
+    std::unique_ptr<GameObject> textureViewerObject;
+    std::unique_ptr<GameObject> viewerBackdropObject;
+    std::unique_ptr<GameObject> gizmoObjects[3];
+    bool entryRequested = false;
+    bool guiFrameOpen = false;
+    bool ownsGuiContext = false;
+    ImGuiContext* guiContext = nullptr;
     bool catalogueLoaded = false;
+    std::function<void()> pendingCommand;
+    std::vector<DrawnItem> drawnItems;
+    int eraseRow = -1;
 };
+
+// EditorSystem::SetActive (true) on the editor, with the system cursor shown.
+void EnterEditorMode();

@@ -655,7 +655,8 @@ void MenuSystem::CreateMenuSounds()
     ObjectManager* objects = ObjectManager::Get();
     if (objects == nullptr)
         return;
-    // These objects belong to the service, not to the level.
+    // These objects belong to the service, not to the level: a level saved
+    // while they exist must not carry them.
     auto make = [objects](const char* name, const char* clip) {
         GameObject* object = objects->CreateObject(name, Vector2{0.0f, 0.0f}, nullptr);
         object->notSaved = true;

@@ -23,6 +23,7 @@ int lastKey = 0;
 int lastKeyDown = 0;
 std::int16_t mouseWheel = 0;
 Vector2 mousePosition;
+Vector2 mouseClientPosition;
 bool gamepadSearch = false;
 
 namespace
@@ -160,6 +161,7 @@ void InputSystem::HandleRawMouse(const RawMouse& record)
         mousePosition = Vector2(1920.0f / static_cast<float>(record.clientWidth) * static_cast<float>(record.clientX),
                                 1080.0f / static_cast<float>(record.clientHeight) *
                                     static_cast<float>(record.clientHeight - record.clientY));
+        mouseClientPosition = Vector2(static_cast<float>(record.clientX), static_cast<float>(record.clientY));
         if (mousePosition.x != 0.0f || mousePosition.y != 0.0f)
             cursorTimer = 1.5f;
     }

@@ -30,6 +30,9 @@ extern int lastKeyDown;     // the frame's last key of the table to go down (not
 extern std::int16_t mouseWheel; // wheel data of the frame's last wheel record; 0 after LateUpdate
 // Pointer position in a fixed 1920 x 1080 space, origin bottom-left, y up.
 extern Vector2 mousePosition;
+// The same pointer in client pixels, origin top-left, y down, as the last
+// pointer record carried it (the editor's GUI lays itself out in these).
+extern Vector2 mouseClientPosition;
 extern bool gamepadSearch;  // look for unheld pads each frame (the splash screen's device choice)
 
 // Keeps the key table, the mouse, the pads and the input profiles.

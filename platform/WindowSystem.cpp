@@ -373,7 +373,10 @@ void WindowSystem::Update()
     focused = PlatformWindow::HasFocus();
     if (focused != previousFocus)
     {
-        if (!focused)
+        // The editor's edit mode has no pause menu to open (its reset took
+        // them away), and a pause would freeze the scene with nothing to resume.
+        EditorSystem* editor = EditorSystem::Get();
+        if (!focused && (editor == nullptr || !editor->IsEditing()))
             OpenPauseMenu();
         SendControllerMessage(focused ? 2 : 1, 0);
     }

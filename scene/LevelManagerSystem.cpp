@@ -160,7 +160,11 @@ void LevelManagerSystem::SwitchLevel()
     if (PhysicsSystem* physics = PhysicsSystem::Get())
         physics->SortStaticColliders();
     switchPending = false;
+    SetUpLevelServices();
+}
 
+void LevelManagerSystem::SetUpLevelServices()
+{
     // The reset emptied the subscriptions, the menus and every object.
     SubscribeControllerMessages();
     if (MenuSystem* menus = MenuSystem::Get())

@@ -48,6 +48,10 @@ public:
     // Performs the scheduled switch now: every service reset, the level's
     // objects created, the per-level services set up again.
     void SwitchLevel();
+    // What every level needs after the reset of a switch: the focus and
+    // controller subscriptions, the pause menus and their sounds, the
+    // cursor. The editor's play mode calls it after loading its own level.
+    void SetUpLevelServices();
     // Every service's ResetSystem, then the views and the background.
     void ResetSystemsAndViews();
 

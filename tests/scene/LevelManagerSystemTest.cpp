@@ -234,6 +234,7 @@ TEST_F(LevelSwitchTest, SavingTheRunningLevelLeavesOutTheEnginesOwnObjects)
         const std::string saved = ReadFile(root / "Data/Levels/Vases.xml");
         EXPECT_EQ(saved.find("Cursor"), std::string::npos) << round;
         EXPECT_EQ(saved.find("NowLoading"), std::string::npos) << round;
+        EXPECT_EQ(saved.find("[MenuSystem]"), std::string::npos) << round;
         EXPECT_NE(saved.find("<Name>Vase</Name>"), std::string::npos) << round;
         levels->EarlyUpdate();
         EXPECT_EQ(SceneNames(), (Names{"Vase", "[WindowSystem] Cursor"})) << round;

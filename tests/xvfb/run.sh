@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs one test binary (with its arguments) in a real X window: a virtual X
+# server of its own at 1920 x 1080, SDL on its x11 driver. Scripted plays that
+# move the pointer and click are run this way as well as on the offscreen
+# driver, since a window under X gets its own events and focus rules.
+set -euo pipefail
+command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+work=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 1 50); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "the virtual X server did not start"; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+export SDL_VIDEODRIVER=x11
+"$@"
