@@ -366,7 +366,9 @@ TEST(EndOfGamePlay, FocusLossAndAnUnpluggedPadLeaveTheVictoryScreenFrozen)
     EXPECT_EQ(seen.firstUnfrozen, 0) << "never unfrozen underneath";
     EXPECT_TRUE(seen.handlersOffThroughout);
     EXPECT_EQ(play.CurrentMenu(), "");
-    EXPECT_EQ(play.LogicValues(), std::vector<int>{1});
+    // The screen's, then the controller-error menu's over it; nothing turns
+    // input back on.
+    EXPECT_EQ(play.LogicValues(), (std::vector<int>{1, 1}));
     bool padLost = false;
     for (const ScriptedPlay::SentMessage& message : play.Messages(MessageType::Controller))
         padLost = padLost || message.first == 0;
