@@ -3,6 +3,8 @@
 
 #include "audio/AudioEmitter.h"
 #include "audio/AudioSystem.h"
+#include "gameplay/Pathfinder.h"
+#include "gameplay/PathfinderWaypoint.h"
 #include "gameplay/WaypointEntity.h"
 #include "gameplay/WaypointNode.h"
 #include "gameplay/WaypointSystem.h"
@@ -172,4 +174,122 @@ TEST(WaypointEntity, WalksAlongXAndArrivesOnTheFrameTheStepsGive)
     // The ignored request sent it nowhere afterwards.
     EXPECT_EQ(frames.back().position.x, 1.05f);
     EXPECT_EQ(play.PlayedClips(), (std::vector<std::string>{"SFX_Footsteps_Walk.wav"}));
+}
+
+// A route of three nodes at 1/64 s a frame, so two seconds are exactly 128
+// frames: a walk, a teleport up a floor, a walk to the x the guest already
+// has; then a teleport asked for directly. A node outside the grid is
+// reported and left out of the table, and a pathfinder beside the grid files
+// its waypoints.
+TEST(WaypointEntity, FollowsARouteWalkingTeleportingAndStoppingAtOnce)
+{
+    ScriptedPlay::Options options;
+    options.frameTime = 1.0f / 64.0f;
+    ScriptedPlay play(options);
+    auto waypoint = [](const std::string& name, int path, int index) {
+        return ObjectSpec(name).Behaviour("PathfinderWaypoint",
+                                          {{"WPIndex", std::to_string(index)}, {"WPPathID", std::to_string(path)}});
+    };
+    play.Data().WriteLevel("Route", {ObjectSpec("Waypoints")
+                                         .Behaviour("WaypointSystem")
+                                         .Child(Node("Near", {1.05f, 1.5f}, 1, 0))
+                                         .Child(Node("Upstairs", {3.0f, 2.5f}, 2, 1))
+                                         .Child(Node("Above", {3.0f, 3.0f}, 2, 2))
+                                         .Child(Node("Outside", {-3.0f, 0.0f}, 5, 0))
+                                         .Child(Guest({0.0f, 0.0f})),
+                                     ObjectSpec("Paths")
+                                         .Behaviour("Pathfinder")
+                                         .Child(waypoint("A", 3, 5))
+                                         .Child(waypoint("B", 1, 0))
+                                         .Child(waypoint("C", 3, 2))});
+    play.Data().WriteLevelOrder({{"EntryLevel", "Route"}});
+    std::vector<GuestFrame> frames;
+    TrackGuest(play, frames);
+    constexpr int requestFrame = 5;
+    play.At(requestFrame, [](ScriptedPlay& p) {
+            WaypointSystem* system = SystemOf(p);
+            for (std::size_t cell = 0; cell < system->nodes.size(); ++cell)
+            {
+                const WaypointNode* node = system->nodes[cell];
+                const std::string name = node != nullptr ? node->owner->name : "";
+                EXPECT_EQ(name, cell == 1 ? "Near" : cell == 7 ? "Upstairs" : cell == 12 ? "Above" : "") << cell;
+            }
+            WaypointEntity* guest = GuestOf(p);
+            for (const char* node : {"Near", "Upstairs", "Above"})
+                guest->nodeQueue.push_back(NodeOf(p, node));
+            system->MoveEntityToNode(guest->nodeQueue.front(), guest);
+
+            Pathfinder* pathfinder = Pathfinder::Get();
+            ASSERT_NE(pathfinder, nullptr);
+            EXPECT_EQ(pathfinder->pathIds, (std::vector<int>{3, 1}));
+            std::vector<std::vector<std::string>> names;
+            for (const auto& path : pathfinder->paths)
+            {
+                names.emplace_back();
+                for (const PathfinderWaypoint* point : path)
+                    names.back().push_back(point->owner->name);
+            }
+            EXPECT_EQ(names, (std::vector<std::vector<std::string>>{{"C", "A"}, {"B"}}));
+        })
+        .At(200, [](ScriptedPlay& p) { GuestOf(p)->TeleportTo(-1.0f, 0.5f); })
+        .At(200 + 130, [](ScriptedPlay& p) { p.Stop(); });
+    ASSERT_TRUE(play.Run());
+    EXPECT_NE(play.Output().find("WaypointSystem::Awake : node Outside at (5, 0) is outside the 5 x 3 grid, skipped"),
+              std::string::npos);
+
+    // The walk: ceil(1.05 / (2 / 64)) = 34 frames.
+    const int walked = FirstFrameAtX(frames, 1.05f, 1);
+    EXPECT_EQ(walked, requestFrame + 34);
+    // The teleport's wait starts a frame after the arrival (the arrival's
+    // frame ends the walk's last step) and lasts 2 s; the walker stays put
+    // until then.
+    const int teleported = FirstFrameAtX(frames, 3.0f, walked);
+    EXPECT_EQ(teleported, walked + 1 + 128);
+    for (int frame = walked; frame < teleported; ++frame)
+    {
+        const GuestFrame* f = At(frames, frame);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->position.x, 1.05f) << frame;
+        EXPECT_EQ(f->position.y, 0.0f) << frame;
+        EXPECT_EQ(f->animation, "Idle") << frame;
+        EXPECT_FALSE(f->footsteps) << frame;
+    }
+    const GuestFrame* up = At(frames, teleported);
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(up->position.y, 2.5f - WaypointEntity::FootOffset);
+    EXPECT_EQ(up->routeLeft, 1u);
+    // No wait after the jump: the walk to "Above" (0.64 up, same x) starts
+    // two frames on and ends in its first frame, with the route done.
+    const GuestFrame* started = At(frames, teleported + 2);
+    const GuestFrame* ended = At(frames, teleported + 3);
+    ASSERT_NE(started, nullptr);
+    ASSERT_NE(ended, nullptr);
+    EXPECT_EQ(At(frames, teleported + 1)->animation, "Idle");
+    EXPECT_EQ(started->animation, "Walk");
+    EXPECT_TRUE(started->footsteps);
+    EXPECT_EQ(ended->animation, "Idle");
+    EXPECT_FALSE(ended->footsteps);
+    EXPECT_EQ(ended->routeLeft, 0u);
+    EXPECT_EQ(ended->position.x, 3.0f);
+    EXPECT_EQ(ended->position.y, 2.5f - WaypointEntity::FootOffset);
+
+    // The direct teleport: 2 s after the request's frame, to 0.14 below the point.
+    EXPECT_EQ(FirstFrameAtX(frames, -1.0f, 200), 200 + 128);
+    EXPECT_EQ(At(frames, 200 + 128)->position.y, 0.5f - WaypointEntity::FootOffset);
+    EXPECT_EQ(play.PlayedClips(), (std::vector<std::string>{"SFX_Footsteps_Walk.wav", "SFX_Footsteps_Walk.wav"}));
+}
+
+TEST(Pathfinder, ASecondOneIsFatal)
+{
+    ScriptedPlay::Options options;
+    options.expectCriticalError = true;
+    ScriptedPlay play(options);
+    play.Data().WriteLevel("Two", {ObjectSpec("First").Behaviour("Pathfinder"),
+                                   ObjectSpec("Second").Behaviour("Pathfinder")});
+    play.Data().WriteLevelOrder({{"EntryLevel", "Two"}});
+    play.At(5, [](ScriptedPlay& p) { p.Stop(); });
+    play.Run();
+    ASSERT_EQ(play.CriticalErrors().size(), 1u);
+    EXPECT_NE(play.CriticalErrors()[0].find("Error: Multiple Pathfinders found"), std::string::npos);
+    EXPECT_EQ(Pathfinder::Get(), nullptr);
 }
