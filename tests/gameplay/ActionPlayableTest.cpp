@@ -110,3 +110,149 @@ TEST(ActionPlayable, LetGoItBrakesEachFrameToExactlyZeroAndItsAnimationFollowsTh
     EXPECT_EQ(animations[3], "Idle"); // 0.5
     EXPECT_EQ(animations[20], "Idle");
 }
+
+namespace
+{
+struct FrameLook
+{
+    std::string animation;
+    float scaleY = 0.0f;
+    bool busy = false;
+    float vx = 0.0f;
+    Vector2 force;
+};
+
+FrameLook LookAt(const ScriptedPlay& play, const std::string& object)
+{
+    FrameLook look;
+    look.animation = AnimationOf(play, object);
+    look.scaleY = play.Find(object)->transform.GetWorldScale().y;
+    look.busy = PlayableOf(play, object)->busy;
+    const RigidBody2D* body = BodyOf(play, object);
+    look.vx = body->Velocity.x;
+    for (const RigidBody2D::TimedForce& force : body->GetTimedForces())
+        look.force = look.force + force.force;
+    return look;
+}
+
+int SpriteLayerOf(const ScriptedPlay& play, const std::string& object)
+{
+    return play.Find(object)->GetComponent<SpriteRenderer>()->GetLayer();
+}
+
+GameObject* IconOf(const ScriptedPlay& play, const std::string& object)
+{
+    return play.Find(object)->transform.GetChildByName("Icon");
+}
+
+// Walks the staff player left with the arrow until it is within `gap` of
+// Ponta (centre to centre), then lets go.
+void StaffWalksUpTo(ScriptedPlay& play, float gap)
+{
+    play.After(0, [](ScriptedPlay& p) { p.KeyDown(KeyCode::LeftArrow); })
+        .When([gap](ScriptedPlay& p) { return PositionOf(p, "Staff").x - PositionOf(p, "Ponta").x < gap; },
+              [](ScriptedPlay& p) { p.KeyUp(KeyCode::LeftArrow); }, "the staff player near Ponta");
+}
+} // namespace
+
+TEST(ActionPlayable, SquatJumpSquashesForItsAnticipationThenJumpsForPointFourSecondsWithoutControls)
+{
+    Tunables t;
+    t.jumpX = 32.0f; // 0.5 units a second after the jump's one step
+    ScriptedPlay play(Options());
+    WriteFixture(play, {Character("Ponta", {-20, 0}, true), Character("Staff", {0, 0}, false, t)});
+    constexpr int S = 10; // the press
+    std::map<int, FrameLook> looks;
+    std::map<int, float> pushes;
+    play.At(S, [](ScriptedPlay& p) { p.Tap(KeyCode::Numpad1); })
+        .At(S + 5, [](ScriptedPlay& p) { p.Tap(KeyCode::LeftArrow); }) // no controls while busy
+        .At(S + 42, [](ScriptedPlay& p) { p.Tap(KeyCode::RightArrow); }) // the rebinding is still queued
+        .At(S + 44, [](ScriptedPlay& p) { p.Tap(KeyCode::RightArrow); }); // bound again
+    play.AtFrameEnd([&](ScriptedPlay& p) {
+        if (p.Frame() >= S && p.Frame() <= S + 44)
+            looks[p.Frame() - S] = LookAt(p, "Staff");
+    });
+    ASSERT_TRUE(play.Run());
+
+    // The squat step runs in the frame of the press: after k + 1 steps the
+    // timer is 0.25 - (k + 1) / 64 and the height 0.8 + 0.2 * timer / 0.25.
+    EXPECT_EQ(looks[0].animation, "Squat");
+    EXPECT_TRUE(looks[0].busy);
+    EXPECT_FLOAT_EQ(looks[0].scaleY, 0.9875f);
+    EXPECT_FLOAT_EQ(looks[7].scaleY, 0.9f);
+    EXPECT_FLOAT_EQ(looks[14].scaleY, 0.8125f);
+    EXPECT_EQ(looks[14].animation, "Squat");
+    EXPECT_EQ(looks[5].vx, 0.0f);
+    EXPECT_TRUE(looks[5].force == Vector2(0.0f, 0.0f));
+    // The sixteenth step: the jump's push, upright again.
+    EXPECT_EQ(looks[15].animation, "Jump");
+    EXPECT_FLOAT_EQ(looks[15].scaleY, 1.0f);
+    EXPECT_FLOAT_EQ(looks[15].force.x, 32.0f);
+    EXPECT_FLOAT_EQ(looks[15].force.y, 16.0f);
+    // 0.4 s of jump: 26 frames, with no braking while busy.
+    for (int k = 16; k <= 40; ++k)
+    {
+        EXPECT_EQ(looks[k].vx, 0.5f) << "frame " << k;
+        EXPECT_TRUE(looks[k].busy) << "frame " << k;
+    }
+    EXPECT_EQ(looks[40].animation, "Jump");
+    EXPECT_EQ(looks[41].animation, "Idle");
+    EXPECT_FALSE(looks[41].busy);
+    EXPECT_FLOAT_EQ(looks[41].vx, 0.5f * 0.85f); // braking again
+    EXPECT_EQ(looks[42].force.x, 0.0f);
+    EXPECT_GT(looks[44].force.x, 0.0f);
+}
+
+TEST(ActionPlayable, ABusyStaffPlayerTouchingPontaKnocksPontaOutDroppingTheItemUntilTheTimeIsUp)
+{
+    ScriptedPlay play(Options());
+    WriteFixture(play, {Character("Ponta", {0, 0}, true), ItemAt("Suitcase", {0, 0}),
+                        Character("Staff", {4, 0}, false)});
+    int knocked = 0;
+    std::string carrierBefore;
+    play.At(3, [](ScriptedPlay& p) { p.Tap(KeyCode::G); })
+        .At(5, [&](ScriptedPlay& p) { carrierBefore = ParentOf(p, "Suitcase"); });
+    StaffWalksUpTo(play, 2.0f);
+    play.After(20, [](ScriptedPlay& p) { p.Tap(KeyCode::Numpad1); })
+        .When([](ScriptedPlay& p) { return AnimationOf(p, "Ponta") == "Dizzy"; },
+              [&](ScriptedPlay& p) {
+                  knocked = p.Frame() - 1; // it happened in the contact calls of the frame before
+                  EXPECT_TRUE(PlayableOf(p, "Staff")->busy);
+                  EXPECT_EQ(ParentOf(p, "Suitcase"), "");
+                  EXPECT_EQ(SpriteLayerOf(p, "Ponta"), -1);
+                  GameObject* icon = IconOf(p, "Ponta");
+                  EXPECT_TRUE(icon->active);
+                  EXPECT_EQ(icon->GetComponent<SpriteRenderer>()->sprite.texturePath,
+                            ActionPlayable::AlertIconPath);
+              },
+              "Ponta knocked out")
+        .After(1, [](ScriptedPlay& p) { p.Tap(KeyCode::D); }) // controls are gone
+        .After(64, [](ScriptedPlay& p) { p.Tap(KeyCode::D); }); // back: knock + 66
+    play.AtFrameEnd([&](ScriptedPlay& q) {
+        if (knocked == 0)
+            return;
+        if (q.Frame() == knocked + 2)
+        {
+            EXPECT_EQ(PushOf(q, "Ponta"), 0.0f);
+        }
+        if (q.Frame() == knocked + 63)
+        {
+            EXPECT_EQ(SpriteLayerOf(q, "Ponta"), -1);
+            EXPECT_EQ(AnimationOf(q, "Ponta"), "Dizzy");
+            EXPECT_TRUE(IconOf(q, "Ponta")->active);
+        }
+        if (q.Frame() == knocked + 64)
+        {
+            // KODuration 1 s: 64 steps from the frame after the knock.
+            EXPECT_EQ(SpriteLayerOf(q, "Ponta"), 5);
+            EXPECT_FALSE(IconOf(q, "Ponta")->active);
+        }
+        if (q.Frame() == knocked + 66)
+        {
+            EXPECT_GT(PushOf(q, "Ponta"), 0.0f);
+        }
+    });
+    ASSERT_TRUE(play.Run());
+    EXPECT_EQ(carrierBefore, "Ponta");
+    EXPECT_GT(knocked, 0);
+}
