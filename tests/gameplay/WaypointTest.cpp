@@ -125,11 +125,13 @@ TEST(WaypointEntity, WalksAlongXAndArrivesOnTheFrameTheStepsGive)
                                         .Behaviour("WaypointSystem")
                                         .Child(Node("Near", {1.05f, 1.5f}, 1, 0))
                                         .Child(Node("Other", {-2.0f, 0.0f}, 0, 0))
-                                        .Child(Guest({0.0f, 0.0f}))});
+                                        .Child(Guest({0.0f, 0.0f}))
+                                        .Child(ObjectSpec("Quiet", {0.5f, 0.0f}).Behaviour("WaypointEntity"))});
     play.Data().WriteLevelOrder({{"EntryLevel", "Walk"}});
     std::vector<GuestFrame> frames;
     TrackGuest(play, frames);
     constexpr int requestFrame = 5;
+    float quietX = 0.0f;
     play.At(requestFrame, [](ScriptedPlay& p) {
             WaypointEntity* guest = GuestOf(p);
             EXPECT_EQ(guest->speed, 2.0f);
@@ -138,6 +140,8 @@ TEST(WaypointEntity, WalksAlongXAndArrivesOnTheFrameTheStepsGive)
             EXPECT_FALSE(guest->IsBusy());
             guest->nodeQueue.push_back(NodeOf(p, "Near"));
             SystemOf(p)->MoveEntityToNode(NodeOf(p, "Near"), guest);
+            // No emitter and no sprite: it walks all the same, in silence.
+            SystemOf(p)->MoveEntityToNode(NodeOf(p, "Other"), p.Find("Quiet")->GetBehaviour<WaypointEntity>());
         })
         .After(10, [](ScriptedPlay& p) {
             EXPECT_TRUE(GuestOf(p)->IsBusy());
@@ -145,7 +149,10 @@ TEST(WaypointEntity, WalksAlongXAndArrivesOnTheFrameTheStepsGive)
             EXPECT_EQ(GuestOf(p)->target.x, 1.05f);
             EXPECT_TRUE(p.Find("Guest")->GetComponent<SpriteRenderer>()->sprite.facingRight);
         })
-        .At(60, [](ScriptedPlay& p) { p.Stop(); });
+        .At(100, [&quietX](ScriptedPlay& p) {
+            quietX = p.Find("Quiet")->transform.GetWorldPosition().x;
+            p.Stop();
+        });
     ASSERT_TRUE(play.Run());
 
     const int expected = requestFrame + static_cast<int>(std::ceil(1.05 / (2.0 / 60.0)));
@@ -171,6 +178,7 @@ TEST(WaypointEntity, WalksAlongXAndArrivesOnTheFrameTheStepsGive)
     EXPECT_EQ(arrived->animation, "Idle");
     EXPECT_FALSE(arrived->footsteps);
     EXPECT_EQ(arrived->routeLeft, 0u);
+    EXPECT_EQ(quietX, -2.0f);
     // The ignored request sent it nowhere afterwards.
     EXPECT_EQ(frames.back().position.x, 1.05f);
     EXPECT_EQ(play.PlayedClips(), (std::vector<std::string>{"SFX_Footsteps_Walk.wav"}));
