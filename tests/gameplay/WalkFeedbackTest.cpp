@@ -1,4 +1,5 @@
 // Dust puffs and footsteps of walking characters, in the real program.
+#include "StoredKeys.h"
 #include "harness/ScriptedPlay.h"
 
 #include "audio/AudioEmitter.h"
@@ -238,4 +239,21 @@ TEST(Footsteps, PauseAtTimeScaleZeroAndResumeOnlyAtOneIfStillWanted)
     ASSERT_TRUE(ran);
     EXPECT_EQ(play.PlayedClips(), (std::vector<std::string>{"SFX_Footsteps_Walk.wav", "SFX_Footsteps_Walk.wav",
                                                             "SFX_Footsteps_Run.wav", "SFX_Footsteps_Walk.wav"}));
+}
+
+TEST(WalkPuffRB2D, StoredKeysInOrderWithTheirDefaults)
+{
+    stored_keys::ExpectStoredForm("WalkPuffRB2D", {{"WalkThreshold", 1.0f},
+                                                   {"WalkRate", 0.25f},
+                                                   {"WalkCount", 3.0f},
+                                                   {"WalkVelocity", 1.0f},
+                                                   {"WalkDirectionX", 2.0f},
+                                                   {"WalkDirectionY", 0.8f},
+                                                   {"RunThreshold", 4.0f},
+                                                   {"RunRate", 0.075f},
+                                                   {"RunCount", 3.0f},
+                                                   {"RunVelocity", 1.5f},
+                                                   {"RunDirectionX", 2.0f},
+                                                   {"RunDirectionY", 1.0f}});
+    stored_keys::ExpectStoredForm("Footsteps", {});
 }

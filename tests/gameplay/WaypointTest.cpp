@@ -1,4 +1,5 @@
 // Walkers on a waypoint grid, played in the real program at a fixed frame time.
+#include "StoredKeys.h"
 #include "harness/ScriptedPlay.h"
 
 #include "audio/AudioEmitter.h"
@@ -300,4 +301,13 @@ TEST(Pathfinder, ASecondOneIsFatal)
     ASSERT_EQ(play.CriticalErrors().size(), 1u);
     EXPECT_NE(play.CriticalErrors()[0].find("Error: Multiple Pathfinders found"), std::string::npos);
     EXPECT_EQ(Pathfinder::Get(), nullptr);
+}
+
+TEST(WaypointSystem, StoredKeysAndDefaults)
+{
+    stored_keys::ExpectStoredForm("WaypointSystem", {{"Y_Threshold", 2.0f}});
+    stored_keys::ExpectStoredForm("WaypointNode", {{"CoordinatesX", 0.0f}, {"CoordinatesY", 0.0f}});
+    stored_keys::ExpectStoredForm("PathfinderWaypoint", {{"WPIndex", 0.0f}, {"WPPathID", 0.0f}});
+    // The walker stores nothing; the pathfinder reads its children, not its element.
+    stored_keys::ExpectStoredForm("WaypointEntity", {});
 }
