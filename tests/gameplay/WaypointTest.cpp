@@ -4,6 +4,7 @@
 
 #include "audio/AudioEmitter.h"
 #include "audio/AudioSystem.h"
+#include "engine/TimeSystem.h"
 #include "gameplay/Pathfinder.h"
 #include "gameplay/PathfinderWaypoint.h"
 #include "gameplay/WaypointEntity.h"
@@ -187,7 +188,8 @@ TEST(WaypointEntity, WalksAlongXAndArrivesOnTheFrameTheStepsGive)
 
 // A route of three nodes at 1/64 s a frame, so two seconds are exactly 128
 // frames: a walk, a teleport up a floor, a walk to the x the guest already
-// has; then a teleport asked for directly. A node outside the grid is
+// has; then a teleport asked for directly, and a walk that waits out a
+// freeze with its footsteps going. A node outside the grid is
 // reported and left out of the table, and a pathfinder beside the grid files
 // its waypoints.
 TEST(WaypointEntity, FollowsARouteWalkingTeleportingAndStoppingAtOnce)
@@ -215,6 +217,8 @@ TEST(WaypointEntity, FollowsARouteWalkingTeleportingAndStoppingAtOnce)
     std::vector<GuestFrame> frames;
     TrackGuest(play, frames);
     constexpr int requestFrame = 5;
+    constexpr int frozenFrom = 335;
+    constexpr int frozenTo = 341;
     play.At(requestFrame, [](ScriptedPlay& p) {
             WaypointSystem* system = SystemOf(p);
             for (std::size_t cell = 0; cell < system->nodes.size(); ++cell)
@@ -241,8 +245,18 @@ TEST(WaypointEntity, FollowsARouteWalkingTeleportingAndStoppingAtOnce)
             EXPECT_EQ(names, (std::vector<std::vector<std::string>>{{"C", "A"}, {"B"}}));
         })
         .At(200, [](ScriptedPlay& p) { GuestOf(p)->TeleportTo(-1.0f, 0.5f); })
-        .At(200 + 130, [](ScriptedPlay& p) { p.Stop(); });
-    ASSERT_TRUE(play.Run());
+        // A walk back to "Near" (1.14 up) asked for while the game is frozen:
+        // it starts, stands still with its footsteps going, and moves on
+        // once the time scale is back.
+        .At(frozenFrom, [](ScriptedPlay& p) {
+            Time::timeScale = 0.0f;
+            SystemOf(p)->MoveEntityToNode(NodeOf(p, "Near"), GuestOf(p));
+        })
+        .At(frozenTo, [](ScriptedPlay&) { Time::timeScale = 1.0f; })
+        .At(frozenTo + 80, [](ScriptedPlay& p) { p.Stop(); });
+    const bool ran = play.Run();
+    Time::timeScale = 1.0f;
+    ASSERT_TRUE(ran);
     EXPECT_NE(play.Output().find("WaypointSystem::Awake : node Outside at (5, 0) is outside the 5 x 3 grid, skipped"),
               std::string::npos);
 
@@ -285,7 +299,23 @@ TEST(WaypointEntity, FollowsARouteWalkingTeleportingAndStoppingAtOnce)
     // The direct teleport: 2 s after the request's frame, to 0.14 below the point.
     EXPECT_EQ(FirstFrameAtX(frames, -1.0f, 200), 200 + 128);
     EXPECT_EQ(At(frames, 200 + 128)->position.y, 0.5f - WaypointEntity::FootOffset);
-    EXPECT_EQ(play.PlayedClips(), (std::vector<std::string>{"SFX_Footsteps_Walk.wav", "SFX_Footsteps_Walk.wav"}));
+
+    for (int frame = frozenFrom; frame < frozenTo; ++frame)
+    {
+        const GuestFrame* f = At(frames, frame);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->position.x, -1.0f) << frame;
+        EXPECT_EQ(f->animation, "Walk") << frame;
+        EXPECT_TRUE(f->footsteps) << frame;
+    }
+    // 2.05 to go from the first frame back at scale 1: ceil(2.05 / (2 / 64)) = 66 frames.
+    const int back = FirstFrameAtX(frames, 1.05f, frozenFrom);
+    EXPECT_EQ(back, frozenTo - 1 + 66);
+    EXPECT_TRUE(At(frames, back - 1)->footsteps);
+    EXPECT_FALSE(At(frames, back)->footsteps);
+    EXPECT_EQ(At(frames, back)->position.y, 0.5f - WaypointEntity::FootOffset);
+    EXPECT_EQ(play.PlayedClips(), (std::vector<std::string>{"SFX_Footsteps_Walk.wav", "SFX_Footsteps_Walk.wav",
+                                                            "SFX_Footsteps_Walk.wav"}));
 }
 
 TEST(Pathfinder, ASecondOneIsFatal)
