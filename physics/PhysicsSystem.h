@@ -115,6 +115,12 @@ public:
     // resting body keeps its contact from frame to frame.
     void PushOutOfStatic(Collider2D* other, RigidBody2D* body, Collider2D* collider);
 
+    // The grid search for the pairs that can meet (on by default), or the
+    // plain loops over every pair. Both give the same tests in the same order
+    // and so the same results; the switch is kept to show that.
+    void SetBroadPhase(bool on) { broadPhase = on; }
+    bool GetBroadPhase() const { return broadPhase; }
+
     // The box of a collider, moving with the body's velocity (or at rest).
     static CollisionBox BoxOf(const Collider2D* collider, const RigidBody2D* body);
 
@@ -146,6 +152,7 @@ private:
     // The registered colliders with their serials, so a pointer kept across a
     // callback can be checked without reading it.
     std::unordered_map<const Collider2D*, std::uint64_t> liveColliders;
+    bool broadPhase = true;
     // Tells this instance's cached layer indices from those of an earlier one.
     std::uint64_t instanceSerial = 0;
 
