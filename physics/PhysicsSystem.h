@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/System.h"
 #include "engine/Vector2.h"
+#include "physics/BroadPhaseGrid.h"
 #include "physics/CollisionBox.h"
 #include "physics/CollisionLayer.h"
 
@@ -183,6 +184,37 @@ private:
         std::uint64_t serial;
     };
     std::vector<DispatchEntry> dispatchEntries;
+    static void FillEntry(TestEntry& entry, const Collider2D* collider, const RigidBody2D* body);
+    static Vector2 CentreOf(const TestEntry& entry, const Collider2D* collider);
+    // One step of the pair loops: moving pair i against later pair j, or
+    // against static collider k. True when the test ran (and its entries
+    // were refreshed).
+    bool TryMovingPair(std::size_t i, std::size_t j, float dt);
+    bool TryStatic(std::size_t i, std::size_t k, float dt);
+    bool MovesAgainstStatics(std::size_t i) const;
+
+    // ---- Pair search (PhysicsSystem.cpp explains it) ----
+    // The box around an entry holding every centre MayMeet could accept,
+    // grown by the fraction grow; false when the entry cannot be boxed.
+    static bool BoundsOf(const TestEntry& entry, float dt, double grow, BroadPhaseGrid::Bounds& box);
+    void FileMoving(std::uint32_t i, float dt);
+    // Files moving pair j again when its box has left its filing.
+    void Refile(std::uint32_t j, float dt);
+    // The candidates from first on, sorted: those sharing a cell with box,
+    // and every wild entry; false when the grid cannot answer for the box.
+    bool GatherMoving(std::uint32_t first, const BroadPhaseGrid::Bounds& box);
+    bool GatherStatic(std::uint32_t first, const BroadPhaseGrid::Bounds& box);
+    void SearchMovingPairs(float dt);
+    void SearchStaticPairs(float dt);
+    BroadPhaseGrid movingGrid;
+    BroadPhaseGrid staticGrid;
+    std::vector<BroadPhaseGrid::Bounds> movingFilings;
+    std::vector<std::uint8_t> wildFlags; // per moving pair: tested against everything
+    std::vector<std::uint32_t> wildMoving; // sorted
+    std::vector<std::uint32_t> wildStatic; // sorted
+    std::vector<std::uint32_t> candidates;
+    std::vector<double> sides;
+
     // Velocity reflection and position correction of one body against normal n.
     void RespondAlong(RigidBody2D* body, Vector2 n, Vector2 velocity, float t, float dt);
     // The one-step force that cancels the body's net force along n.
