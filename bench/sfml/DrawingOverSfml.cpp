@@ -268,6 +268,8 @@ struct Peer
             window->setVerticalSyncEnabled(false);
             ready = texture.loadFromFile(DataFolder + "Assets/White540.png") &&
                     font.loadFromFile(DataFolder + "Fonts/BerlinSans.ttf");
+            // Filtered as our sprites are, so both sides compute the same pixels.
+            texture.setSmooth(true);
             window->setActive(false);
         });
     }
