@@ -24,7 +24,8 @@ std::size_t HashOf(std::uint64_t key, std::size_t mask)
 
 void BroadPhaseGrid::Reset(double cellSize, std::size_t entryCount)
 {
-    cell = std::isfinite(cellSize) && cellSize > 0.0 ? cellSize : 1.0;
+    const double cell = std::isfinite(cellSize) && cellSize > 0.0 ? cellSize : 1.0;
+    inverse = 1.0 / cell;
     std::size_t size = 64;
     while (size < 4 * entryCount)
         size *= 2;
@@ -41,10 +42,10 @@ void BroadPhaseGrid::Reset(double cellSize, std::size_t entryCount)
 bool BroadPhaseGrid::CellRange(const Bounds& box, std::int64_t& x0, std::int64_t& y0, std::int64_t& x1,
                                std::int64_t& y1) const
 {
-    const double fx0 = std::floor(box.minX / cell);
-    const double fy0 = std::floor(box.minY / cell);
-    const double fx1 = std::floor(box.maxX / cell);
-    const double fy1 = std::floor(box.maxY / cell);
+    const double fx0 = std::floor(box.minX * inverse);
+    const double fy0 = std::floor(box.minY * inverse);
+    const double fx1 = std::floor(box.maxX * inverse);
+    const double fy1 = std::floor(box.maxY * inverse);
     // Written so that a NaN fails every test.
     if (!(fx0 >= -CellLimit && fy0 >= -CellLimit && fx1 <= CellLimit && fy1 <= CellLimit && fx0 <= fx1 &&
           fy0 <= fy1))
@@ -135,5 +136,7 @@ double BroadPhaseGrid::CellSizeFor(std::vector<double>& sides)
         return 1.0;
     auto middle = sides.begin() + static_cast<std::ptrdiff_t>(sides.size() / 2);
     std::nth_element(sides.begin(), middle, sides.end());
-    return *middle;
+    // Twice the typical side: a typical box covers one to four cells, and
+    // fewer cells to look up outweigh the few more neighbours in each.
+    return *middle * 2.0;
 }

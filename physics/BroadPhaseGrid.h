@@ -37,8 +37,8 @@ public:
     // the box is refused.
     bool Query(const Bounds& box, std::vector<std::uint32_t>& found);
 
-    // The cell size suited to boxes like these: the median of their larger
-    // sides, so that a typical box covers at most four cells. Reorders sides.
+    // The cell size suited to boxes like these, from the median of their
+    // sides. Reorders sides.
     static double CellSizeFor(std::vector<double>& sides);
 
 private:
@@ -59,7 +59,7 @@ private:
     Slot& Find(std::uint64_t key);
     void Grow();
 
-    double cell = 1.0;
+    double inverse = 1.0; // cells per unit
     std::vector<Slot> slots; // open addressing, a power of two in size
     std::size_t used = 0;
     std::vector<Record> records;

@@ -63,6 +63,7 @@ void PhysicsSystem::ResetSystem()
     for (Collider2D* collider : allColliders)
         collider->ClearContacts();
     liveColliders.clear();
+    ++colliderRemovals;
     allColliders.clear();
     allBodies.clear();
     hoverList.clear();
@@ -212,6 +213,7 @@ void PhysicsSystem::UnregisterCollider(Collider2D* collider)
     if (!EraseFirst(allColliders, collider))
         return;
     liveColliders.erase(collider);
+    ++colliderRemovals;
     if (EraseFirst(staticColliders, collider))
         return;
     for (auto it = movingPairs.begin(); it != movingPairs.end(); ++it)
@@ -538,10 +540,8 @@ bool PhysicsSystem::GatherStatic(std::uint32_t first, const BroadPhaseGrid::Boun
     return true;
 }
 
-void PhysicsSystem::SearchStaticPairs(float dt)
+void PhysicsSystem::FileStatics(float dt)
 {
-    // Static entries keep the state cached at the start of Update (their
-    // objects are read afresh only when they have a parent, and those are wild).
     const std::size_t count = staticColliders.size();
     sides.clear();
     for (const TestEntry& entry : staticEntries)
@@ -561,6 +561,23 @@ void PhysicsSystem::SearchStaticPairs(float dt)
         if (!BoundsOf(staticEntries[k], dt, 0.0, box) || !staticGrid.Insert(k, box))
             wildStatic.push_back(k);
     }
+    filedStatics = staticEntries;
+}
+
+void PhysicsSystem::SearchStaticPairs(float dt)
+{
+    // Static entries keep the state cached at the start of Update (their
+    // objects are read afresh only when they have a parent, and those are
+    // wild). Static colliders seldom move: the grid of the last frame serves
+    // again when every entry is as it was then.
+    const std::size_t count = staticColliders.size();
+    auto same = [](const TestEntry& a, const TestEntry& b) {
+        return a.usable == b.usable && (!a.usable || (a.root == b.root && a.reach == b.reach && a.centre == b.centre));
+    };
+    if (!staticGridFresh || !std::equal(staticEntries.begin(), staticEntries.end(), filedStatics.begin(),
+                                        filedStatics.end(), same))
+        FileStatics(dt);
+    staticGridFresh = true;
 
     for (std::uint32_t i = 0; i < movingPairs.size(); ++i)
     {
@@ -595,8 +612,10 @@ void PhysicsSystem::LateUpdate()
     dispatchEntries.clear();
     for (Collider2D* collider : allColliders)
         dispatchEntries.push_back({collider, collider->GetSerial()});
+    // Until a callback unregisters a collider, every entry is still live.
+    const std::uint64_t removals = colliderRemovals;
     for (const DispatchEntry& entry : dispatchEntries)
-        if (IsLive(entry.collider, entry.serial))
+        if (colliderRemovals == removals || IsLive(entry.collider, entry.serial))
             entry.collider->DispatchContacts();
 
     const float dt = Time::scaledFrameTime;

@@ -154,6 +154,9 @@ private:
     // callback can be checked without reading it.
     std::unordered_map<const Collider2D*, std::uint64_t> liveColliders;
     bool broadPhase = true;
+    // Counts unregistered colliders, so the contact pass knows when it must
+    // check that a collider it listed is still there.
+    std::uint64_t colliderRemovals = 0;
     // Tells this instance's cached layer indices from those of an earlier one.
     std::uint64_t instanceSerial = 0;
 
@@ -204,6 +207,7 @@ private:
     // and every wild entry; false when the grid cannot answer for the box.
     bool GatherMoving(std::uint32_t first, const BroadPhaseGrid::Bounds& box);
     bool GatherStatic(std::uint32_t first, const BroadPhaseGrid::Bounds& box);
+    void FileStatics(float dt);
     void SearchMovingPairs(float dt);
     void SearchStaticPairs(float dt);
     BroadPhaseGrid movingGrid;
@@ -213,6 +217,8 @@ private:
     std::vector<std::uint32_t> wildMoving; // sorted
     std::vector<std::uint32_t> wildStatic; // sorted
     std::vector<std::uint32_t> candidates;
+    std::vector<TestEntry> filedStatics; // the static entries the static grid holds
+    bool staticGridFresh = false;
     std::vector<double> sides;
 
     // Velocity reflection and position correction of one body against normal n.
