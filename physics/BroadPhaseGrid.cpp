@@ -10,6 +10,13 @@ namespace
 constexpr double CellLimit = 1073741824.0; // 2^30
 constexpr std::int64_t MaxCells = 1024;
 
+// floor for values known to lie within the cell limits, without a call.
+std::int64_t Floor(double value)
+{
+    const auto truncated = static_cast<std::int64_t>(value);
+    return static_cast<double>(truncated) > value ? truncated - 1 : truncated;
+}
+
 std::uint64_t KeyOf(std::int64_t x, std::int64_t y)
 {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
@@ -42,18 +49,18 @@ void BroadPhaseGrid::Reset(double cellSize, std::size_t entryCount)
 bool BroadPhaseGrid::CellRange(const Bounds& box, std::int64_t& x0, std::int64_t& y0, std::int64_t& x1,
                                std::int64_t& y1) const
 {
-    const double fx0 = std::floor(box.minX * inverse);
-    const double fy0 = std::floor(box.minY * inverse);
-    const double fx1 = std::floor(box.maxX * inverse);
-    const double fy1 = std::floor(box.maxY * inverse);
+    const double fx0 = box.minX * inverse;
+    const double fy0 = box.minY * inverse;
+    const double fx1 = box.maxX * inverse;
+    const double fy1 = box.maxY * inverse;
     // Written so that a NaN fails every test.
     if (!(fx0 >= -CellLimit && fy0 >= -CellLimit && fx1 <= CellLimit && fy1 <= CellLimit && fx0 <= fx1 &&
           fy0 <= fy1))
         return false;
-    x0 = static_cast<std::int64_t>(fx0);
-    y0 = static_cast<std::int64_t>(fy0);
-    x1 = static_cast<std::int64_t>(fx1);
-    y1 = static_cast<std::int64_t>(fy1);
+    x0 = Floor(fx0);
+    y0 = Floor(fy0);
+    x1 = Floor(fx1);
+    y1 = Floor(fy1);
     return (x1 - x0 + 1) * (y1 - y0 + 1) <= MaxCells;
 }
 

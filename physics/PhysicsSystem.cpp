@@ -616,7 +616,12 @@ void PhysicsSystem::LateUpdate()
     const std::uint64_t removals = colliderRemovals;
     for (const DispatchEntry& entry : dispatchEntries)
         if (colliderRemovals == removals || IsLive(entry.collider, entry.serial))
-            entry.collider->DispatchContacts();
+        {
+            // With both lists empty there is nothing to call or roll over.
+            const Collider2D* collider = entry.collider;
+            if (!collider->GetCurrentContacts().empty() || !collider->GetPreviousContacts().empty())
+                entry.collider->DispatchContacts();
+        }
 
     const float dt = Time::scaledFrameTime;
     for (RigidBody2D* body : allBodies)
