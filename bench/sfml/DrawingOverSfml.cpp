@@ -191,13 +191,17 @@ struct OurScene
         }
     }
 
-    // Clear, the lists, the swap.
-    Clock::duration Frame()
+    // Clear, the lists, the swap; drawn is the time until every pixel is
+    // drawn (glFinish), before the swap.
+    Clock::duration Frame(Clock::duration* drawn = nullptr)
     {
         const auto start = Clock::now();
         glClearColor(Clear.r / 255.0f, Clear.g / 255.0f, Clear.b / 255.0f, 1.0f);
         graphics->BeginFrame();
         graphics->Update();
+        glFinish();
+        if (drawn != nullptr)
+            *drawn = Clock::now() - start;
         graphics->SwapBuffers();
         return Clock::now() - start;
     }
@@ -339,6 +343,9 @@ struct Peer
         });
     }
 
+    // The time until the last pixel, before the swap, of the latest frame.
+    Clock::duration drawn{};
+
     template <typename Draw>
     Clock::duration Frame(Draw&& draw)
     {
@@ -348,6 +355,8 @@ struct Peer
             const auto start = Clock::now();
             window->clear(Clear);
             draw();
+            glFinish();
+            drawn = Clock::now() - start;
             window->display();
             elapsed = Clock::now() - start;
             window->setActive(false);
@@ -410,13 +419,26 @@ Peer* GetPeer()
     return peer->ready ? peer.get() : nullptr;
 }
 
-void Report(benchmark::State& state, const char* name, const std::vector<double>& ours,
-            const std::vector<double>& theirs)
+// Medians of whole frames and of the drawing before the swap, and the ratio of the frames.
+struct Times
 {
-    const double a = Median(ours);
-    const double b = Median(theirs);
+    std::vector<double> frames;
+    std::vector<double> drawn;
+    void Add(Clock::duration frame, Clock::duration beforeSwap)
+    {
+        frames.push_back(Milliseconds(frame));
+        drawn.push_back(Milliseconds(beforeSwap));
+    }
+};
+
+void Report(benchmark::State& state, const char* name, const Times& ours, const Times& theirs)
+{
+    const double a = Median(ours.frames);
+    const double b = Median(theirs.frames);
     state.counters["ours_ms"] = a;
+    state.counters["ours_draw_ms"] = Median(ours.drawn);
     state.counters[std::string(name) + "_ms"] = b;
+    state.counters[std::string(name) + "_draw_ms"] = Median(theirs.drawn);
     state.counters[std::string("ratio_") + name] = b > 0.0 ? a / b : 0.0;
 }
 
@@ -436,17 +458,19 @@ void BM_Sprites(benchmark::State& state)
     peer->SetViews(views);
     peer->SetSprites(specs);
 
-    std::vector<double> ourTimes, callTimes, arrayTimes;
+    Times ourTimes, callTimes, arrayTimes;
     // One unmeasured frame each: textures uploaded, buffers sized.
     ours.Frame();
     peer->SpritesPerCall();
     peer->SpritesInOneArray();
     for (auto _ : state)
     {
-        ourTimes.push_back(Milliseconds(ours.Frame()));
-        callTimes.push_back(Milliseconds(peer->SpritesPerCall()));
-        arrayTimes.push_back(Milliseconds(peer->SpritesInOneArray()));
-        state.SetIterationTime(ourTimes.back() / 1000.0);
+        Clock::duration drawn{};
+        const Clock::duration frame = ours.Frame(&drawn);
+        ourTimes.Add(frame, drawn);
+        callTimes.Add(peer->SpritesPerCall(), peer->drawn);
+        arrayTimes.Add(peer->SpritesInOneArray(), peer->drawn);
+        state.SetIterationTime(std::chrono::duration<double>(frame).count());
     }
     Report(state, "sfml_calls", ourTimes, callTimes);
     Report(state, "sfml_array", ourTimes, arrayTimes);
@@ -467,14 +491,16 @@ void BM_Text(benchmark::State& state)
     peer->SetViews(views);
     peer->SetTexts(texts);
 
-    std::vector<double> ourTimes, theirTimes;
+    Times ourTimes, theirTimes;
     ours.Frame();
     peer->Texts();
     for (auto _ : state)
     {
-        ourTimes.push_back(Milliseconds(ours.Frame()));
-        theirTimes.push_back(Milliseconds(peer->Texts()));
-        state.SetIterationTime(ourTimes.back() / 1000.0);
+        Clock::duration drawn{};
+        const Clock::duration frame = ours.Frame(&drawn);
+        ourTimes.Add(frame, drawn);
+        theirTimes.Add(peer->Texts(), peer->drawn);
+        state.SetIterationTime(std::chrono::duration<double>(frame).count());
     }
     Report(state, "sfml_text", ourTimes, theirTimes);
 }
