@@ -11,6 +11,7 @@
 // half scale). SFML draws them one sprite a call and, separately, as one
 // vertex array rebuilt every frame and drawn once a view.
 // "Text": 20 texts of 100 printable characters at 24 px in one and four views.
+// "batched" switches our side between drawing in batches and one draw a quad.
 //
 // SFML runs on a thread of its own, so each library keeps its context
 // current on its own thread and neither sees the other's GL state.
@@ -133,11 +134,12 @@ struct OurScene
     std::unique_ptr<FontSystem> fonts;
     std::vector<std::unique_ptr<GameObject>> objects;
 
-    explicit OurScene(int views)
+    OurScene(int views, bool batched)
     {
         graphics = std::make_unique<GraphicsSystem>();
         graphics->Initialize();
         graphics->views.SetSplitScreen(views);
+        graphics->batched = batched;
     }
 
     ~OurScene()
@@ -183,9 +185,13 @@ struct OurScene
             const float top = 40.0f + 50.0f * static_cast<float>(i);
             object->transform.SetLocalPosition({(60.0f - Width / 2.0f) / 100.0f,
                                                 (Height / 2.0f - top - 0.75f * TextPixels) / 100.0f +
-                                                    TextPixels / 200.0f});
+                                                    TextPixels / 400.0f});
             auto* text = object->AddComponent<TextRenderer>();
-            text->fontSize = static_cast<float>(TextPixels);
+            // Text that follows its object is drawn at twice its size in a
+            // view at full scale (and at its size in a view at half scale),
+            // so half the size gives SFML's glyphs: 24 px in one view, 12 px
+            // in each of four.
+            text->fontSize = TextPixels / 2.0f;
             std::fill(text->fontColour, text->fontColour + 4, 1.0f);
             text->SetText(texts[static_cast<std::size_t>(i)]);
         }
@@ -446,6 +452,7 @@ void BM_Sprites(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     const int views = static_cast<int>(state.range(1));
+    const bool batched = state.range(2) != 0;
     Peer* peer = GetPeer();
     if (!EnsureOurWindow() || peer == nullptr)
     {
@@ -453,7 +460,7 @@ void BM_Sprites(benchmark::State& state)
         return;
     }
     const std::vector<SpriteSpec> specs = MakeSprites(count);
-    OurScene ours(views);
+    OurScene ours(views, batched);
     ours.AddSprites(specs);
     peer->SetViews(views);
     peer->SetSprites(specs);
@@ -479,6 +486,7 @@ void BM_Sprites(benchmark::State& state)
 void BM_Text(benchmark::State& state)
 {
     const int views = static_cast<int>(state.range(0));
+    const bool batched = state.range(1) != 0;
     Peer* peer = GetPeer();
     if (!EnsureOurWindow() || peer == nullptr)
     {
@@ -486,7 +494,7 @@ void BM_Text(benchmark::State& state)
         return;
     }
     const std::vector<std::string> texts = MakeTexts();
-    OurScene ours(views);
+    OurScene ours(views, batched);
     ours.AddTexts(texts);
     peer->SetViews(views);
     peer->SetTexts(texts);
@@ -507,9 +515,12 @@ void BM_Text(benchmark::State& state)
 }
 
 BENCHMARK(BM_Sprites)
-    ->ArgNames({"sprites", "views"})
-    ->ArgsProduct({{1000, 5000}, {1, 2, 4}})
+    ->ArgNames({"sprites", "views", "batched"})
+    ->ArgsProduct({{1000, 5000}, {1, 2, 4}, {0, 1}})
     ->Iterations(25)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Text)->ArgNames({"views"})->Arg(1)->Arg(4)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Text)
+    ->ArgNames({"views", "batched"})
+    ->ArgsProduct({{1, 4}, {0, 1}})
+    ->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
