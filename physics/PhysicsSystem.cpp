@@ -309,24 +309,36 @@ Vector2 PhysicsSystem::CentreOf(const TestEntry& entry, const Collider2D* collid
     return entry.root ? entry.centre : collider->owner->transform.GetWorldPosition();
 }
 
-bool PhysicsSystem::TryMovingPair(std::size_t i, std::size_t j, float dt)
+namespace
+{
+// Whether a refresh changed what MayMeet reads; a NaN counts as a change.
+bool Changed(const PhysicsSystem::TestEntry& before, const PhysicsSystem::TestEntry& after)
+{
+    return !(before.root == after.root && before.centre.x == after.centre.x && before.centre.y == after.centre.y &&
+             before.speed == after.speed);
+}
+}
+
+int PhysicsSystem::TryMovingPair(std::size_t i, std::size_t j, float dt)
 {
     TestEntry& a = pairEntries[i];
     TestEntry& b = pairEntries[j];
     if (!b.usable)
-        return false;
+        return 0;
     const MovingPair& first = movingPairs[i];
     const MovingPair& second = movingPairs[j];
     const float speeds = (a.root ? a.speed : first.body->Velocity.Length()) +
                          (b.root ? b.speed : second.body->Velocity.Length());
     if (!MayMeet(CentreOf(a, first.collider), a.reach, CentreOf(b, second.collider), b.reach, speeds * dt))
-        return false;
+        return 0;
     if (GetLayerPairMode(first.collider, second.collider) == LayerIgnore)
-        return false;
+        return 0;
+    const TestEntry oldA = a;
+    const TestEntry oldB = b;
     CollidePair(first.body, first.collider, second.body, second.collider);
     FillEntry(a, first.collider, first.body);
     FillEntry(b, second.collider, second.body);
-    return true;
+    return (Changed(oldA, a) ? FirstChanged : 0) | (Changed(oldB, b) ? SecondChanged : 0);
 }
 
 bool PhysicsSystem::TryStatic(std::size_t i, std::size_t k, float dt)
@@ -342,9 +354,10 @@ bool PhysicsSystem::TryStatic(std::size_t i, std::size_t k, float dt)
         return false;
     if (GetLayerPairMode(pair.collider, fixed) == LayerIgnore)
         return false;
+    const TestEntry old = m;
     CollideWithStatic(fixed, pair.body, pair.collider);
     FillEntry(m, pair.collider, pair.body);
-    return true;
+    return Changed(old, m);
 }
 
 bool PhysicsSystem::MovesAgainstStatics(std::size_t i) const
@@ -509,9 +522,11 @@ void PhysicsSystem::SearchMovingPairs(float dt)
         {
             const std::uint32_t j = candidates[c];
             next = j + 1;
-            if (!TryMovingPair(i, j, dt))
+            const int changed = TryMovingPair(i, j, dt);
+            if ((changed & SecondChanged) != 0)
+                Refile(j, dt);
+            if ((changed & FirstChanged) == 0)
                 continue;
-            Refile(j, dt);
             BroadPhaseGrid::Bounds now;
             if (BoundsOf(pairEntries[i], dt, 0.0, now) && asked.Contains(now))
                 continue;
@@ -523,7 +538,7 @@ void PhysicsSystem::SearchMovingPairs(float dt)
             continue;
         // Wild, or grown past what the grid can answer: every later pair.
         for (std::uint32_t j = next; j < count; ++j)
-            if (TryMovingPair(i, j, dt))
+            if ((TryMovingPair(i, j, dt) & SecondChanged) != 0)
                 Refile(j, dt);
     }
 }

@@ -138,6 +138,19 @@ public:
     const std::vector<RigidBody2D*>& GetAllBodies() const { return allBodies; }
     const std::vector<UIRenderer*>& GetHoverList() const { return hoverList; }
 
+    // Per-frame scratch of Update: whether each collider takes part, the
+    // radius of a circle around its box (half its diagonal), and for objects
+    // without a parent their centre and speed, refreshed whenever a response
+    // may have changed them. Sizes do not change during the tests.
+    struct TestEntry
+    {
+        bool usable;
+        bool root;
+        float reach;
+        Vector2 centre;
+        float speed;
+    };
+
 private:
     std::vector<RigidBody2D*> waitingBodies;
     std::vector<Collider2D*> staticColliders;
@@ -165,18 +178,6 @@ private:
     void AddLayer(const std::string& name);
     void SetPair(const std::string& a, const std::string& b, int mode);
     void RollHoverFlags();
-    // Per-frame scratch of Update: whether each collider takes part, the
-    // radius of a circle around its box (half its diagonal), and for objects
-    // without a parent their centre and speed, refreshed whenever a response
-    // may have changed them. Sizes do not change during the tests.
-    struct TestEntry
-    {
-        bool usable;
-        bool root;
-        float reach;
-        Vector2 centre;
-        float speed;
-    };
     std::vector<TestEntry> pairEntries;
     std::vector<TestEntry> staticEntries;
     // Per-frame scratch of LateUpdate: the colliders whose contacts are due,
@@ -190,9 +191,11 @@ private:
     static void FillEntry(TestEntry& entry, const Collider2D* collider, const RigidBody2D* body);
     static Vector2 CentreOf(const TestEntry& entry, const Collider2D* collider);
     // One step of the pair loops: moving pair i against later pair j, or
-    // against static collider k. True when the test ran (and its entries
-    // were refreshed).
-    bool TryMovingPair(std::size_t i, std::size_t j, float dt);
+    // against static collider k. Says whose cached entry the test changed
+    // (FirstChanged for i, SecondChanged for j; TryStatic: whether i's).
+    static constexpr int FirstChanged = 1;
+    static constexpr int SecondChanged = 2;
+    int TryMovingPair(std::size_t i, std::size_t j, float dt);
     bool TryStatic(std::size_t i, std::size_t k, float dt);
     bool MovesAgainstStatics(std::size_t i) const;
 
