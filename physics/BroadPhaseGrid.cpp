@@ -17,6 +17,11 @@ std::int64_t Floor(double value)
     return static_cast<double>(truncated) > value ? truncated - 1 : truncated;
 }
 
+bool Overlap(const BroadPhaseGrid::Bounds& a, const BroadPhaseGrid::Bounds& b)
+{
+    return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
+}
+
 std::uint64_t KeyOf(std::int64_t x, std::int64_t y)
 {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
@@ -42,6 +47,7 @@ void BroadPhaseGrid::Reset(double cellSize, std::size_t entryCount)
     used = 0;
     records.clear();
     filing.assign(entryCount, 0);
+    filed.resize(entryCount);
     seen.assign(entryCount, 0);
     query = 0;
 }
@@ -89,6 +95,7 @@ bool BroadPhaseGrid::Insert(std::uint32_t entry, const Bounds& box)
     if (!CellRange(box, x0, y0, x1, y1))
         return false;
     filing[entry] = static_cast<std::uint32_t>(records.size()) + 1;
+    filed[entry] = box;
     for (std::int64_t x = x0; x <= x1; ++x)
         for (std::int64_t y = y0; y <= y1; ++y)
         {
@@ -126,7 +133,8 @@ bool BroadPhaseGrid::Query(const Bounds& box, std::vector<std::uint32_t>& found)
             for (std::int32_t at = slot.head; at >= 0;)
             {
                 const Record& record = records[static_cast<std::size_t>(at)];
-                if (record.filing == filing[record.entry] && seen[record.entry] != query)
+                if (record.filing == filing[record.entry] && seen[record.entry] != query &&
+                    Overlap(filed[record.entry], box))
                 {
                     seen[record.entry] = query;
                     found.push_back(record.entry);

@@ -4,9 +4,8 @@
 
 // A uniform grid of square cells over the plane, hashed, so it has no edge:
 // entries (small integers chosen by the caller) are filed under every cell
-// their box covers, and a query lists the entries filed under the cells a box
-// covers. A query may list entries whose boxes do not meet its own (they only
-// share a cell) but never misses one whose box does; the caller decides.
+// their box covers, and a query lists the entries whose filed boxes meet its
+// own box (edges touching count).
 //
 // An entry can be filed again after its box moved: the earlier filing is then
 // forgotten without being searched for. The grid refuses boxes that are not
@@ -33,7 +32,7 @@ public:
     // Forgets the entry's filing.
     void Remove(std::uint32_t entry);
     // Appends to found, once each and in no particular order, the filed
-    // entries sharing a cell with the box; false, with nothing appended, when
+    // entries whose boxes meet this one; false, with nothing appended, when
     // the box is refused.
     bool Query(const Bounds& box, std::vector<std::uint32_t>& found);
 
@@ -64,6 +63,7 @@ private:
     std::size_t used = 0;
     std::vector<Record> records;
     std::vector<std::uint32_t> filing; // current filing of each entry; 0: none
+    std::vector<Bounds> filed;         // the box of each entry's filing
     std::vector<std::uint32_t> seen;   // last query that listed each entry
     std::uint32_t query = 0;
 };

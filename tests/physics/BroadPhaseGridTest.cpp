@@ -13,7 +13,7 @@ namespace
 {
 // ---- The grid ----
 
-TEST(BroadPhaseGrid, ListsEveryFiledBoxThatMeetsTheQueryOnce)
+TEST(BroadPhaseGrid, ListsEveryFiledBoxThatMeetsTheQueryOnceAndNoOther)
 {
     BroadPhaseGrid grid;
     grid.Reset(1.0, 4);
@@ -33,9 +33,13 @@ TEST(BroadPhaseGrid, ListsEveryFiledBoxThatMeetsTheQueryOnce)
     ASSERT_TRUE(grid.Query({-0.5, -0.5, 0.2, 0.2}, found));
     EXPECT_EQ(found, (std::vector<std::uint32_t>{1}));
     found.clear();
-    ASSERT_TRUE(grid.Query({10.0, 10.0, 10.1, 10.1}, found));
+    ASSERT_TRUE(grid.Query({10.0, 10.0, 10.2, 10.2}, found)); // edges touching count
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<std::uint32_t>{0, 2}));
+    // Sharing a cell is not enough.
+    found.clear();
+    ASSERT_TRUE(grid.Query({10.0, 10.0, 10.1, 10.1}, found));
+    EXPECT_EQ(found, (std::vector<std::uint32_t>{2}));
 }
 
 TEST(BroadPhaseGrid, RefusesBoxesItCannotHold)
