@@ -424,24 +424,28 @@ void TowersOverBox2D(benchmark::State& state)
 BENCHMARK(TowersOverBox2D)->Arg(300)->Arg(1000)->Arg(3000)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // How each engine's lanes step grows from 300 to 3,000 bodies: the exponent
-// e of time ~ n^e (1 is linear, 2 is every pair tested).
+// e of time ~ n^e (1 is linear, 2 is every pair tested). Only one physics
+// service may exist at a time, so the sizes take turns, each stepped beside
+// Box2D for the same frames.
 void LanesGrowth(benchmark::State& state)
 {
-    OurBoxes oursSmall(LanesLayout(300), 0.0f, true);
-    OurBoxes oursLarge(LanesLayout(3000), 0.0f, true);
-    Box2DBoxes theirsSmall(LanesLayout(300), 0.0f, true);
-    Box2DBoxes theirsLarge(LanesLayout(3000), 0.0f, true);
-    Clock::duration small{}, large{}, theirSmall{}, theirLarge{};
+    constexpr int Frames = 120;
+    const int sizes[2] = {300, 3000};
+    double ours[2] = {}, theirs[2] = {};
     for (auto _ : state)
-    {
-        small += TimedStep(oursSmall);
-        large += TimedStep(oursLarge);
-        theirSmall += TimedStep(theirsSmall);
-        theirLarge += TimedStep(theirsLarge);
-    }
-    state.counters["ours_exponent"] = std::log(Microseconds(large) / Microseconds(small)) / std::log(10.0);
-    state.counters["box2d_exponent"] = std::log(Microseconds(theirLarge) / Microseconds(theirSmall)) / std::log(10.0);
+        for (int s = 0; s < 2; ++s)
+        {
+            OurBoxes our(LanesLayout(sizes[s]), 0.0f, true);
+            Box2DBoxes box2d(LanesLayout(sizes[s]), 0.0f, true);
+            for (int f = 0; f < Frames; ++f)
+            {
+                ours[s] += Microseconds(TimedStep(our));
+                theirs[s] += Microseconds(TimedStep(box2d));
+            }
+        }
+    state.counters["ours_exponent"] = std::log(ours[1] / ours[0]) / std::log(10.0);
+    state.counters["box2d_exponent"] = std::log(theirs[1] / theirs[0]) / std::log(10.0);
 }
-BENCHMARK(LanesGrowth)->Unit(benchmark::kMillisecond);
+BENCHMARK(LanesGrowth)->Iterations(3)->Unit(benchmark::kMillisecond);
 #endif
 } // namespace
