@@ -47,7 +47,6 @@ void BroadPhaseGrid::Reset(double cellSize, std::size_t entryCount)
     used = 0;
     records.clear();
     filing.assign(entryCount, 0);
-    filed.resize(entryCount);
     seen.assign(entryCount, 0);
     query = 0;
 }
@@ -95,7 +94,6 @@ bool BroadPhaseGrid::Insert(std::uint32_t entry, const Bounds& box)
     if (!CellRange(box, x0, y0, x1, y1))
         return false;
     filing[entry] = static_cast<std::uint32_t>(records.size()) + 1;
-    filed[entry] = box;
     for (std::int64_t x = x0; x <= x1; ++x)
         for (std::int64_t y = y0; y <= y1; ++y)
         {
@@ -108,7 +106,7 @@ bool BroadPhaseGrid::Insert(std::uint32_t entry, const Bounds& box)
                 slot.key = key;
                 ++used;
             }
-            records.push_back({entry, filing[entry], slot.head});
+            records.push_back({box, entry, filing[entry], slot.head});
             slot.head = static_cast<std::int32_t>(records.size() - 1);
         }
     return true;
@@ -133,8 +131,8 @@ bool BroadPhaseGrid::Query(const Bounds& box, std::vector<std::uint32_t>& found)
             for (std::int32_t at = slot.head; at >= 0;)
             {
                 const Record& record = records[static_cast<std::size_t>(at)];
-                if (record.filing == filing[record.entry] && seen[record.entry] != query &&
-                    Overlap(filed[record.entry], box))
+                if (Overlap(record.box, box) && record.filing == filing[record.entry] &&
+                    seen[record.entry] != query)
                 {
                     seen[record.entry] = query;
                     found.push_back(record.entry);

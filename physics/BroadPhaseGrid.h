@@ -43,6 +43,7 @@ public:
 private:
     struct Record
     {
+        Bounds box; // the entry's, kept here so a query reads one place
         std::uint32_t entry;
         std::uint32_t filing; // the entry's filing this record belongs to
         std::int32_t next;    // next record of the same cell, or -1
@@ -63,7 +64,6 @@ private:
     std::size_t used = 0;
     std::vector<Record> records;
     std::vector<std::uint32_t> filing; // current filing of each entry; 0: none
-    std::vector<Bounds> filed;         // the box of each entry's filing
     std::vector<std::uint32_t> seen;   // last query that listed each entry
     std::uint32_t query = 0;
 };
