@@ -272,8 +272,15 @@ struct Peer
         thread.Run([this] {
             if (std::getenv("DISPLAY") == nullptr)
                 return;
+            // SFML's own default has no depth or stencil buffer; ours has
+            // both (depth 24, stencil 8), which keeps Mesa's software
+            // rasteriser off some fast paths. HV_PEER_DEPTH_BUFFER=1 gives
+            // SFML's window the same buffers, to compare like with like.
+            const char* sameBuffers = std::getenv("HV_PEER_DEPTH_BUFFER");
+            const bool depth = sameBuffers != nullptr && std::string(sameBuffers) == "1";
             window = std::make_unique<sf::RenderWindow>(sf::VideoMode(Width, Height), "SFML",
-                                                        sf::Style::Titlebar | sf::Style::Close);
+                                                        sf::Style::Titlebar | sf::Style::Close,
+                                                        sf::ContextSettings(depth ? 24 : 0, depth ? 8 : 0));
             window->setPosition({0, 0});
             window->setVerticalSyncEnabled(false);
             ready = texture.loadFromFile(DataFolder + "Assets/White540.png") &&
