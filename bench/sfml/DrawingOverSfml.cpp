@@ -13,6 +13,11 @@
 // "Text": 20 texts of 100 printable characters at 24 px in one and four views.
 // "batched" switches our side between drawing in batches and one draw a quad.
 //
+// Like for like: SFML's window has our depth and stencil buffers, its texture
+// is filtered and wrapped as ours, it blends as we do, and the sides take
+// turns at going first. Both contexts live in one process, so Mesa's
+// LP_NUM_THREADS gives both the same number of rasteriser threads.
+//
 // SFML runs on a thread of its own, so each library keeps its context
 // current on its own thread and neither sees the other's GL state.
 #include "graphics/FontSystem.h"
@@ -50,6 +55,9 @@ constexpr int TextLength = 100;
 constexpr int TextPixels = 24;
 const char* const TexturePath = "Data/Assets/White540.png";
 const sf::Color Clear(77, 77, 77);
+// Our blending (source alpha, one minus source alpha) on colour and alpha
+// alike; SFML's default adds the source alpha unscaled.
+const sf::BlendMode SameBlend(sf::BlendMode::SrcAlpha, sf::BlendMode::OneMinusSrcAlpha);
 
 using Clock = std::chrono::steady_clock;
 
@@ -272,12 +280,13 @@ struct Peer
         thread.Run([this] {
             if (std::getenv("DISPLAY") == nullptr)
                 return;
-            // SFML's own default has no depth or stencil buffer; ours has
-            // both (depth 24, stencil 8), which keeps Mesa's software
-            // rasteriser off some fast paths. HV_PEER_DEPTH_BUFFER=1 gives
-            // SFML's window the same buffers, to compare like with like.
+            // Our window has depth 24 and stencil 8; SFML's own default has
+            // neither, and Mesa's software rasteriser takes its rectangle and
+            // linear fast paths only for a window without them. SFML's window
+            // gets the same buffers, so both sides fill the same kind of
+            // framebuffer; HV_PEER_DEPTH_BUFFER=0 gives SFML its default.
             const char* sameBuffers = std::getenv("HV_PEER_DEPTH_BUFFER");
-            const bool depth = sameBuffers != nullptr && std::string(sameBuffers) == "1";
+            const bool depth = sameBuffers == nullptr || std::string(sameBuffers) != "0";
             window = std::make_unique<sf::RenderWindow>(sf::VideoMode(Width, Height), "SFML",
                                                         sf::Style::Titlebar | sf::Style::Close,
                                                         sf::ContextSettings(depth ? 24 : 0, depth ? 8 : 0));
@@ -285,8 +294,13 @@ struct Peer
             window->setVerticalSyncEnabled(false);
             ready = texture.loadFromFile(DataFolder + "Assets/White540.png") &&
                     font.loadFromFile(DataFolder + "Fonts/BerlinSans.ttf");
-            // Filtered as our sprites are, so both sides compute the same pixels.
+            // Sampled as our sprites' texture is (linear filter, mirrored
+            // repeat), so both sides compute the same texels.
             texture.setSmooth(true);
+            sf::Texture::bind(&texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_MIRRORED_REPEAT);
+            sf::Texture::bind(nullptr);
             window->setActive(false);
         });
     }
@@ -384,7 +398,7 @@ struct Peer
             {
                 window->setView(view);
                 for (const sf::Sprite& sprite : sprites)
-                    window->draw(sprite);
+                    window->draw(sprite, SameBlend);
             }
         });
     }
@@ -408,7 +422,9 @@ struct Peer
             for (const sf::View& view : views)
             {
                 window->setView(view);
-                window->draw(vertices, &texture);
+                sf::RenderStates states(SameBlend);
+                states.texture = &texture;
+                window->draw(vertices, states);
             }
         });
     }
@@ -420,7 +436,7 @@ struct Peer
             {
                 window->setView(view);
                 for (const sf::Text& text : texts)
-                    window->draw(text);
+                    window->draw(text, SameBlend);
             }
         });
     }
@@ -477,14 +493,22 @@ void BM_Sprites(benchmark::State& state)
     ours.Frame();
     peer->SpritesPerCall();
     peer->SpritesInOneArray();
+    const std::function<void()> sides[3] = {
+        [&] {
+            Clock::duration drawn{};
+            const Clock::duration frame = ours.Frame(&drawn);
+            ourTimes.Add(frame, drawn);
+            state.SetIterationTime(std::chrono::duration<double>(frame).count());
+        },
+        [&] { callTimes.Add(peer->SpritesPerCall(), peer->drawn); },
+        [&] { arrayTimes.Add(peer->SpritesInOneArray(), peer->drawn); }};
+    int turn = 0;
     for (auto _ : state)
     {
-        Clock::duration drawn{};
-        const Clock::duration frame = ours.Frame(&drawn);
-        ourTimes.Add(frame, drawn);
-        callTimes.Add(peer->SpritesPerCall(), peer->drawn);
-        arrayTimes.Add(peer->SpritesInOneArray(), peer->drawn);
-        state.SetIterationTime(std::chrono::duration<double>(frame).count());
+        // Each side goes first in turn, so none always follows the same one.
+        for (int k = 0; k < 3; ++k)
+            sides[(turn + k) % 3]();
+        turn = (turn + 1) % 3;
     }
     Report(state, "sfml_calls", ourTimes, callTimes);
     Report(state, "sfml_array", ourTimes, arrayTimes);
@@ -509,13 +533,18 @@ void BM_Text(benchmark::State& state)
     Times ourTimes, theirTimes;
     ours.Frame();
     peer->Texts();
+    bool oursFirst = true;
     for (auto _ : state)
     {
+        if (!oursFirst)
+            theirTimes.Add(peer->Texts(), peer->drawn);
         Clock::duration drawn{};
         const Clock::duration frame = ours.Frame(&drawn);
         ourTimes.Add(frame, drawn);
-        theirTimes.Add(peer->Texts(), peer->drawn);
         state.SetIterationTime(std::chrono::duration<double>(frame).count());
+        if (oursFirst)
+            theirTimes.Add(peer->Texts(), peer->drawn);
+        oursFirst = !oursFirst;
     }
     Report(state, "sfml_text", ourTimes, theirTimes);
 }
@@ -524,7 +553,7 @@ void BM_Text(benchmark::State& state)
 BENCHMARK(BM_Sprites)
     ->ArgNames({"sprites", "views", "batched"})
     ->ArgsProduct({{1000, 5000}, {1, 2, 4}, {0, 1}})
-    ->Iterations(25)
+    ->Iterations(40)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Text)
