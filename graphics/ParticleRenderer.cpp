@@ -389,7 +389,8 @@ void ParticleRenderer::DrawParticles()
         SplitScreenViews::BuildProjection(m, position, size, centre, projection);
         if (gathering)
         {
-            batch.AddQuad(projection, drawn->colour, uvScale, uvOffset, textureName, GraphicsSystem::CurrentScissor());
+            batch.AddQuad(projection, drawn->colour, uvScale, uvOffset, textureName,
+                          texture != nullptr && texture->opaque, GraphicsSystem::CurrentScissor());
             return;
         }
         glUniformMatrix4fv(u.projection, 1, GL_FALSE, projection);

@@ -24,6 +24,21 @@ const std::uint32_t quadIndices[6] = {0, 1, 2, 1, 2, 3};
 // Room for a few thousand quads before the first growth.
 constexpr std::size_t initialQuads = 4096;
 
+// Source alpha over one minus source alpha, added, for colour and alpha: the
+// blend an opaque fragment leaves as it is.
+bool UsualBlend()
+{
+    GLint values[6] = {};
+    glGetIntegerv(GL_BLEND_SRC_RGB, &values[0]);
+    glGetIntegerv(GL_BLEND_DST_RGB, &values[1]);
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &values[2]);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &values[3]);
+    glGetIntegerv(GL_BLEND_EQUATION_RGB, &values[4]);
+    glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &values[5]);
+    return values[0] == GL_SRC_ALPHA && values[1] == GL_ONE_MINUS_SRC_ALPHA && values[2] == GL_SRC_ALPHA &&
+           values[3] == GL_ONE_MINUS_SRC_ALPHA && values[4] == GL_FUNC_ADD && values[5] == GL_FUNC_ADD;
+}
+
 bool Overlap(const ScissorRect& a, const ScissorRect& b)
 {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
@@ -134,7 +149,7 @@ SpriteBatch::Lane& SpriteBatch::LaneFor(const ScissorRect& scissor)
 }
 
 void SpriteBatch::AddQuad(const float p[16], const float colour[4], const Vector2& uvScale, const Vector2& uvOffset,
-                          unsigned texture, const ScissorRect& scissor)
+                          unsigned texture, bool opaqueTexture, const ScissorRect& scissor)
 {
     // An empty rectangle lets nothing through: the quad would change no pixel.
     if (scissor.width <= 0 || scissor.height <= 0)
@@ -142,8 +157,11 @@ void SpriteBatch::AddQuad(const float p[16], const float colour[4], const Vector
     Lane& lane = LaneFor(scissor);
     const std::uint32_t quad = static_cast<std::uint32_t>(lane.vertices.size() / 4);
     if (lane.runs.empty() || lane.runs.back().texture != texture)
-        lane.runs.push_back({texture, quad, 0});
-    ++lane.runs.back().count;
+        lane.runs.push_back({texture, quad, 0, true});
+    Run& run = lane.runs.back();
+    ++run.count;
+    // Alpha above 1 is clamped to 1 before blending; a NaN is not opaque.
+    run.opaque = run.opaque && opaqueTexture && texture != 0 && colour[3] >= 1.0f;
     for (const Corner& c : corners)
     {
         // projection * (x, y, 0, 1), column by column as the shader sums it.
@@ -172,6 +190,9 @@ void SpriteBatch::Flush()
     shader->Use();
     glUniform1i(texLocation, 0);
     glActiveTexture(GL_TEXTURE0);
+    const bool blending = glIsEnabled(GL_BLEND) == GL_TRUE;
+    const bool mayOmitBlending = blending && UsualBlend();
+    bool blendingNow = blending;
     glBindVertexArray(vertexArray);
     for (std::size_t i = 0; i < laneCount; ++i)
     {
@@ -186,6 +207,15 @@ void SpriteBatch::Flush()
         glScissor(lane.rect.x, lane.rect.y, lane.rect.width, lane.rect.height);
         for (const Run& run : lane.runs)
         {
+            const bool blend = !(mayOmitBlending && run.opaque);
+            if (blend != blendingNow)
+            {
+                if (blend)
+                    glEnable(GL_BLEND);
+                else
+                    glDisable(GL_BLEND);
+                blendingNow = blend;
+            }
             glBindTexture(GL_TEXTURE_2D, run.texture);
             glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_INT,
                                      reinterpret_cast<void*>(static_cast<std::uintptr_t>(run.first) * 6 *
@@ -198,6 +228,8 @@ void SpriteBatch::Flush()
         lane.runs.clear();
     }
     laneCount = 0;
+    if (blendingNow != blending)
+        glEnable(GL_BLEND);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     const ScissorRect& scissor = GraphicsSystem::CurrentScissor();

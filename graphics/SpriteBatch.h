@@ -26,6 +26,11 @@ class Shader;
 // changes no pixel; a quad whose rectangle overlaps a pending lane's first
 // draws what is pending. Within a lane a change of texture starts a new call.
 // Anything else that draws during the lists (text, lines) calls Flush first.
+//
+// A run whose quads all have an opaque texture and a tint alpha of at least 1
+// is drawn without blending when the blend is the usual source-alpha one: the
+// fragment's alpha is then exactly 1, so blending would give the source
+// colour itself, and the rasteriser need not read what is under it.
 class SpriteBatch
 {
 public:
@@ -45,9 +50,10 @@ public:
 
     // One quad of the unit sprite through the projection the unbatched draw
     // would set, with the tint, the frame scale and offset of the sheet and
-    // the texture, clipped to the scissor.
+    // the texture (opaqueTexture: every texel's alpha is 1), clipped to the
+    // scissor.
     void AddQuad(const float projection[16], const float colour[4], const Vector2& uvScale,
-                 const Vector2& uvOffset, unsigned texture, const ScissorRect& scissor);
+                 const Vector2& uvOffset, unsigned texture, bool opaqueTexture, const ScissorRect& scissor);
 
     // Draws and forgets every gathered quad (GraphicsSystem::drawCalls counts
     // the quads, GraphicsSystem::glDrawCalls the calls), then puts back the
@@ -67,6 +73,7 @@ private:
         unsigned texture;
         std::uint32_t first; // quads, within the lane
         std::uint32_t count;
+        bool opaque; // every quad of the run covers what is under it
     };
     struct Lane
     {

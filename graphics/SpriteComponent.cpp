@@ -246,7 +246,7 @@ void SpriteComponent::DrawMapped(const Vector2& position, const Vector2& size, c
     if (graphics->Batch().Gathering())
     {
         graphics->Batch().AddQuad(projection, colour, uvScale, uvOffset, texture != nullptr ? texture->name : 0,
-                                  GraphicsSystem::CurrentScissor());
+                                  texture != nullptr && texture->opaque, GraphicsSystem::CurrentScissor());
         return;
     }
     glUniformMatrix4fv(shader->MainUniforms().projection, 1, GL_FALSE, projection);
