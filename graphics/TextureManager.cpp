@@ -7,6 +7,7 @@
 #include <GL/glew.h>
 #include <stb/stb_image.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -29,6 +30,23 @@ std::vector<unsigned char> PlaceholderPixels(int channels)
                 p[3] = 255;
         }
     return pixels;
+}
+
+// Why the image at path may not be decoded, or empty when it may. An image
+// whose header cannot be read is left to the decoder to refuse.
+std::string RefusalBeforeDecoding(const std::string& path)
+{
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (stbi_info(path.c_str(), &width, &height, &channels) == 0)
+        return std::string();
+    if (width > TextureManager::maxImageSide || height > TextureManager::maxImageSide ||
+        static_cast<long long>(width) * height > TextureManager::maxImagePixels)
+        return "its header claims " + std::to_string(width) + " x " + std::to_string(height) + " pixels, beyond " +
+               std::to_string(TextureManager::maxImageSide) + " a side or " +
+               std::to_string(TextureManager::maxImagePixels) + " in all";
+    return std::string();
 }
 }
 
@@ -66,13 +84,15 @@ Texture* TextureManager::LoadTexture(float* width, float* height, bool mirrored,
     int imageWidth = 0;
     int imageHeight = 0;
     int fileChannels = 0;
-    unsigned char* decoded = stbi_load(FileSystem::ResolvePath(path).c_str(), &imageWidth, &imageHeight,
-                                       &fileChannels, channels);
+    const std::string resolved = FileSystem::ResolvePath(path);
+    const std::string refusal = RefusalBeforeDecoding(resolved);
+    unsigned char* decoded =
+        refusal.empty() ? stbi_load(resolved.c_str(), &imageWidth, &imageHeight, &fileChannels, channels) : nullptr;
     std::vector<unsigned char> placeholder;
     const unsigned char* pixels = decoded;
     if (decoded == nullptr || imageWidth <= 0 || imageHeight <= 0)
     {
-        const char* reason = stbi_failure_reason();
+        const char* reason = refusal.empty() ? stbi_failure_reason() : refusal.c_str();
         DebugSystem::LogAndPrint("TextureManager::LoadTexture : could not load \"" + path + "\" (" +
                                  (reason != nullptr ? reason : "unknown reason") + "), showing a placeholder");
         placeholder = PlaceholderPixels(channels);
