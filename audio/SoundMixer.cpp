@@ -59,7 +59,7 @@ bool FitChunksToFile(std::vector<std::uint8_t>& file, const std::string& path)
         at = 4;
     else
         return true;
-    while (file.size() - at >= 8)
+    while (at <= file.size() && file.size() - at >= 8)
     {
         const std::uint32_t size = ReadLittle32(file.data() + at + 4);
         const std::size_t room = file.size() - at - 8;

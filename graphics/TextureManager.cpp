@@ -7,6 +7,8 @@
 #include <GL/glew.h>
 #include <stb/stb_image.h>
 
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,15 +34,33 @@ std::vector<unsigned char> PlaceholderPixels(int channels)
     return pixels;
 }
 
-// Why the image at path may not be decoded, or empty when it may. An image
-// whose header cannot be read is left to the decoder to refuse.
+// The game's pictures are PNG and JPEG files; the decoder knows more formats,
+// but nothing else is handed to it, so a dropped-in file of another kind
+// reaches none of their readers.
+bool IsPngOrJpeg(const std::string& path)
+{
+    unsigned char start[8] = {};
+    std::ifstream file(path, std::ios::binary);
+    file.read(reinterpret_cast<char*>(start), sizeof start);
+    const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const unsigned char jpeg[3] = {0xFF, 0xD8, 0xFF};
+    return (file.gcount() == 8 && std::memcmp(start, png, sizeof png) == 0) ||
+           (file.gcount() >= 3 && std::memcmp(start, jpeg, sizeof jpeg) == 0);
+}
+
+// Why the image at path may not be decoded, or empty when it may. A file
+// that cannot be opened is left to the decoder to report.
 std::string RefusalBeforeDecoding(const std::string& path)
 {
+    if (!std::ifstream(path, std::ios::binary))
+        return std::string();
+    if (!IsPngOrJpeg(path))
+        return "not a PNG or JPEG file";
     int width = 0;
     int height = 0;
     int channels = 0;
     if (stbi_info(path.c_str(), &width, &height, &channels) == 0)
-        return std::string();
+        return std::string(); // the decoder says what is wrong with it
     if (width > TextureManager::maxImageSide || height > TextureManager::maxImageSide ||
         static_cast<long long>(width) * height > TextureManager::maxImagePixels)
         return "its header claims " + std::to_string(width) + " x " + std::to_string(height) + " pixels, beyond " +

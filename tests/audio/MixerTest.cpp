@@ -385,6 +385,8 @@ TEST(MixerFiles, ChunkSizesBeyondTheFileCostNoMore)
         // A format chunk that runs past the end leaves nothing to trust.
         {folder.path + "huge-fmt.wav", MixerResult::BadFormat, 0},
         {folder.path + "long-fmt.wav", MixerResult::BadFormat, 0},
+        // Chunk padding that runs past the end is the end of the chunks.
+        {"tests/data/fuzz-regressions/wav/odd-chunk-padded-past-the-end.wav", MixerResult::BadFormat, 0},
     };
     for (const Case& c : cases)
     {

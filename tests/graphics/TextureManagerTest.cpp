@@ -114,7 +114,8 @@ TEST_F(GraphicsTest, UnreadablePicturesGiveThePlaceholderAndOneLogLine)
     }
     for (const std::string& path : {Picture("missing.png"), Picture("corrupt.png"), Picture("truncated.png"),
                                    Picture("huge.png"),
-                                   std::string("tests/data/fuzz-regressions/image/gif-screen-claims-1GB.gif")})
+                                   std::string("tests/data/fuzz-regressions/image/gif-screen-claims-1GB.gif"),
+                                   std::string("tests/data/fuzz-regressions/image/pnm-width-overflows.pgm")})
     {
         SCOPED_TRACE(path);
         ::testing::internal::CaptureStdout();
