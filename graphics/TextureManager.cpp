@@ -7,8 +7,10 @@
 #include <GL/glew.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,62 @@ bool IsPngOrJpeg(const std::string& path)
            (file.gcount() >= 3 && std::memcmp(start, jpeg, sizeof jpeg) == 0);
 }
 
+// The decoder fills each JPEG Huffman table into 256 code slots without
+// checking that the table's sixteen code counts fit them, so a table that
+// claims more would be written past the end. This walks the file's markers
+// the way the decoder does, reading every table it would read (bytes past
+// the end count as 0, as the decoder takes them), and says whether all fit.
+// The walk never skips a table the decoder reaches: where the decoder would
+// give up, the walk goes on to the next marker.
+bool JpegHuffmanTablesFit(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto byteAt = [&](std::size_t index) -> unsigned { return index < bytes.size() ? bytes[index] : 0u; };
+    std::size_t at = 2; // after the start-of-image marker
+    while (at + 1 < bytes.size())
+    {
+        if (bytes[at] != 0xFF)
+        {
+            ++at; // entropy-coded data, or junk the decoder skips too
+            continue;
+        }
+        const unsigned marker = bytes[at + 1];
+        // Fill bytes, a stuffed zero, restart markers and the bare markers
+        // carry no length.
+        if (marker == 0xFF)
+        {
+            ++at;
+            continue;
+        }
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9))
+        {
+            at += 2;
+            continue;
+        }
+        const std::size_t length = (byteAt(at + 2) << 8) | byteAt(at + 3);
+        if (marker == 0xC4)
+        {
+            long remaining = static_cast<long>(length) - 2;
+            std::size_t table = at + 4;
+            while (remaining > 0)
+            {
+                unsigned codes = 0;
+                for (std::size_t i = 1; i <= 16; ++i)
+                    codes += byteAt(table + i);
+                if (codes > 256)
+                    return false;
+                table += 17 + codes;
+                remaining -= 17 + static_cast<long>(codes);
+            }
+        }
+        // The segment's own bytes are not markers; a scan's coded data after
+        // its header is walked byte by byte above.
+        at += 2 + std::max<std::size_t>(length, 2);
+    }
+    return true;
+}
+
 // Why the image at path may not be decoded, or empty when it may. A file
 // that cannot be opened is left to the decoder to report.
 std::string RefusalBeforeDecoding(const std::string& path)
@@ -56,6 +114,8 @@ std::string RefusalBeforeDecoding(const std::string& path)
         return std::string();
     if (!IsPngOrJpeg(path))
         return "not a PNG or JPEG file";
+    if (!JpegHuffmanTablesFit(path))
+        return "a Huffman table with more than 256 codes";
     int width = 0;
     int height = 0;
     int channels = 0;
