@@ -58,7 +58,7 @@ for i in "${!targets[@]}"; do
     result="FINDING (see $build_dir/fuzz-findings/$name/ and $build_dir/fuzz-logs/$name.log)"
     failed=1
   fi
-  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build_dir/fuzz-logs/$name.log" | grep -o '[0-9]*$' || true)
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build_dir/fuzz-logs/$name.log" | tail -1 | grep -o '[0-9]*$' || true)
   corpus_size=$(find "$build_dir/fuzz-corpus/$name" -type f | wc -l)
   printf '%-18s %s, %s runs, %s inputs in the grown corpus\n' "$name" "$result" "${runs:-?}" "$corpus_size"
 done
