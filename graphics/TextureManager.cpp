@@ -8,6 +8,7 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -106,6 +107,26 @@ bool JpegHuffmanTablesFit(const std::string& path)
     return true;
 }
 
+// The decoder copies the first IDAT chunk into a buffer it has not yet made
+// when that chunk is empty, which is undefined. Such a PNG (no encoder
+// writes one first) is refused; true for anything else.
+bool PngStartsWithData(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::size_t at = 8; // after the signature
+    while (at + 8 <= bytes.size())
+    {
+        const std::uint32_t length = static_cast<std::uint32_t>(bytes[at]) << 24 |
+                                     static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
+                                     static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (std::memcmp(&bytes[at + 4], "IDAT", 4) == 0)
+            return length != 0;
+        at += 12 + static_cast<std::size_t>(length); // length, type, data and CRC
+    }
+    return true;
+}
+
 // Why the image at path may not be decoded, or empty when it may. A file
 // that cannot be opened is left to the decoder to report.
 std::string RefusalBeforeDecoding(const std::string& path)
@@ -116,6 +137,8 @@ std::string RefusalBeforeDecoding(const std::string& path)
         return "not a PNG or JPEG file";
     if (!JpegHuffmanTablesFit(path))
         return "a Huffman table with more than 256 codes";
+    if (!PngStartsWithData(path))
+        return "an empty first IDAT chunk";
     int width = 0;
     int height = 0;
     int channels = 0;

@@ -128,6 +128,7 @@ TEST_F(GraphicsTest, UnreadablePicturesGiveThePlaceholderAndOneLogLine)
         {regressions + "gif-screen-claims-1GB.gif", "not a PNG or JPEG file"},
         {regressions + "pnm-width-overflows.pgm", "not a PNG or JPEG file"},
         {regressions + "jpeg-huffman-table-overflows.jpg", "a Huffman table with more than 256 codes"},
+        {regressions + "png-empty-first-idat.png", "an empty first IDAT chunk"},
     };
     for (const Case& c : cases)
     {
