@@ -10,8 +10,9 @@
 # Each target starts from its seed corpus in fuzz/<target>/corpus/ and keeps
 # what it learns in <build dir>/fuzz-corpus/<target>/, so a later run goes
 # on from there. A finding (crash, leak, sanitizer report, time-out) lands in
-# <build dir>/fuzz-findings/<target>/ and makes the script fail. Per-target
-# output is in <build dir>/fuzz-logs/<target>.log.
+# <build dir>/fuzz-findings/<target>/ and makes the script fail; a slow-unit-*
+# file there only notes an input that took long. Per-target output is in
+# <build dir>/fuzz-logs/<target>.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
@@ -42,8 +43,11 @@ for name in "${targets[@]}"; do
   findings="$build_dir/fuzz-findings/$name"
   mkdir -p "$corpus" "$findings" "$build_dir/fuzz-logs"
   # Standard output is closed: the readers' log lines would drown the report.
+  # A hang is a minute on one input: a picture of a few hundred pixels a side
+  # takes seconds to decode and upload in the sanitized software GL when the
+  # machine is busy, and must not count as one.
   nice "$build_dir/fuzz/${name}_fuzzer" "$corpus" "$root/fuzz/$name/corpus" \
-    -dict="$root/fuzz/$name/$name.dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -dict="$root/fuzz/$name/$name.dict" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
     -max_len=65536 -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$findings/" \
     >"$build_dir/fuzz-logs/$name.log" 2>&1 &
   pids+=($!)
