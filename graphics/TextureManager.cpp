@@ -51,18 +51,21 @@ bool IsPngOrJpeg(const std::string& path)
            (file.gcount() >= 3 && std::memcmp(start, jpeg, sizeof jpeg) == 0);
 }
 
-// The decoder fills each JPEG Huffman table into 256 code slots without
-// checking that the table's sixteen code counts fit them, so a table that
-// claims more would be written past the end. This walks the file's markers
-// the way the decoder does, reading every table it would read (bytes past
-// the end count as 0, as the decoder takes them), and says whether all fit.
-// The walk never skips a table the decoder reaches: where the decoder would
-// give up, the walk goes on to the next marker.
-bool JpegHuffmanTablesFit(const std::string& path)
+// Two faults of the decoder with the Huffman tables of a JPEG: it fills each
+// table into 256 code slots without checking that the table's sixteen code
+// counts fit them, and it decodes a scan with a table the file never
+// defined, from memory it never set. This walks the markers the way the
+// decoder does (bytes past the end count as 0, as the decoder takes them)
+// and says which fault the file would meet, or nothing. Where the decoder
+// would give up, the walk goes on to the next marker, so it never skips a
+// table or scan the decoder reaches.
+std::string JpegHuffmanFault(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     const auto byteAt = [&](std::size_t index) -> unsigned { return index < bytes.size() ? bytes[index] : 0u; };
+    bool defined[2][4] = {}; // [DC, AC][table]
+    bool progressive = false;
     std::size_t at = 2; // after the start-of-image marker
     while (at + 1 < bytes.size())
     {
@@ -85,6 +88,8 @@ bool JpegHuffmanTablesFit(const std::string& path)
             continue;
         }
         const std::size_t length = (byteAt(at + 2) << 8) | byteAt(at + 3);
+        if (marker == 0xC2)
+            progressive = true;
         if (marker == 0xC4)
         {
             long remaining = static_cast<long>(length) - 2;
@@ -95,16 +100,39 @@ bool JpegHuffmanTablesFit(const std::string& path)
                 for (std::size_t i = 1; i <= 16; ++i)
                     codes += byteAt(table + i);
                 if (codes > 256)
-                    return false;
+                    return "a Huffman table with more than 256 codes";
+                const unsigned kind = byteAt(table) >> 4;
+                const unsigned id = byteAt(table) & 15;
+                if (kind <= 1 && id <= 3)
+                    defined[kind][id] = true;
                 table += 17 + codes;
                 remaining -= 17 + static_cast<long>(codes);
+            }
+        }
+        if (marker == 0xDA)
+        {
+            // A first DC scan of a progressive file reads only DC tables, a
+            // DC refinement none, an AC scan only AC tables; a sequential
+            // scan reads both.
+            const std::size_t components = byteAt(at + 4);
+            const std::size_t tail = at + 5 + 2 * components;
+            const bool dcScan = byteAt(tail) == 0;
+            const bool refinement = (byteAt(tail + 2) >> 4) != 0;
+            const bool needsDc = !progressive || (dcScan && !refinement);
+            const bool needsAc = !progressive || !dcScan;
+            for (std::size_t c = 0; c < components; ++c)
+            {
+                const unsigned tables = byteAt(at + 6 + 2 * c);
+                if ((needsDc && (tables >> 4) <= 3 && !defined[0][tables >> 4]) ||
+                    (needsAc && (tables & 15) <= 3 && !defined[1][tables & 15]))
+                    return "a scan using a Huffman table the file never defines";
             }
         }
         // The segment's own bytes are not markers; a scan's coded data after
         // its header is walked byte by byte above.
         at += 2 + std::max<std::size_t>(length, 2);
     }
-    return true;
+    return std::string();
 }
 
 // The decoder copies the first IDAT chunk into a buffer it has not yet made
@@ -135,8 +163,8 @@ std::string RefusalBeforeDecoding(const std::string& path)
         return std::string();
     if (!IsPngOrJpeg(path))
         return "not a PNG or JPEG file";
-    if (!JpegHuffmanTablesFit(path))
-        return "a Huffman table with more than 256 codes";
+    if (const std::string fault = JpegHuffmanFault(path); !fault.empty())
+        return fault;
     if (!PngStartsWithData(path))
         return "an empty first IDAT chunk";
     int width = 0;
