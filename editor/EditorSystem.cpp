@@ -468,18 +468,7 @@ void EditorSystem::EditFrame()
         if (pendingCommand)
             break;
     }
-    if (pendingCommand)
-    {
-        ImGui::EndFrame();
-        guiFrameOpen = false;
-        std::function<void()> command = std::move(pendingCommand);
-        pendingCommand = nullptr;
-        command();
-        return;
-    }
-    ImGui::Render();
-    guiFrameOpen = false;
-    RenderImGuiDrawData(ImGui::GetDrawData());
+    FinishGuiFrame();
 }
 
 void EditorSystem::PlayFrame()
@@ -500,6 +489,13 @@ void EditorSystem::PlayFrame()
             Defer([this] { BackToEditor(); });
     }
     ImGui::End();
+    FinishGuiFrame();
+}
+
+// A command deferred from inside a window runs once the frame is ended (never
+// rendered), since it may switch levels or modes under the GUI.
+void EditorSystem::FinishGuiFrame()
+{
     if (pendingCommand)
     {
         ImGui::EndFrame();

@@ -189,6 +189,7 @@ private:
     bool LoadLevelDocument(const std::string& path);
     void EditFrame();
     void PlayFrame();
+    void FinishGuiFrame();
     // Runs a switch after the frame's windows are closed: the GUI refuses to
     // end a frame inside a window.
     void Defer(std::function<void()> command);
