@@ -246,14 +246,22 @@ def lobby_level():
     return objects
 
 
+def title_level():
+    # The title-screen form of the main menu: point "LevelMainMenu" at this
+    # file in the level order to play it in place of the lobby.
+    return [camera(), Obj("Title Menu").beh("MainMenu")]
+
+
 LEVELS_DESCRIBED = {
+    "TitleMenu": title_level,
     "LobbyMainMenu": lobby_level,
     "EntryLevel": entry_level,
     MISSING_FILE: missing_level,
 }
 
 # label -> file, added to the level order when missing.
-ORDER = [("EntryLevel", "EntryLevel"), ("ErrorLevel", "ErrorLevel"), ("LevelMainMenu", "LobbyMainMenu")] + \
+ORDER = [("EntryLevel", "EntryLevel"), ("ErrorLevel", "ErrorLevel"), ("LevelMainMenu", "LobbyMainMenu"),
+         ("TitleMenu", "TitleMenu")] + \
         [(label, MISSING_FILE) for label in MISSING_LABELS]
 
 
