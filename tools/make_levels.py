@@ -191,7 +191,7 @@ def entry_level():
 
 
 # The five lobby stands: menu index, caption, x.
-LOBBY_STANDS = [(0, "Play", 0.0), (1, "Quit", -11.0), (2, "Options", 4.0), (3, "How to play", 8.0),
+LOBBY_STANDS = [(0, "Play", 0.0), (1, "Quit", 8.0), (2, "Options", 4.0), (3, "How to play", -11.0),
                 (4, "Credits", 11.5)]
 LOBBY_POPUPS = ["Popup_Play.png", "Popup_Quit.png", "Popup_Options.png", "Popup_HowToPlay.png",
                 "Popup_Credits.png"]
