@@ -33,6 +33,11 @@ bool Item::Interact(Playable* playable)
         return false;
     if (playable->heldItem != nullptr)
         playable->heldItem->Drop();
+    // An item taken out of another playable's hands is no longer theirs: a
+    // later drop, hide or knock-out of theirs must not pull it from the taker.
+    for (Playable* other : Playable::LivePlayables())
+        if (other != playable && other->heldItem == this)
+            other->heldItem = nullptr;
     playable->heldItem = this;
     Attach(playable->owner);
     return true;
@@ -51,10 +56,16 @@ void Item::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
     WriteXmlElement(document, parent, "Name", name);
 }
 
+// A behaviour's entry begins with its own "Name" (the class name, "Item"),
+// and the item's "Name" is written after it: the first one is never the
+// item's, so the item's is the second.
 void Item::Deserialize(tinyxml2::XMLElement* element)
 {
     name.clear();
-    ReadXmlText(element, "Name", name);
+    const tinyxml2::XMLElement* entryName = element != nullptr ? element->FirstChildElement("Name") : nullptr;
+    const tinyxml2::XMLElement* own = entryName != nullptr ? entryName->NextSiblingElement("Name") : nullptr;
+    if (own != nullptr && own->GetText() != nullptr)
+        name = own->GetText();
 }
 
 void Item::AssignName(const std::string& text)

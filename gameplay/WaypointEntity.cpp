@@ -2,6 +2,7 @@
 
 #include "audio/AudioEmitter.h"
 #include "audio/AudioSystem.h"
+#include "engine/TimeSystem.h"
 #include "gameplay/WaypointNode.h"
 #include "gameplay/WaypointSystem.h"
 #include "graphics/SpriteRenderer.h"

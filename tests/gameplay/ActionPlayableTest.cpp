@@ -6,6 +6,7 @@
 
 #include "engine/TimeSystem.h"
 #include "gameplay/Interactable.h"
+#include "gameplay/PlayerIcon.h"
 
 #include <gtest/gtest.h>
 
@@ -255,4 +256,155 @@ TEST(ActionPlayable, ABusyStaffPlayerTouchingPontaKnocksPontaOutDroppingTheItemU
     ASSERT_TRUE(play.Run());
     EXPECT_EQ(carrierBefore, "Ponta");
     EXPECT_GT(knocked, 0);
+}
+
+TEST(ActionPlayable, HiddenPontaKeepsOnlyActionLeftAndCannotBeKnockedOut)
+{
+    ScriptedPlay play(Options());
+    WriteFixture(play, {Character("Ponta", {0, 0}, true), HidingPlaceAt("Plant", {2, 0}), ItemAt("Key", {2, 0}),
+                        Character("Staff", {6, 0}, false)});
+    float alphaAway = 0.0f;
+    bool hiddenAway = true;
+    play.At(3, [](ScriptedPlay& p) { p.Tap(KeyCode::F); })
+        .At(4, [&](ScriptedPlay& p) {
+            hiddenAway = PlayableOf(p, "Ponta")->hidden;
+            alphaAway = p.Find("Ponta")->GetComponent<SpriteRenderer>()->sprite.colour[3];
+            p.KeyDown(KeyCode::D);
+        })
+        .When([](ScriptedPlay& p) { return Touches(p, "Ponta", "Plant"); },
+              [](ScriptedPlay& p) { p.KeyUp(KeyCode::D); }, "Ponta at the plant")
+        .After(15, [](ScriptedPlay& p) { p.Tap(KeyCode::F); })
+        .After(1, [](ScriptedPlay& p) {
+            EXPECT_TRUE(PlayableOf(p, "Ponta")->hidden);
+            EXPECT_EQ(p.Find("Ponta")->GetComponent<SpriteRenderer>()->sprite.colour[3], 0.5f);
+        })
+        // Every other action is off: no push, no pick-up, no drop.
+        .After(1, [](ScriptedPlay& p) { p.Tap(KeyCode::D); })
+        .After(0, [](ScriptedPlay& p) { p.Tap(KeyCode::G); })
+        .After(1, [](ScriptedPlay& p) {
+            EXPECT_EQ(BodyOf(p, "Ponta")->GetTimedForces().size(), 0u);
+            EXPECT_EQ(ParentOf(p, "Key"), "");
+        });
+    StaffWalksUpTo(play, 2.0f);
+    play.After(20, [](ScriptedPlay& p) { p.Tap(KeyCode::Numpad1); })
+        .When([](ScriptedPlay& p) { return PlayableOf(p, "Staff")->busy; }, [](ScriptedPlay&) {}, "the squat")
+        .When([](ScriptedPlay& p) { return !PlayableOf(p, "Staff")->busy; },
+              [](ScriptedPlay& p) {
+                  // The contact began during the jump: they overlap now and did not before.
+                  EXPECT_LT(PositionOf(p, "Staff").x - PositionOf(p, "Ponta").x, 1.28f);
+                  EXPECT_NE(AnimationOf(p, "Ponta"), "Dizzy");
+                  EXPECT_TRUE(PlayableOf(p, "Ponta")->hidden);
+                  EXPECT_EQ(PlayableOf(p, "Ponta")->stateStep, nullptr);
+              },
+              "the end of the jump")
+        .After(40, [](ScriptedPlay& p) { p.Tap(KeyCode::F); })
+        .After(1, [](ScriptedPlay& p) {
+            EXPECT_FALSE(PlayableOf(p, "Ponta")->hidden);
+            EXPECT_EQ(p.Find("Ponta")->GetComponent<SpriteRenderer>()->sprite.colour[3], 1.0f);
+        })
+        .After(1, [](ScriptedPlay& p) { p.Tap(KeyCode::G); })
+        .After(1, [](ScriptedPlay& p) { EXPECT_EQ(ParentOf(p, "Key"), "Ponta"); });
+    ASSERT_TRUE(play.Run());
+    EXPECT_FALSE(hiddenAway); // "ActionLeft" away from a hiding place does nothing
+    EXPECT_EQ(alphaAway, 1.0f);
+}
+
+TEST(ActionPlayable, StairsMoveItOncePerPressAndStopAtTheEnds)
+{
+    ScriptedPlay play(Options());
+    WriteFixture(play, {StairsAt("Ground", {0, 0}, 1, 0, 1), StairsAt("First", {0, 4}, 1, 1, 1),
+                        StairsAt("Second", {0, 8}, 1, 2, 1), Character("Ponta", {0, 0}, true),
+                        Character("Staff", {20, 0}, false)});
+    std::map<int, float> heights;
+    play.At(3, [](ScriptedPlay& p) { p.KeyDown(KeyCode::W); })
+        .At(9, [](ScriptedPlay& p) { p.KeyUp(KeyCode::W); })
+        .At(12, [](ScriptedPlay& p) { p.Tap(KeyCode::W); })
+        .At(16, [](ScriptedPlay& p) { p.Tap(KeyCode::W); })
+        .At(20, [](ScriptedPlay& p) { p.Tap(KeyCode::S); })
+        .At(24, [](ScriptedPlay& p) { p.Tap(KeyCode::S); })
+        .At(28, [](ScriptedPlay& p) { p.Tap(KeyCode::S); })
+        .At(30, [](ScriptedPlay&) {});
+    play.AtFrameEnd([&](ScriptedPlay& p) { heights[p.Frame()] = PositionOf(p, "Ponta").y; });
+    ASSERT_TRUE(play.Run());
+    EXPECT_EQ(heights[2], 0.0f);
+    for (int frame = 3; frame <= 11; ++frame)
+        EXPECT_EQ(heights[frame], 4.0f) << "frame " << frame; // held: moved on the press only
+    EXPECT_EQ(heights[12], 8.0f);
+    EXPECT_EQ(heights[16], 8.0f); // the top stairs go no higher
+    EXPECT_EQ(heights[20], 4.0f);
+    EXPECT_EQ(heights[24], 0.0f);
+    EXPECT_EQ(heights[28], 0.0f);
+}
+
+TEST(ActionPlayable, InteractTriesTheNewestTouchedFirstFallsBackAndSwapsItems)
+{
+    ScriptedPlay play(Options());
+    WriteFixture(play, {Character("Ponta", {0, 0}, true), ItemAt("Cup", {1.5f, 0}),
+                        StairsAt("Lone", {2.6f, 0}, 5, 0), ItemAt("Bag", {4.6f, 0}),
+                        Character("Staff", {20, 0}, false)});
+    bool iconUpAtStairs = false;
+    play.At(3, [](ScriptedPlay& p) { p.KeyDown(KeyCode::D); })
+        .When([](ScriptedPlay& p) { return PlayableOf(p, "Ponta")->touchedPortal != nullptr; },
+              [](ScriptedPlay& p) { p.KeyUp(KeyCode::D); }, "Ponta at the stairs")
+        .After(15, [&](ScriptedPlay& p) {
+            const std::vector<Interactable*>& touched = PlayableOf(p, "Ponta")->touchedInteractables;
+            ASSERT_EQ(touched.size(), 2u);
+            EXPECT_EQ(touched[0]->owner->name, "Cup"); // oldest first
+            EXPECT_EQ(touched[1]->owner->name, "Lone");
+            iconUpAtStairs = IconOf(p, "Ponta")->active;
+            p.Tap(KeyCode::G); // the stairs refuse; the cup is taken
+        })
+        .After(1, [](ScriptedPlay& p) {
+            EXPECT_EQ(ParentOf(p, "Cup"), "Ponta");
+            EXPECT_FALSE(IconOf(p, "Ponta")->active);
+            p.KeyDown(KeyCode::D);
+        })
+        .When([](ScriptedPlay& p) { return Touches(p, "Ponta", "Bag"); },
+              [](ScriptedPlay& p) { p.KeyUp(KeyCode::D); }, "Ponta at the bag")
+        .After(15, [](ScriptedPlay& p) { p.Tap(KeyCode::G); })
+        .After(1, [](ScriptedPlay& p) {
+            EXPECT_EQ(ParentOf(p, "Bag"), "Ponta");
+            EXPECT_EQ(ParentOf(p, "Cup"), ""); // left where Ponta carried it
+            EXPECT_GT(PositionOf(p, "Cup").x, 3.0f);
+            EXPECT_EQ(PlayableOf(p, "Ponta")->GetHeldItem()->name, "Bag");
+            p.Tap(KeyCode::H);
+        })
+        .After(1, [](ScriptedPlay& p) {
+            EXPECT_EQ(ParentOf(p, "Bag"), "");
+            EXPECT_EQ(PlayableOf(p, "Ponta")->GetHeldItem(), nullptr);
+        });
+    ASSERT_TRUE(play.Run());
+    EXPECT_TRUE(iconUpAtStairs);
+    EXPECT_NE(play.Output().find("Stairs: Stairs entered Start with only one in network"), std::string::npos);
+}
+
+TEST(PlayerIcon, ItsObjectGoesAfterOneSecondOfScaledTime)
+{
+    ScriptedPlay play(Options());
+    WriteFixture(play, {ObjectSpec("Marker", {0, 2})
+                            .Component("SpriteRenderer", {{"Path", "Data/Assets/Icons/Icon_Alert.png"}})
+                            .Behaviour("PlayerIcon")});
+    std::map<int, float> timeLeft;
+    int firstUpdate = 0;
+    play.At(10, [](ScriptedPlay&) { Time::timeScale = 0.0f; })
+        .At(20, [](ScriptedPlay&) { Time::timeScale = 1.0f; })
+        .At(90, [](ScriptedPlay&) {});
+    play.AtFrameEnd([&](ScriptedPlay& p) {
+        GameObject* marker = p.Find("Marker");
+        if (marker == nullptr)
+            return;
+        const float left = marker->GetBehaviour<PlayerIcon>()->timeLeft;
+        if (firstUpdate == 0 && left < 1.0f)
+            firstUpdate = p.Frame();
+        timeLeft[p.Frame()] = left;
+    });
+    ASSERT_TRUE(play.Run());
+    ASSERT_GT(firstUpdate, 0);
+    ASSERT_LT(firstUpdate, 10);
+    // 64 scaled frames, and the ten frozen ones count for nothing.
+    const int lastFrame = firstUpdate + 63 + 10;
+    EXPECT_EQ(timeLeft.count(lastFrame - 1), 1u);
+    EXPECT_FLOAT_EQ(timeLeft[lastFrame - 1], 1.0f / 64.0f);
+    EXPECT_EQ(timeLeft.count(lastFrame), 0u);
+    EXPECT_EQ(timeLeft.rbegin()->first, lastFrame - 1);
 }

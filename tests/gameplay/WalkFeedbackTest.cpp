@@ -1,4 +1,5 @@
 // Dust puffs and footsteps of walking characters, in the real program.
+#include "StoredKeys.h"
 #include "harness/ScriptedPlay.h"
 
 #include "audio/AudioEmitter.h"
@@ -146,4 +147,113 @@ TEST(WalkPuffRB2D, FollowsTheSpeedSettingOnlyOnChangesAndMirroringTheDirection)
         EXPECT_FLOAT_EQ(f.position.x, e.positionX);
         EXPECT_EQ(f.position.y, 0.25f);
     }
+}
+
+namespace
+{
+struct StepsState
+{
+    bool playing = false; // the emitter's flag
+    bool paused = false;
+    bool holdsChannel = false;
+};
+
+StepsState StepsOf(ScriptedPlay& play)
+{
+    AudioEmitter* emitter = play.Find("Walker")->GetComponent<AudioEmitter>();
+    return {emitter->IsPlaying, emitter->Pause, AudioSystem::Get()->FindEmitterManager(emitter).playing};
+}
+
+Footsteps* FootstepsOf(ScriptedPlay& play) { return play.Find("Walker")->GetBehaviour<Footsteps>(); }
+} // namespace
+
+// Each row: at its frame, what the script does (a time scale, Play, Stop),
+// then what the steps are at the end of that frame.
+TEST(Footsteps, PauseAtTimeScaleZeroAndResumeOnlyAtOneIfStillWanted)
+{
+    enum Action
+    {
+        Scale,
+        PlayWalk,
+        PlayRun,
+        StopSteps,
+    };
+    struct Row
+    {
+        int frame;
+        Action action;
+        float scale;
+        StepsState after;
+    };
+    const Row rows[] = {
+        {3, PlayWalk, 0, {true, false, true}},
+        {6, Scale, 0.0f, {false, true, true}},  // frozen: paused, the channel kept
+        {9, Scale, 0.5f, {false, true, true}},  // not yet 1: still paused
+        {12, Scale, 1.0f, {true, false, true}}, // back at 1: playing again
+        {15, PlayRun, 0, {true, false, true}},
+        {18, StopSteps, 0, {false, false, false}},
+        {21, Scale, 0.0f, {false, false, false}},
+        {24, Scale, 1.0f, {false, false, false}}, // stopped before the pause: silent
+        {27, PlayWalk, 0, {true, false, true}},
+        {30, Scale, 0.5f, {true, false, true}},   // slowed, not frozen: untouched
+        {33, Scale, 0.0f, {false, true, true}},
+        {36, StopSteps, 0, {false, false, false}}, // stopped while paused: the channel is freed
+        {39, Scale, 1.0f, {false, false, false}},
+    };
+    ScriptedPlay play;
+    play.Data().WriteLevel("Steps", {ObjectSpec("Walker").Behaviour("Footsteps")});
+    play.Data().WriteLevelOrder({{"EntryLevel", "Steps"}});
+    play.At(2, [](ScriptedPlay& p) {
+        AudioEmitter* emitter = p.Find("Walker")->GetComponent<AudioEmitter>();
+        ASSERT_NE(emitter, nullptr);
+        EXPECT_TRUE(emitter->Loop);
+    });
+    for (const Row& row : rows)
+        play.At(row.frame, [row](ScriptedPlay& p) {
+                switch (row.action)
+                {
+                case Scale:
+                    Time::timeScale = row.scale;
+                    break;
+                case PlayWalk:
+                    FootstepsOf(p)->Play("SFX_Footsteps_Walk.wav");
+                    break;
+                case PlayRun:
+                    FootstepsOf(p)->Play("SFX_Footsteps_Run.wav");
+                    break;
+                case StopSteps:
+                    FootstepsOf(p)->Stop();
+                    break;
+                }
+            })
+            .After(1, [row](ScriptedPlay& p) {
+                SCOPED_TRACE(row.frame);
+                const StepsState now = StepsOf(p);
+                EXPECT_EQ(now.playing, row.after.playing);
+                EXPECT_EQ(now.paused, row.after.paused);
+                EXPECT_EQ(now.holdsChannel, row.after.holdsChannel);
+            });
+    play.After(1, [](ScriptedPlay&) { Time::timeScale = 1.0f; });
+    const bool ran = play.Run();
+    Time::timeScale = 1.0f;
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(play.PlayedClips(), (std::vector<std::string>{"SFX_Footsteps_Walk.wav", "SFX_Footsteps_Walk.wav",
+                                                            "SFX_Footsteps_Run.wav", "SFX_Footsteps_Walk.wav"}));
+}
+
+TEST(WalkPuffRB2D, StoredKeysInOrderWithTheirDefaults)
+{
+    stored_keys::ExpectStoredForm("WalkPuffRB2D", {{"WalkThreshold", 1.0f},
+                                                   {"WalkRate", 0.25f},
+                                                   {"WalkCount", 3.0f},
+                                                   {"WalkVelocity", 1.0f},
+                                                   {"WalkDirectionX", 2.0f},
+                                                   {"WalkDirectionY", 0.8f},
+                                                   {"RunThreshold", 4.0f},
+                                                   {"RunRate", 0.075f},
+                                                   {"RunCount", 3.0f},
+                                                   {"RunVelocity", 1.5f},
+                                                   {"RunDirectionX", 2.0f},
+                                                   {"RunDirectionY", 1.0f}});
+    stored_keys::ExpectStoredForm("Footsteps", {});
 }

@@ -1,8 +1,10 @@
 // Walkers on a waypoint grid, played in the real program at a fixed frame time.
+#include "StoredKeys.h"
 #include "harness/ScriptedPlay.h"
 
 #include "audio/AudioEmitter.h"
 #include "audio/AudioSystem.h"
+#include "engine/TimeSystem.h"
 #include "gameplay/Pathfinder.h"
 #include "gameplay/PathfinderWaypoint.h"
 #include "gameplay/WaypointEntity.h"
@@ -125,11 +127,13 @@ TEST(WaypointEntity, WalksAlongXAndArrivesOnTheFrameTheStepsGive)
                                         .Behaviour("WaypointSystem")
                                         .Child(Node("Near", {1.05f, 1.5f}, 1, 0))
                                         .Child(Node("Other", {-2.0f, 0.0f}, 0, 0))
-                                        .Child(Guest({0.0f, 0.0f}))});
+                                        .Child(Guest({0.0f, 0.0f}))
+                                        .Child(ObjectSpec("Quiet", {0.5f, 0.0f}).Behaviour("WaypointEntity"))});
     play.Data().WriteLevelOrder({{"EntryLevel", "Walk"}});
     std::vector<GuestFrame> frames;
     TrackGuest(play, frames);
     constexpr int requestFrame = 5;
+    float quietX = 0.0f;
     play.At(requestFrame, [](ScriptedPlay& p) {
             WaypointEntity* guest = GuestOf(p);
             EXPECT_EQ(guest->speed, 2.0f);
@@ -138,6 +142,8 @@ TEST(WaypointEntity, WalksAlongXAndArrivesOnTheFrameTheStepsGive)
             EXPECT_FALSE(guest->IsBusy());
             guest->nodeQueue.push_back(NodeOf(p, "Near"));
             SystemOf(p)->MoveEntityToNode(NodeOf(p, "Near"), guest);
+            // No emitter and no sprite: it walks all the same, in silence.
+            SystemOf(p)->MoveEntityToNode(NodeOf(p, "Other"), p.Find("Quiet")->GetBehaviour<WaypointEntity>());
         })
         .After(10, [](ScriptedPlay& p) {
             EXPECT_TRUE(GuestOf(p)->IsBusy());
@@ -145,7 +151,10 @@ TEST(WaypointEntity, WalksAlongXAndArrivesOnTheFrameTheStepsGive)
             EXPECT_EQ(GuestOf(p)->target.x, 1.05f);
             EXPECT_TRUE(p.Find("Guest")->GetComponent<SpriteRenderer>()->sprite.facingRight);
         })
-        .At(60, [](ScriptedPlay& p) { p.Stop(); });
+        .At(100, [&quietX](ScriptedPlay& p) {
+            quietX = p.Find("Quiet")->transform.GetWorldPosition().x;
+            p.Stop();
+        });
     ASSERT_TRUE(play.Run());
 
     const int expected = requestFrame + static_cast<int>(std::ceil(1.05 / (2.0 / 60.0)));
@@ -171,6 +180,7 @@ TEST(WaypointEntity, WalksAlongXAndArrivesOnTheFrameTheStepsGive)
     EXPECT_EQ(arrived->animation, "Idle");
     EXPECT_FALSE(arrived->footsteps);
     EXPECT_EQ(arrived->routeLeft, 0u);
+    EXPECT_EQ(quietX, -2.0f);
     // The ignored request sent it nowhere afterwards.
     EXPECT_EQ(frames.back().position.x, 1.05f);
     EXPECT_EQ(play.PlayedClips(), (std::vector<std::string>{"SFX_Footsteps_Walk.wav"}));
@@ -178,7 +188,8 @@ TEST(WaypointEntity, WalksAlongXAndArrivesOnTheFrameTheStepsGive)
 
 // A route of three nodes at 1/64 s a frame, so two seconds are exactly 128
 // frames: a walk, a teleport up a floor, a walk to the x the guest already
-// has; then a teleport asked for directly. A node outside the grid is
+// has; then a teleport asked for directly, and a walk that waits out a
+// freeze with its footsteps going. A node outside the grid is
 // reported and left out of the table, and a pathfinder beside the grid files
 // its waypoints.
 TEST(WaypointEntity, FollowsARouteWalkingTeleportingAndStoppingAtOnce)
@@ -206,6 +217,8 @@ TEST(WaypointEntity, FollowsARouteWalkingTeleportingAndStoppingAtOnce)
     std::vector<GuestFrame> frames;
     TrackGuest(play, frames);
     constexpr int requestFrame = 5;
+    constexpr int frozenFrom = 335;
+    constexpr int frozenTo = 341;
     play.At(requestFrame, [](ScriptedPlay& p) {
             WaypointSystem* system = SystemOf(p);
             for (std::size_t cell = 0; cell < system->nodes.size(); ++cell)
@@ -232,8 +245,18 @@ TEST(WaypointEntity, FollowsARouteWalkingTeleportingAndStoppingAtOnce)
             EXPECT_EQ(names, (std::vector<std::vector<std::string>>{{"C", "A"}, {"B"}}));
         })
         .At(200, [](ScriptedPlay& p) { GuestOf(p)->TeleportTo(-1.0f, 0.5f); })
-        .At(200 + 130, [](ScriptedPlay& p) { p.Stop(); });
-    ASSERT_TRUE(play.Run());
+        // A walk back to "Near" (1.14 up) asked for while the game is frozen:
+        // it starts, stands still with its footsteps going, and moves on
+        // once the time scale is back.
+        .At(frozenFrom, [](ScriptedPlay& p) {
+            Time::timeScale = 0.0f;
+            SystemOf(p)->MoveEntityToNode(NodeOf(p, "Near"), GuestOf(p));
+        })
+        .At(frozenTo, [](ScriptedPlay&) { Time::timeScale = 1.0f; })
+        .At(frozenTo + 80, [](ScriptedPlay& p) { p.Stop(); });
+    const bool ran = play.Run();
+    Time::timeScale = 1.0f;
+    ASSERT_TRUE(ran);
     EXPECT_NE(play.Output().find("WaypointSystem::Awake : node Outside at (5, 0) is outside the 5 x 3 grid, skipped"),
               std::string::npos);
 
@@ -276,7 +299,23 @@ TEST(WaypointEntity, FollowsARouteWalkingTeleportingAndStoppingAtOnce)
     // The direct teleport: 2 s after the request's frame, to 0.14 below the point.
     EXPECT_EQ(FirstFrameAtX(frames, -1.0f, 200), 200 + 128);
     EXPECT_EQ(At(frames, 200 + 128)->position.y, 0.5f - WaypointEntity::FootOffset);
-    EXPECT_EQ(play.PlayedClips(), (std::vector<std::string>{"SFX_Footsteps_Walk.wav", "SFX_Footsteps_Walk.wav"}));
+
+    for (int frame = frozenFrom; frame < frozenTo; ++frame)
+    {
+        const GuestFrame* f = At(frames, frame);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->position.x, -1.0f) << frame;
+        EXPECT_EQ(f->animation, "Walk") << frame;
+        EXPECT_TRUE(f->footsteps) << frame;
+    }
+    // 2.05 to go from the first frame back at scale 1: ceil(2.05 / (2 / 64)) = 66 frames.
+    const int back = FirstFrameAtX(frames, 1.05f, frozenFrom);
+    EXPECT_EQ(back, frozenTo - 1 + 66);
+    EXPECT_TRUE(At(frames, back - 1)->footsteps);
+    EXPECT_FALSE(At(frames, back)->footsteps);
+    EXPECT_EQ(At(frames, back)->position.y, 0.5f - WaypointEntity::FootOffset);
+    EXPECT_EQ(play.PlayedClips(), (std::vector<std::string>{"SFX_Footsteps_Walk.wav", "SFX_Footsteps_Walk.wav",
+                                                            "SFX_Footsteps_Walk.wav"}));
 }
 
 TEST(Pathfinder, ASecondOneIsFatal)
@@ -292,4 +331,13 @@ TEST(Pathfinder, ASecondOneIsFatal)
     ASSERT_EQ(play.CriticalErrors().size(), 1u);
     EXPECT_NE(play.CriticalErrors()[0].find("Error: Multiple Pathfinders found"), std::string::npos);
     EXPECT_EQ(Pathfinder::Get(), nullptr);
+}
+
+TEST(WaypointSystem, StoredKeysAndDefaults)
+{
+    stored_keys::ExpectStoredForm("WaypointSystem", {{"Y_Threshold", 2.0f}});
+    stored_keys::ExpectStoredForm("WaypointNode", {{"CoordinatesX", 0.0f}, {"CoordinatesY", 0.0f}});
+    stored_keys::ExpectStoredForm("PathfinderWaypoint", {{"WPIndex", 0.0f}, {"WPPathID", 0.0f}});
+    // The walker stores nothing; the pathfinder reads its children, not its element.
+    stored_keys::ExpectStoredForm("WaypointEntity", {});
 }

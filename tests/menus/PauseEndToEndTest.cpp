@@ -5,11 +5,13 @@
 
 #include "gameplay/PlayerTestSupport.h"
 
+#include "engine/DebugSystem.h"
 #include "engine/TimeSystem.h"
 #include "graphics/TextRenderer.h"
 #include "menus/ButtonInstance.h"
 #include "platform/FileSystem.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -65,6 +67,16 @@ std::string FirstProfile(const std::string& text)
     const std::size_t end = text.find("</Profile>", start);
     return start == std::string::npos || end == std::string::npos ? std::string() : text.substr(start, end - start);
 }
+}
+
+// The key capture's "Input a keyboard key!" prints still shown.
+static int KeyboardOnlyPrints()
+{
+    int shown = 0;
+    for (const DebugSystem::TimedPrint& print : DebugSystem::Get()->timedPrints)
+        if (const TextRenderer* text = print.object->GetComponent<TextRenderer>())
+            shown += std::string(text->textField) == "Input a keyboard key!" ? 1 : 0;
+    return shown;
 }
 
 TEST(PauseEndToEnd, PauseOptionsRemapFocusAndAnUnpluggedPadThroughKeysAlone)
@@ -125,7 +137,17 @@ TEST(PauseEndToEnd, PauseOptionsRemapFocusAndAnUnpluggedPadThroughKeysAlone)
         .When(navigable, [](ScriptedPlay& p) { p.Tap(KeyCode::Space); }, "on RemapKeys")
         .When(menuIs("Pause_Remap"), [](ScriptedPlay& p) { EXPECT_EQ(p.SelectedButton(), "P1_Up"); }, "the remap")
         .When(navigable, [](ScriptedPlay& p) { p.Tap(KeyCode::Return); }, "the wipe over")
-        .After(2, [](ScriptedPlay& p) { p.Tap(KeyCode::I); })
+        // A click is no keyboard key: its message counts raw time, so it goes
+        // after 1.5 s although the game is paused underneath.
+        .After(2, [](ScriptedPlay& p) { p.Click({5.0f, 5.0f}); })
+        .After(1, [](ScriptedPlay& p) {
+            EXPECT_EQ(p.TimeScale(), 0.0f);
+            EXPECT_EQ(KeyboardOnlyPrints(), 1);
+        })
+        .After(100, [](ScriptedPlay& p) {
+            EXPECT_EQ(KeyboardOnlyPrints(), 0) << "1.5 s of raw time is 96 frames";
+            p.Tap(KeyCode::I);
+        })
         .After(1, [](ScriptedPlay&) { EXPECT_EQ(Input::GetKeyMap(0).bindings.at("Up"), KeyCode::I); })
         // Back out: the remap and the options close behind the wipe.
         .When(navigable, [](ScriptedPlay& p) { p.Tap(KeyCode::Escape); }, "the capture over")
@@ -176,4 +198,19 @@ TEST(PauseEndToEnd, PauseOptionsRemapFocusAndAnUnpluggedPadThroughKeysAlone)
     EXPECT_NE(sound.find("<BGM>1.0</BGM>"), std::string::npos) << sound;
     const std::string inputs = SettingsReader::files["Inputs.xml"];
     EXPECT_NE(FirstProfile(inputs).find("<Key Type=\"Up\" Keycode=\"73\"/>"), std::string::npos) << inputs;
+
+    // The next start reads the file back: a run whose user folder starts
+    // from what this one wrote (copied in as the first-start default).
+    MenuPlay next;
+    const std::filesystem::path configurations = std::filesystem::path(next.Data().Root()) / "Data/Configurations";
+    std::filesystem::remove(configurations); // the link to the shipped folder, not the shipped files
+    std::filesystem::create_directories(configurations);
+    for (const auto& entry : std::filesystem::directory_iterator("Data/Configurations"))
+        std::filesystem::copy_file(entry.path(), configurations / entry.path().filename());
+    next.Data().WriteFile("Configurations/Inputs.xml", inputs);
+    next.At(2, [](ScriptedPlay&) {
+        EXPECT_EQ(Input::GetKeyMap(0).bindings.at("Up"), KeyCode::I);
+        EXPECT_EQ(Input::GetKeyMap(0).bindings.at("Down"), KeyCode::S);
+    });
+    ASSERT_TRUE(next.Run());
 }
