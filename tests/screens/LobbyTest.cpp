@@ -385,3 +385,20 @@ TEST(Lobby, MissingPartsAreSkipped)
     EXPECT_NE(play.Output().find("no MenuIndex on Bare Stand"), std::string::npos);
 }
 } // namespace
+
+namespace
+{
+// The room's stairs, suitcase and plant work for Ponta as in any level.
+TEST(Lobby, TheStairsTakePontaUpToTheBalcony)
+{
+    ScreenPlay play;
+    InTheLobby(play);
+    play.At(3, [](ScriptedPlay& p) { PlaceAt(p, "Ponta", {-5.5f, -2.0f}); })
+        .After(4, TapKey(KeyCode::W))
+        .After(3, [](ScriptedPlay& p) {
+            EXPECT_GT(p.Find("Ponta")->transform.GetWorldPosition().y, 0.5f);
+            p.Stop();
+        });
+    ASSERT_TRUE(play.Run());
+}
+}
