@@ -143,6 +143,29 @@ bool BoxesOverlap(const CollisionBox& a, const CollisionBox& b)
     return true;
 }
 
+bool BoxesNearlyTouch(const CollisionBox& a, const CollisionBox& b)
+{
+    if (a.IsDegenerate() || b.IsDegenerate() || !AnglesAligned(a.angle, b.angle))
+        return false;
+    // In b's frame, with a's extents as seen there.
+    Vector2 delta = a.centre - b.centre;
+    if (b.angle != 0.0f)
+    {
+        const float r = -b.angle * DegreesToRadians;
+        const float c = std::cos(r);
+        const float s = std::sin(r);
+        delta = {delta.x * c - delta.y * s, delta.x * s + delta.y * c};
+    }
+    const bool swapped = AnglesQuarterTurned(a.angle, b.angle);
+    const float ahx = swapped ? a.halfExtents.y : a.halfExtents.x;
+    const float ahy = swapped ? a.halfExtents.x : a.halfExtents.y;
+    const float gapX = std::fabs(delta.x) - (b.halfExtents.x + ahx);
+    const float gapY = std::fabs(delta.y) - (b.halfExtents.y + ahy);
+    const float gap = std::max(gapX, gapY);
+    const float along = std::min(gapX, gapY);
+    return gap <= ContactTolerance && along < 0.0f;
+}
+
 // ---- Sweeps ----
 
 float SweepEdge(const Ray& ray, Vector2 s, Vector2 e, float dt)

@@ -9,6 +9,11 @@
 // The result of a sweep that finds nothing; callers treat anything above 1 as no contact.
 inline constexpr float NoHit = 123456792.0f;
 
+// How far two boxes resting on each other may drift from exactly touching,
+// either way, and still keep their contact: positions and sizes that are not
+// exact binary fractions rarely add up to touching to the last bit.
+inline constexpr float ContactTolerance = 0.001f;
+
 // An oriented box, built afresh for every test.
 struct CollisionBox
 {
@@ -64,6 +69,11 @@ CollisionBox GrownBox(const CollisionBox& b, const CollisionBox& a);
 // in their common frame (with extents swapped at odd multiples of 90), turned
 // boxes by separating axes; a degenerate box overlaps nothing.
 bool BoxesOverlap(const CollisionBox& a, const CollisionBox& b);
+// For boxes aligned with each other: whether a lies against a face of b with a
+// gap of at most ContactTolerance, overlapping b along that face. A gap
+// beyond a corner of b is no contact. False for boxes turned against each
+// other or degenerate ones.
+bool BoxesNearlyTouch(const CollisionBox& a, const CollisionBox& b);
 
 // When the ray's origin reaches the line of the edge S-E within this frame;
 // NoHit when it misses the edge, moves away from it, runs along its line, or

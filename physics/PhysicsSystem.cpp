@@ -283,13 +283,14 @@ float ReachOf(Collider2D* collider)
 }
 
 // Whether two colliders can meet within this frame at all: their centres are
-// no farther apart than their reaches plus the frame's motion. Every test
-// that could report a contact passes this, so skipping the others changes no
-// result; it only spares building their boxes.
+// no farther apart than their reaches plus the frame's motion, plus the gap a
+// resting contact may keep. Every test that could report a contact passes
+// this, so skipping the others changes no result; it only spares building
+// their boxes.
 bool MayMeet(Vector2 a, float reachA, Vector2 b, float reachB, float travel)
 {
     const Vector2 d = b - a;
-    const float limit = (reachA + reachB + travel) * 1.001f + 1e-4f;
+    const float limit = (reachA + reachB + travel) * 1.001f + 1e-4f + ContactTolerance;
     const float distanceSquared = d.Dot(d);
     // A NaN anywhere is passed on to the tests, which refuse it themselves.
     return !(distanceSquared > limit * limit);
@@ -665,6 +666,16 @@ float EarliestCornerHit(const CollisionBox& target, const CollisionBox& source, 
         t = Earlier(t, SweepBox(target, {corner, velocity}, dt));
     return t;
 }
+
+// Whether the body's forces leave its box against that face of surface which
+// it lies against: its weight presses it onto a floor, and with no force
+// across the face it stays; under a ceiling its weight pulls it off, and a
+// body hanging a hair below a ceiling must fall rather than stick there.
+bool HeldAgainst(const RigidBody2D* body, const CollisionBox& surface, const CollisionBox& box)
+{
+    const Vector2 n = BoxContactNormal(0.0f, surface, {box.centre, box.velocity});
+    return body->GetNetForce().Dot(n) <= 0.0f;
+}
 }
 
 CollisionBox PhysicsSystem::BoxOf(const Collider2D* collider, const RigidBody2D* body)
@@ -733,21 +744,26 @@ void PhysicsSystem::TestBoxPair(RigidBody2D* body1, Collider2D* collider1, Rigid
     if (BoxesOverlap(a, b))
         t = 0.0f;
     else if (!(dt > 0.0f))
-        return; // paused: nothing moves, so only touching counts
+    {
+        // paused: nothing moves, so there is nothing to sweep
+    }
     else if (AnglesAligned(a.angle, b.angle))
     {
         const Vector2 rv = a.velocity - b.velocity;
-        if (rv == Vector2())
-            return;
-        t = SweepBox(GrownBox(b, a), {a.centre, rv}, dt);
+        if (rv != Vector2())
+            t = SweepBox(GrownBox(b, a), {a.centre, rv}, dt);
     }
     else
     {
         const Vector2 rv = b.velocity - a.velocity;
-        if (rv.Dot(rv) == 0.0f)
-            return;
-        t = Earlier(EarliestCornerHit(b, a, -rv, dt), EarliestCornerHit(a, b, rv, dt));
+        if (rv.Dot(rv) != 0.0f)
+            t = Earlier(EarliestCornerHit(b, a, -rv, dt), EarliestCornerHit(a, b, rv, dt));
     }
+    // A body that landed a hair short of touching rests there: without this
+    // it would lose the contact in the next frame, fall back onto the other
+    // and lose its speed to the response again, every other frame.
+    if (!(t <= 1.0f) && BoxesNearlyTouch(a, b) && (HeldAgainst(body1, b, a) || HeldAgainst(body2, a, b)))
+        t = 0.0f;
     if (t <= 1.0f)
         ResolveDynamicPair(t, body1, collider1, body2, collider2);
 }
@@ -763,11 +779,16 @@ void PhysicsSystem::TestBoxStatic(Collider2D* staticCollider, RigidBody2D* body,
     if (BoxesOverlap(m, s))
         t = 0.0f;
     else if (!(dt > 0.0f))
-        return;
+    {
+        // paused
+    }
     else if (AnglesAligned(m.angle, s.angle))
         t = SweepBox(GrownBox(s, m), {m.centre, m.velocity}, dt);
     else
         t = Earlier(EarliestCornerHit(s, m, m.velocity, dt), EarliestCornerHit(m, s, -m.velocity, dt));
+    // As for two moving boxes: a body resting a hair above its floor keeps it.
+    if (!(t <= 1.0f) && BoxesNearlyTouch(m, s) && HeldAgainst(body, s, m))
+        t = 0.0f;
     if (t <= 1.0f)
         ResolveStatic(t, staticCollider, body, collider);
 }
@@ -915,7 +936,7 @@ void PhysicsSystem::PushOutOfStatic(Collider2D* other, RigidBody2D* body, Collid
 {
     // Touching, and overlaps within this hair, stay as they are: a resting
     // body must keep meeting its floor, or it would flicker between enter and exit.
-    constexpr float Tolerance = 0.001f;
+    constexpr float Tolerance = ContactTolerance;
     Transform& transform = collider->owner->transform;
     const Vector2 p = transform.GetWorldPosition();
     Vector2 moved = p;

@@ -50,6 +50,34 @@ TEST(CollisionBoxTest, OverlapCountsTouchingAndFindsEveryCrossing)
     }
 }
 
+TEST(CollisionBoxTest, NearlyTouchingMeansFaceToFaceWithinTheContactTolerance)
+{
+    const float hair = ContactTolerance * 0.5f;
+    const float beyond = ContactTolerance * 2.0f;
+    const OverlapCase cases[] = {
+        {"resting on top, one bit above", Box({0, 1.0000001f}, {1, 1}), Box({0, 0}, {10, 1}), true},
+        {"resting on top, half the tolerance above", Box({0, 1.0f + hair}, {1, 1}), Box({0, 0}, {10, 1}), true},
+        {"above by more than the tolerance", Box({0, 1.0f + beyond}, {1, 1}), Box({0, 0}, {10, 1}), false},
+        {"exactly touching", Box({0, 1.0f}, {1, 1}), Box({0, 0}, {10, 1}), true},
+        {"overlapping", Box({0, 0.9f}, {1, 1}), Box({0, 0}, {10, 1}), true},
+        {"beside a wall", Box({-1.0f - hair, 0}, {1, 1}), Box({0, 0}, {1, 4}), true},
+        // Past the floor's end the box meets only its corner: walking off a
+        // ledge must let the body fall.
+        {"beyond the corner by a hair", Box({5.5f + hair, 1.0f}, {1, 1}), Box({0, 0}, {10, 1}), false},
+        {"diagonally off a corner", Box({5.5f + hair, 1.0f + hair}, {1, 1}), Box({0, 0}, {10, 1}), false},
+        // Aligned boxes are compared in their own frame.
+        {"both turned 90, a hair apart", Box({0, 1.0f + hair}, {1, 1}, 90), Box({0, 0}, {10, 1}, 90), true},
+        {"a quarter turn apart", Box({0, 0.5f + 2.0f + hair}, {4, 1}, 90), Box({0, 0}, {10, 1}), true},
+        {"turned against each other", Box({0, 1.0f + hair}, {1, 1}, 30), Box({0, 0}, {10, 1}), false},
+        {"zero-size box", Box({0, 0.5f + hair}, {0, 0}), Box({0, 0}, {10, 1}), false},
+    };
+    for (const OverlapCase& c : cases)
+    {
+        EXPECT_EQ(BoxesNearlyTouch(c.a, c.b), c.overlap) << c.what;
+        EXPECT_EQ(BoxesNearlyTouch(c.b, c.a), c.overlap) << c.what << " (swapped)";
+    }
+}
+
 TEST(CollisionBoxTest, CornersAndContainment)
 {
     const CollisionBox box = Box({1, 2}, {2, 4});
