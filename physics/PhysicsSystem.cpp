@@ -445,8 +445,10 @@ bool PhysicsSystem::BoundsOf(const TestEntry& entry, float dt, double grow, Broa
     if (!entry.root)
         return false;
     // MayMeet accepts a pair when the centres are within the sum of these
-    // half sizes, so boxes of these half sizes around the centres meet.
-    const double half = (static_cast<double>(entry.reach) + static_cast<double>(entry.speed) * dt) * 1.001 + 0.5e-4;
+    // half sizes (the resting gap shared between the two), so boxes of these
+    // half sizes around the centres meet.
+    const double half = (static_cast<double>(entry.reach) + static_cast<double>(entry.speed) * dt) * 1.001 + 0.5e-4 +
+                        0.5 * static_cast<double>(ContactTolerance);
     const double x = entry.centre.x;
     const double y = entry.centre.y;
     const double room = half * (QuerySlack + grow) + 1e-6 * (std::fabs(x) + std::fabs(y)) + 1e-6;
