@@ -518,7 +518,10 @@ void AudioSystem::ApplyGroupVolume(ChannelGroup& group)
     group.group.SetVolume(group.volume * sfxVolume * masterVolume);
 }
 
-void AudioSystem::ApplyMusicVolume() { bgmChannel.SetVolume(masterVolume * bgmVolume * bgmFadeLevel); }
+void AudioSystem::ApplyMusicVolume()
+{
+    bgmChannel.SetVolume(masterVolume * bgmVolume * bgmTrackLevel * bgmFadeLevel);
+}
 
 void AudioSystem::SetMasterVolume(float volume)
 {
@@ -531,9 +534,15 @@ void AudioSystem::SetMasterVolume(float volume)
 void AudioSystem::SetBGMVolume(float volume)
 {
     const NotedCall noted("SetBGMVolume", FormatVolume(volume));
-    bgmVolume = Clamp01(volume);
+    bgmTrackLevel = Clamp01(volume);
     bgmFading = false;
     bgmFadeLevel = 1.0f;
+    ApplyMusicVolume();
+}
+
+void AudioSystem::SetUserBGMVolume(float volume)
+{
+    bgmVolume = Clamp01(volume);
     ApplyMusicVolume();
 }
 

@@ -124,10 +124,15 @@ public:
     void FadeOutBGM();
 
     // ---- Volumes, each clamped to [0, 1] ----
+    // The user's settings, which Sound.xml keeps: the options menu's sliders.
     void SetMasterVolume(float volume);
-    // Also ends a running fade: the music plays at the new volume.
-    void SetBGMVolume(float volume);
+    void SetUserBGMVolume(float volume);
     void SetSFXVolume(float volume);
+    // The level a game script gives its music (0.5, 0.3; the elevator puts it
+    // back to 1). It multiplies the user's music volume, lasts across SetBGM
+    // and is never saved. Also ends a running fade: the music plays at the
+    // new level.
+    void SetBGMVolume(float volume);
 
     // The text a volume is stored as in Sound.xml: the first three characters
     // of its "%f" form (0.75 -> "0.7", 1 -> "1.0").
@@ -147,6 +152,7 @@ public:
     bool bgmFading = false;
     float bgmFadeRate = 0.0f;  // change of bgmFadeLevel per second of raw time
     float bgmFadeLevel = 1.0f; // 1 outside a fade; multiplies the music volume
+    float bgmTrackLevel = 1.0f; // set by SetBGMVolume; multiplies the music volume
     std::vector<AudioDebugEntry> debugEntries;
 
     // The mixer under the service; null after End.

@@ -64,17 +64,16 @@ void ShowMenu(Menu* menu, bool shown)
         menu->owner->active = shown;
 }
 
-// The typed instances come with the built-in menus; until then every type,
-// known or not, makes a plain button.
+// A number outside the table makes a plain button.
 ButtonBase* MakeInstance(ButtonType type, Button* button)
 {
     switch (type)
     {
+    case ButtonType::VolumeSlider: return new ButtonInstance<float>(button);
+    case ButtonType::Toggle: return new ButtonInstance<bool>(button);
+    case ButtonType::TextBox: return new ButtonInstance<std::pair<std::string, char>>(button);
+    case ButtonType::KeyRemap: return new ButtonInstance<std::pair<std::string, void>>(button);
     case ButtonType::Plain:
-    case ButtonType::VolumeSlider:
-    case ButtonType::Toggle:
-    case ButtonType::TextBox:
-    case ButtonType::KeyRemap:
     default: return new ButtonInstance<void>(button);
     }
 }
@@ -511,6 +510,9 @@ void MenuSystem::OpenMenu(bool hidePrevious, const std::string& name)
         std::cout << "Tried to open a non-existent menu" << std::endl;
         return;
     }
+    // A key capture of the menu below cannot go on (only the current menu's
+    // buttons step) and would keep every menu's input off for good.
+    ButtonInstance<std::pair<std::string, void>>::CancelRunningCapture();
     if (!openMenus.empty())
     {
         if (hidePrevious)
@@ -532,11 +534,9 @@ void MenuSystem::CloseMenu()
     Menu* menu = currentMenu;
     if (menu == nullptr || !menu->closable)
         return;
+    // The time scale follows once the menu is off the stack.
     if (menu->menuName == "PauseMenu")
-    {
-        Time::timeScale = 1.0f;
         pauseJustClosed = true;
-    }
     if (!menu->closeWithTransition)
     {
         FinishClosing(menu);
@@ -564,6 +564,7 @@ void MenuSystem::FinishClosing(Menu* menu)
     const bool wasCurrent = index + 1 == openMenus.size();
     ShowMenu(menu, false);
     openMenus.erase(found);
+    const bool inputBackOn = SettleTimeScale(menu);
     if (!wasCurrent)
     {
         // A menu opened on top meanwhile: it stays current with its
@@ -580,7 +581,8 @@ void MenuSystem::FinishClosing(Menu* menu)
     else
     {
         currentMenu = nullptr;
-        SendLogic(0);
+        if (inputBackOn)
+            SendLogic(0);
     }
     if (!selectionHistory.empty())
     {
@@ -623,10 +625,6 @@ void MenuSystem::DefaultButtonCallback()
     std::cout << "Current button [" << GetCurrentButtonName() << "] has nothing mapped to it" << std::endl;
 }
 
-// The pause menu is built with the built-in menus; until then there is
-// nothing to open.
-void MenuSystem::OpenPauseMenu() {}
-
 // ---- Queries ----
 
 std::string MenuSystem::GetCurrentMenuName() { return openMenus.empty() ? std::string() : openMenus.back()->menuName; }
@@ -652,8 +650,6 @@ MenuTransition* MenuSystem::GetTransition(const std::string& name)
 
 // ---- Post-load builders ----
 
-void MenuSystem::RegisterMessageHandlers() {}
-
 void MenuSystem::CreateMenuSounds()
 {
     ObjectManager* objects = ObjectManager::Get();
@@ -671,12 +667,6 @@ void MenuSystem::CreateMenuSounds()
     moveSound = make(MovementSoundName, "SFX_Click.wav");
     selectSound = make(SelectionSoundName, "SFX_Pop.wav");
 }
-
-// The wipes come with the menu transitions; until then none is registered.
-void MenuSystem::CreateTransitions() { transitions.clear(); }
-
-// The built-in menus come with their own work; until then none is built.
-void MenuSystem::BuildPauseMenus() {}
 
 // ---- Forgetting destroyed menus and buttons ----
 

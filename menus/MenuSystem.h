@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+struct Message;
 class AudioEmitter;
 class Button;
 class GameObject;
@@ -98,8 +99,31 @@ public:
     static void CloseAllMenus();
     static void SelectButton(Button* button);
     static void DefaultButtonCallback();
-    // Opens "PauseMenu" and stops time, except in the levels that never pause.
+
+    // ---- Built-in menus and pausing (menus/BuiltInMenus.cpp) ----
+    // Opens "PauseMenu" and stops time, except in the levels that never
+    // pause, in the frame the pause menu closed, and while something else
+    // (the victory display, the curtain) holds the game frozen with neither
+    // "PauseMenu" nor "InputError" open: closing the pause menu would resume
+    // play under it.
     static void OpenPauseMenu();
+    static void OpenPauseHowToPlay();
+    static void OpenPauseOptions();
+    static void OpenPauseRemap();
+    static void OpenPauseQuitConfirm();
+    // Closes the current menu; the time scale is then what the freezing
+    // menus leave behind (1 in play).
+    static void ResumeGame();
+    // Clears the results and asks for the main menu level.
+    static void ReturnToMainMenu();
+    // Controller event 0: builds (once a level) and opens "InputError" over
+    // whatever is open, naming the player whose pad was lost and that
+    // player's "ActionDown" key, and freezes the game. Events 1 and 2 are
+    // the level manager's.
+    static void OnControllerUnplugged(Message message);
+    // Hides the six option-row markers; nothing before they exist.
+    static void HideOptionIcons();
+    static bool IsMenuOpen(const std::string& name);
 
     // ---- Queries ----
     // The current menu's name; empty when none is open.
@@ -160,6 +184,13 @@ private:
     // and its earlier selection restored, Logic {1, 0} when none is left.
     static void FinishClosing(Menu* menu);
     static void SendLogic(int value);
+    // After menu left the open stack: a closed "PauseMenu" or "InputError"
+    // sets the time scale the freezing menus leave behind, 0 while one of
+    // them is still open, else what held before the first of them opened.
+    // False when that was 0: the screen that froze the game (the victory
+    // display, the curtain) still holds the players' input off, so the
+    // last close must not turn it back on.
+    static bool SettleTimeScale(const Menu* menu);
     // Every setting back to its first value, as in a fresh process.
     void ResetState();
 };

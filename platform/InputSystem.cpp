@@ -20,6 +20,7 @@ KeyState keyStates[256];
 bool inputEnabled = false;
 bool anyInput = false;
 int lastKey = 0;
+int lastKeyDown = 0;
 std::int16_t mouseWheel = 0;
 Vector2 mousePosition;
 Vector2 mouseClientPosition;
@@ -135,6 +136,9 @@ void InputSystem::HandleRawKeyboard(const RawKeyboard& record)
     {
     case RawKeyFlags::Make:
     case RawKeyFlags::E0:
+        // An auto-repeat of a held key is no new key.
+        if (keyStates[key] == KeyState::Up || keyStates[key] == KeyState::Released)
+            lastKeyDown = static_cast<int>(key);
         Press(keyStates[key]);
         break;
     case RawKeyFlags::Break:
@@ -230,6 +234,7 @@ void InputSystem::AdvanceKeyStates()
     if (noted)
         anyInput = true;
     lastKey = 0;
+    lastKeyDown = 0;
     mouseWheel = 0;
 }
 

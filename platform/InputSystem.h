@@ -26,6 +26,7 @@ extern KeyState keyStates[256];
 extern bool inputEnabled;   // gates the queries; off while the window is unfocused
 extern bool anyInput;       // something went down this frame
 extern int lastKey;         // key of the frame's last keyboard record; 0 after LateUpdate
+extern int lastKeyDown;     // the frame's last key of the table to go down (not a repeat); 0 after LateUpdate
 extern std::int16_t mouseWheel; // wheel data of the frame's last wheel record; 0 after LateUpdate
 // Pointer position in a fixed 1920 x 1080 space, origin bottom-left, y up.
 extern Vector2 mousePosition;
@@ -59,7 +60,7 @@ public:
     static void HandleRawMouse(const RawMouse& record);
     // Frame start: clears anyInput, searches free pads, checks the profiles' pads.
     static void PollDevices();
-    // Frame end: Pressed -> Held, Released -> Up; clears lastKey and mouseWheel.
+    // Frame end: Pressed -> Held, Released -> Up; clears lastKey, lastKeyDown and mouseWheel.
     static void AdvanceKeyStates();
 
     // Connected pads no profile holds, after trying to connect each unconnected record.

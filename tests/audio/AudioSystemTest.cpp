@@ -115,7 +115,7 @@ TEST_F(AudioSystemTest, VolumesAreClampedSavedAndReadBack)
     }
 
     system.SetMasterVolume(1.0f);
-    system.SetBGMVolume(0.3f);
+    system.SetUserBGMVolume(0.3f);
     system.SetSFXVolume(0.75f);
     system.End();
     EXPECT_EQ(ReadFile(UserFolder + "Sound.xml"), SoundXml("1.0", "0.3", "0.7"));
@@ -186,7 +186,7 @@ TEST_F(AudioSystemTest, MusicPlaysLoopsAndFadesWithoutTouchingTheSavedVolume)
 {
     AudioSystem& system = Start();
     system.SetMasterVolume(0.8f);
-    system.SetBGMVolume(0.5f);
+    system.SetUserBGMVolume(0.5f);
     system.SetAndPlayBGM("BGM_Loop.wav");
     EXPECT_EQ(system.bgmName, "BGM_Loop.wav");
     EXPECT_FLOAT_EQ(MusicVolume(), 0.4f); // master x music, from the first sample
@@ -209,6 +209,34 @@ TEST_F(AudioSystemTest, MusicPlaysLoopsAndFadesWithoutTouchingTheSavedVolume)
 
     system.End();
     EXPECT_NE(ReadFile(UserFolder + "Sound.xml").find("<BGM>0.5</BGM>"), std::string::npos);
+}
+
+// A script's music level multiplies the user's volume without replacing
+// it: it lasts across track changes, a slider still moves the user's part,
+// and only the user's part reaches Sound.xml.
+TEST_F(AudioSystemTest, AScriptsMusicLevelMultipliesTheUsersVolumeAndIsNeverSaved)
+{
+    AudioSystem& system = Start();
+    system.SetMasterVolume(0.8f);
+    system.SetUserBGMVolume(0.5f);
+    system.SetBGMVolume(0.3f); // a game's quieter music
+    EXPECT_FLOAT_EQ(system.bgmVolume, 0.5f);
+    system.SetAndPlayBGM("BGM_Loop.wav");
+    EXPECT_FLOAT_EQ(MusicVolume(), 0.8f * 0.5f * 0.3f);
+
+    system.SetBGM("BGM_Loop.wav"); // the next track keeps the level
+    system.PlayBGM();
+    EXPECT_FLOAT_EQ(MusicVolume(), 0.8f * 0.5f * 0.3f);
+    system.SetUserBGMVolume(1.0f); // the options slider during that game
+    EXPECT_FLOAT_EQ(MusicVolume(), 0.8f * 1.0f * 0.3f);
+
+    system.SetBGMVolume(1.7f); // clamped
+    EXPECT_FLOAT_EQ(system.bgmTrackLevel, 1.0f);
+    system.SetBGMVolume(0.3f);
+    system.FadeOutBGM();
+    system.Update();
+    system.End();
+    EXPECT_EQ(ReadFile(UserFolder + "Sound.xml"), SoundXml("0.8", "1.0", "0.8"));
 }
 
 TEST_F(AudioSystemTest, MusicOperationsEndAStaleFade)
@@ -298,7 +326,7 @@ TEST_F(AudioSystemTest, EffectsFollowTheEffectAndMasterVolumesButMusicDoesNot)
     AudioSystem& system = Start();
     system.SetMasterVolume(0.5f);
     system.SetSFXVolume(0.5f);
-    system.SetBGMVolume(1.0f);
+    system.SetUserBGMVolume(1.0f);
     AudioEmitter* emitter = NewEmitter();
     emitter->SetVolume(0.8f);
     emitter->PlayAudioClip("SFX_Pop.wav");

@@ -238,8 +238,9 @@ TEST(InputHandler, LogicMessagesTurnDispatchAndPauseOffAndOnWhileQueuedBindingsS
     ASSERT_TRUE(play.Run());
 
     EXPECT_EQ(FramesOf(play, "P Up"), (Frames{2, 3}));
-    EXPECT_EQ(FramesOf(play, "P second"), (Frames{7, 8, 9, 10}));
-    EXPECT_EQ(play.LogicValues(), (std::vector<int>{1, 0}));
+    // The pause menu the second Escape opens turns the handler off again.
+    EXPECT_EQ(FramesOf(play, "P second"), (Frames{7, 8}));
+    EXPECT_EQ(play.LogicValues(), (std::vector<int>{1, 0, 1}));
     EXPECT_EQ(play.RecordOf(4)->output, "IH received logic message with value 1\n");
     EXPECT_EQ(play.RecordOf(5)->output, "");
     EXPECT_EQ(play.RecordOf(7)->output, "IH received logic message with value 0\n");

@@ -234,9 +234,10 @@ TEST(MenuBuilding, ButtonsAreNamedAfterTheirMenuAndLinkedTopToBottom)
         EXPECT_EQ(second->owner->transform.GetWorldPosition().y, 1.0f);
         EXPECT_EQ(second->uiRenderer->position.x, 150.0f);
         EXPECT_EQ(second->uiRenderer->position.y, 100.0f);
-        // Every type is a plain button for now, an unknown one too.
-        for (Button* button : {first, elsewhere, second, unknown})
+        // Each type makes its own instance; an unknown one is plain.
+        for (Button* button : {first, second, unknown})
             EXPECT_NE(dynamic_cast<ButtonInstance<void>*>(button->instance), nullptr) << button->buttonName;
+        EXPECT_NE(dynamic_cast<ButtonInstance<bool>*>(elsewhere->instance), nullptr);
 
         // The image is placed once: moving the menu leaves it.
         first->menu->owner->transform.SetLocalPosition({5.0f, 5.0f});

@@ -42,8 +42,9 @@ TEST(MenuFailures, EachPrintsItsLineAndChangesNothing)
              EXPECT_FALSE(MenuSystem::CreateMenu("A", true, {0, 0}, {0, 0}));
              EXPECT_EQ(MenuSystem::GetMenuUnderConstruction(), nullptr);
              EXPECT_EQ(MenuSystem::AddButton(ButtonType::Plain, "Four", {0, 0}), nullptr);
-             ASSERT_EQ(MenuSystem::GetCreatedMenus().size(), 2u);
-             EXPECT_EQ(MenuSystem::GetCreatedMenus()[0]->buttons.size(), 3u);
+             // After the five built-in menus of every level.
+             ASSERT_EQ(MenuSystem::GetCreatedMenus().size(), 7u);
+             EXPECT_EQ(MenuSystem::GetCreatedMenus()[5]->buttons.size(), 3u);
          },
          "Currently not working on any menus\n"},
         {"a close with no menu open",
@@ -98,8 +99,11 @@ TEST(MenuFailures, EndingAMenuPrintsTheLevelsMenusInTheOrderTheyWereMade)
         BuildMenu("Second", {});
     });
     ASSERT_TRUE(play.Run());
-    EXPECT_EQ(play.OutputOf(2), "------------------- Menu List -------------------\n[First]\n"
-                                "------------------- Menu List -------------------\n[First]\n[Second]\n");
+    // The built-in menus of every level come first.
+    const std::string builtIn = "[PauseMenu]\n[Pause_HTP]\n[Pause_Options]\n[Pause_Remap]\n[Pause_MainMenu]\n";
+    EXPECT_EQ(play.OutputOf(2), "------------------- Menu List -------------------\n" + builtIn + "[First]\n" +
+                                    "------------------- Menu List -------------------\n" + builtIn +
+                                    "[First]\n[Second]\n");
 }
 
 TEST(MenuFailures, AButtonWithNothingMappedSaysSoWhenActivated)

@@ -105,7 +105,12 @@ TEST(MenuStack, AMenuOpenedDuringAWipedCloseStaysAndTheClosingOneGoes)
         .At(15, [](ScriptedPlay&) { MenuSystem::OpenMenu(false, "Slow"); })
         .At(16, [](ScriptedPlay& p) { p.Tap(KeyCode::Escape); })
         // Something opens on top while Slow waits for its wipe.
-        .At(20, [](ScriptedPlay&) { MenuSystem::OpenMenu(false, "C"); })
+        .At(20, [](ScriptedPlay&) {
+            MenuSystem::OpenMenu(false, "C");
+            // The close's wipe holds navigation for its second; what matters
+            // here is which menu the close takes.
+            MenuSystem::repeatDelay = 0.0f;
+        })
         .At(21, [](ScriptedPlay& p) { p.Tap(KeyCode::S); })
         .At(49, [&](ScriptedPlay& p) {
             EXPECT_EQ(p.CurrentMenu(), "C");
@@ -240,7 +245,8 @@ TEST(MenuStack, ALevelSwitchForgetsTheMenusTheSelectionAndThePointer)
                   EXPECT_EQ(p.SelectedButton(), "");
                   EXPECT_EQ(MenuSystem::GetHoveredButton(), nullptr);
                   EXPECT_FALSE(MenuSystem::transitionRunning);
-                  EXPECT_TRUE(MenuSystem::GetCreatedMenus().empty());
+                  // Only the built-in menus, made again for the new level.
+                  EXPECT_EQ(MenuSystem::GetCreatedMenus().size(), 5u);
                   // The service's own sounds are made again for the new level.
                   EXPECT_NE(p.Find(MenuSystem::MovementSoundName), nullptr);
                   EXPECT_NE(p.Find(MenuSystem::SelectionSoundName), nullptr);

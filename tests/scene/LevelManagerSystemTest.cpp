@@ -21,9 +21,22 @@ using namespace levels_test;
 
 namespace
 {
-// The menu service makes its own objects after every switch; these tests
-// follow the level's objects.
-bool IsLevelObject(const GameObject* object) { return object->name.rfind("[MenuSystem] ", 0) != 0; }
+// The menu service makes its own objects after every switch: its sounds,
+// wipes, option markers, built-in menus and key prompts. These tests follow
+// the level's objects.
+bool IsLevelObject(const GameObject* object)
+{
+    const GameObject* root = object;
+    while (root->transform.parent != nullptr)
+        root = root->transform.parent;
+    static const std::set<std::string> serviceRoots = {
+        "[MenuTransition] Clap", "[MenuTransition] LTR", "[MenuTransition] RTL", "[TransitionClap] Left",
+        "master", "sfx", "bgm", "fullscreen", "remap", "back", "PauseMenu", "Pause_HTP", "Pause_Options",
+        "Pause_Remap", "Pause_MainMenu"};
+    const std::string& name = root->name;
+    return name.rfind("[MenuSystem] ", 0) != 0 && serviceRoots.count(name) == 0 &&
+           !(name.size() > 11 && name.compare(name.size() - 11, 11, " [KeyRemap]") == 0);
+}
 
 // A service that notes each reset and what the scene held at that moment.
 class ResetProbe : public System
@@ -194,8 +207,9 @@ TEST_F(LevelSwitchTest, ARequestSwitchesAtTheNextEarlyUpdateAfterEveryServiceIsR
     EXPECT_EQ(probe->sceneAtReset[1], (Names{"Lamp", "NowLoading"}));
     EXPECT_EQ(SceneNames(), (Names{"Vase"}));
     EXPECT_EQ(levels->GetCurrentLevelFileName(), "Vases");
-    // Each switch subscribes again to the controller messages the reset dropped.
-    EXPECT_EQ(Messaging::Get()->Subscribers(MessageType::Controller).size(), 1u);
+    // Each switch subscribes again to the controller messages the reset
+    // dropped: the level manager and the menu service.
+    EXPECT_EQ(Messaging::Get()->Subscribers(MessageType::Controller).size(), 2u);
     EXPECT_EQ(sceneAtCursor, (std::vector<Names>{{"Vase"}}));
     WindowSystem::SetCursorFactory(nullptr);
 
@@ -293,7 +307,14 @@ TEST_F(LevelSwitchTest, FocusMessagesGateInputAndAnUnpluggedPadIsPrinted)
         ControllerPayload payload;
         payload.event = c.event;
         Messaging::Send(Message{MessageType::Controller, MakePayload(payload), nullptr});
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << int(c.event);
+        // An unplug also opens the menu service's controller-error menu,
+        // which prints the level's menus as it is built.
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(printed.substr(0, std::string(c.printed).size()), c.printed) << int(c.event);
+        if (c.event != 0)
+        {
+            EXPECT_EQ(printed, "") << int(c.event);
+        }
         EXPECT_EQ(inputEnabled, c.inputAfter) << int(c.event);
     }
 }

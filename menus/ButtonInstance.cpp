@@ -1,0 +1,327 @@
+#include "menus/ButtonInstance.h"
+
+#include "audio/AudioSystem.h"
+#include "engine/DebugSystem.h"
+#include "graphics/GraphicsSystem.h"
+#include "graphics/TextRenderer.h"
+#include "menus/Button.h"
+#include "menus/MenuSystem.h"
+#include "platform/InputProfile.h"
+#include "platform/InputSystem.h"
+#include "scene/GameObject.h"
+#include "scene/ObjectManager.h"
+
+#include <array>
+#include <cmath>
+#include <iostream>
+
+namespace
+{
+using KeyRemapEntry = ButtonInstance<std::pair<std::string, void>>;
+
+// The entry whose capture holds the menus' navigation, if any.
+KeyRemapEntry* capturingEntry = nullptr;
+
+// The navigation pause after a capture ends, so the key that ended it
+// (Escape, or a new key that is also a menu key) does not act on the menu.
+constexpr float captureEndDelay = 0.125f;
+
+// A UI text drawn at its object's place on layer 100000, above the buttons.
+TextRenderer* MakeText(const std::string& name, GameObject* parent, std::uint8_t alignment, Vector2 offset,
+                       std::array<float, 4> colour)
+{
+    ObjectManager* objects = ObjectManager::Get();
+    if (objects == nullptr)
+        return nullptr;
+    GameObject* object = objects->CreateObject(name, Vector2{0.0f, 0.0f}, parent);
+    TextRenderer* text = object->AddComponent<TextRenderer>();
+    text->drawMode = TextRenderer::LocalPosition;
+    text->textType = TextRenderer::UIText;
+    text->alignment = alignment;
+    text->offset = offset;
+    for (int i = 0; i < 4; ++i)
+        text->fontColour[i] = colour[static_cast<std::size_t>(i)];
+    text->SetLayer(100000);
+    if (GraphicsSystem* graphics = GraphicsSystem::Get())
+        graphics->MoveToUIList(&text->entry);
+    return text;
+}
+
+constexpr std::array<float, 4> black{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr std::array<float, 4> white{1.0f, 1.0f, 1.0f, 1.0f};
+
+void SetTextShown(TextRenderer* text, bool shown)
+{
+    if (text != nullptr && text->owner != nullptr)
+        text->owner->active = shown;
+}
+
+// "KeyCode::W" -> "W".
+std::string KeyName(KeyCode code)
+{
+    const std::string name = KeyCodeToString(code);
+    const std::size_t colon = name.rfind(':');
+    return colon == std::string::npos ? name : name.substr(colon + 1);
+}
+
+KeyMap* KeyMapOf(int profile)
+{
+    if (profile < 0 || profile > 3)
+        return nullptr;
+    return &Input::GetKeyMap(profile);
+}
+
+bool BoundInPlayersMaps(int code)
+{
+    for (int profile = 0; profile < 2; ++profile)
+        for (const auto& [control, key] : Input::GetKeyMap(profile).bindings)
+            if (static_cast<int>(key) == code)
+                return true;
+    return false;
+}
+}
+
+// ---- Toggle ----
+
+void ButtonInstance<bool>::Activate()
+{
+    Toggle();
+    ButtonBase::Activate();
+}
+
+void ButtonInstance<bool>::SetFlag(bool value)
+{
+    if (flag != nullptr)
+        *flag = value;
+}
+
+void ButtonInstance<bool>::Toggle()
+{
+    if (flag != nullptr)
+        *flag = !*flag;
+}
+
+// ---- Volume slider ----
+
+void ButtonInstance<float>::SetTypeName(const std::string& name)
+{
+    AudioSystem* audio = AudioSystem::Get();
+    float volume = 0.0f;
+    if (name == "Master Volume")
+        volume = audio != nullptr ? audio->masterVolume : 0.0f;
+    else if (name == "BGM Volume")
+        volume = audio != nullptr ? audio->bgmVolume : 0.0f;
+    else if (name == "SFX Volume")
+        volume = audio != nullptr ? audio->sfxVolume : 0.0f;
+    else
+    {
+        std::cout << "Creating a volume manager for the wrong type [" << name << "]" << std::endl;
+        return;
+    }
+    volumeName = name;
+    // Rounded: a saved 0.57 is 57, where truncating the float gives 56.
+    value = static_cast<int>(std::lround(volume * 100.0f));
+}
+
+void ButtonInstance<float>::ApplyVolume()
+{
+    AudioSystem* audio = AudioSystem::Get();
+    if (audio == nullptr)
+        return;
+    const float volume = static_cast<float>(value) / 100.0f;
+    if (volumeName == "Master Volume")
+        audio->SetMasterVolume(volume);
+    else if (volumeName == "BGM Volume")
+        audio->SetUserBGMVolume(volume);
+    else if (volumeName == "SFX Volume")
+        audio->SetSFXVolume(volume);
+}
+
+void ButtonInstance<float>::Activate() { editing = !editing; }
+
+void ButtonInstance<float>::MoveUp()
+{
+    editing = false;
+    ButtonBase::MoveUp();
+}
+
+void ButtonInstance<float>::MoveDown()
+{
+    editing = false;
+    ButtonBase::MoveDown();
+}
+
+void ButtonInstance<float>::MoveRight()
+{
+    if (!editing)
+    {
+        ButtonBase::MoveRight();
+        return;
+    }
+    if (volumeName.empty())
+        return;
+    value = value > 100 - step ? 100 : value + step;
+    ApplyVolume();
+}
+
+void ButtonInstance<float>::MoveLeft()
+{
+    if (!editing)
+    {
+        ButtonBase::MoveLeft();
+        return;
+    }
+    if (volumeName.empty())
+        return;
+    value = value < step ? 0 : value - step;
+    ApplyVolume();
+}
+
+// Runs after the menus' pulse, so the selected slider keeps its own size.
+void ButtonInstance<float>::Update()
+{
+    const char* level = value == 50 ? "vmid" : value == 100 ? "vhigh" : "vlow";
+    const std::string base = std::string("Data/Assets/Menus/OptionsMenu/") + level;
+    button->SetTextures(base + ".png", base + (editing ? "_active.png" : "_selected.png"), base + "_selected.png",
+                        "");
+}
+
+// ---- Text box ----
+
+ButtonInstance<std::pair<std::string, char>>::ButtonInstance(Button* owner) : ButtonBase(owner)
+{
+    text = MakeText(owner->buttonName + " [Textbox]", owner->owner, 1, {3.05f, 0.0f}, black);
+    textObject = text != nullptr ? text->owner : nullptr;
+}
+
+void ButtonInstance<std::pair<std::string, char>>::SetText(const std::string& value)
+{
+    if (text != nullptr)
+        text->SetText(value);
+}
+
+void ButtonInstance<std::pair<std::string, char>>::SetFontSize(float size)
+{
+    if (text != nullptr)
+        text->fontSize = size;
+}
+
+// ---- Key remap ----
+
+KeyRemapEntry::ButtonInstance(Button* owner) : ButtonBase(owner)
+{
+    const std::string name = owner->buttonName + " [KeyRemap]";
+    labelText = MakeText(name, owner->owner, 2, {labelOffsetX, 0.0f}, white);
+    keyText = MakeText(owner->buttonName + " [KeyRemap - Key]", owner->owner, 1, {keyOffsetX, 0.0f}, black);
+    if (keyText != nullptr)
+        keyText->fontSize = 14.0f;
+    // A root object of its own: shown on top wherever the entry sits.
+    promptText = MakeText(name, nullptr, 1, {3.0f, 5.0f}, black);
+    if (promptText != nullptr)
+    {
+        promptText->owner->notSaved = true;
+        promptText->SetText(PromptText);
+        promptText->fontSize = 24.0f;
+        SetTextShown(promptText, false);
+    }
+}
+
+KeyRemapEntry::~ButtonInstance()
+{
+    if (capturingEntry == this)
+        capturingEntry = nullptr;
+}
+
+void KeyRemapEntry::CancelRunningCapture()
+{
+    if (capturingEntry != nullptr)
+        capturingEntry->CancelCapture();
+}
+
+void KeyRemapEntry::SetText(const std::string& value)
+{
+    if (labelText != nullptr)
+        labelText->SetText(value);
+}
+
+void KeyRemapEntry::SetFontSize(float size)
+{
+    if (labelText != nullptr)
+        labelText->fontSize = size;
+}
+
+void KeyRemapEntry::ShiftText(float dx)
+{
+    labelOffsetX += dx;
+    keyOffsetX += dx;
+    if (labelText != nullptr)
+        labelText->offset = {labelOffsetX, 0.0f};
+    if (keyText != nullptr)
+        keyText->offset = {keyOffsetX, 0.0f};
+}
+
+void KeyRemapEntry::Activate()
+{
+    if (promptText != nullptr)
+        promptText->SetText(PromptText);
+    SetTextShown(promptText, true);
+    MenuSystem::menuInputEnabled = false;
+    capturingEntry = this;
+}
+
+bool KeyRemapEntry::IsCapturing() const { return capturingEntry == this && !MenuSystem::menuInputEnabled; }
+
+void KeyRemapEntry::EndCapture()
+{
+    MenuSystem::repeatDelay = captureEndDelay;
+    MenuSystem::menuInputEnabled = true;
+    SetTextShown(promptText, false);
+    if (capturingEntry == this)
+        capturingEntry = nullptr;
+}
+
+void KeyRemapEntry::CancelCapture()
+{
+    MenuSystem::menuInputEnabled = true;
+    SetTextShown(promptText, false);
+    if (capturingEntry == this)
+        capturingEntry = nullptr;
+}
+
+void KeyRemapEntry::Update()
+{
+    KeyMap* map = KeyMapOf(playerIndex);
+    if (keyText != nullptr && map != nullptr)
+    {
+        const auto bound = map->bindings.find(actionName);
+        keyText->SetText(KeyName(bound != map->bindings.end() ? bound->second : KeyCode::NO_CODE));
+    }
+
+    if (MenuSystem::menuInputEnabled || MenuSystem::GetSelectedButton() != button)
+        return;
+
+    // The last key to go down this frame: a key whose only event is its
+    // release is not a choice, and one pressed and released counts.
+    const int code = lastKeyDown;
+    if (code == static_cast<int>(KeyCode::Escape))
+    {
+        EndCapture();
+        return;
+    }
+    if (!anyInput)
+        return;
+    if (code == 0 || code >= 4096)
+    {
+        DebugSystem::AddTimedPrint(NotKeyboardText, 0.0f, 0.0f, black, 1.5f, 24.0f);
+        return;
+    }
+    if (BoundInPlayersMaps(code))
+    {
+        if (promptText != nullptr)
+            promptText->SetText(InUseText);
+        return;
+    }
+    if (map != nullptr)
+        map->bindings[actionName] = static_cast<KeyCode>(code);
+    EndCapture();
+}
