@@ -3,22 +3,34 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 class InputHandler;
+class Interactable;
 class Item;
 
 // The base of a character a player steers through the InputHandler on its
 // object. Its IsPonta flag chooses the player record: 0 (player 1, Ponta)
 // when set, 1 otherwise. The subclasses register with that record in their
 // Awake and bind their actions.
+//
+// The touched interactables and the held item are plain pointers into other
+// objects. Every live playable is listed, and an interactable that goes away
+// (destroyed, or removed from its object) is forgotten by all of them first,
+// whether or not the physics delivered an exit, so no call ever reaches a
+// freed one.
 class Playable : public ScriptableBehaviour
 {
 public:
-    explicit Playable(GameObject* owner, std::string name = "Playable")
-        : ScriptableBehaviour(owner, std::move(name))
-    {
-    }
+    explicit Playable(GameObject* owner, std::string name = "Playable");
+    ~Playable() override;
+    Playable(const Playable&) = delete;
+    Playable& operator=(const Playable&) = delete;
 
+    // Appends the other object's Interactable, if it has one.
+    void OnCollisionEnter(Collider2D* other) override;
+    // Removes the first mention of the other object's Interactable.
+    void OnCollisionExit(Collider2D* other) override;
     // Clears the record's player, but only while the record holds this
     // playable: a second playable of the same player that never registered
     // must not take the registered one's place away.
@@ -26,13 +38,38 @@ public:
     // "IsPonta", read only when the element is there with a value.
     void Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent) override;
     void Deserialize(tinyxml2::XMLElement* element) override;
+    void Inspect() override;
+    void RemoveFromOwner() override;
+
+    // queued true: rebinds through the handler's queue (ClearCallbacks, then
+    // one QueueCallback per action), safe from inside a callback, in effect
+    // at the handler's next update; false: AddCallback per action, at once,
+    // for the first binding in Awake. Nothing here; the subclasses bind.
+    virtual void EnableControls(bool queued) {}
+    // Hides the character in the hiding place it touches. Nothing here.
+    virtual void Hide() {}
+
+    // Drops the held item where it is, if there is one.
+    void DropItem();
+    Item* GetHeldItem() const { return heldItem; }
 
     // The record this playable belongs to: 0 for Ponta, else 1.
     int PlayerIndex() const { return IsPonta ? 0 : 1; }
+
+    // Called by an interactable as it goes: every live playable drops its
+    // mentions of it (touched list, held item, and what a subclass keeps).
+    static void ForgetEverywhere(const Interactable* interactable);
+    static const std::vector<Playable*>& LivePlayables();
 
     // Set by PlayerProfile::RegisterPlayer.
     InputHandler* inputHandler = nullptr;
     Item* heldItem = nullptr;
     bool IsPonta = false;
     bool hidden = false;
+    // Oldest first.
+    std::vector<Interactable*> touchedInteractables;
+
+protected:
+    // Drops this playable's mentions of an interactable about to go away.
+    virtual void Forget(const Interactable* interactable);
 };

@@ -1,0 +1,80 @@
+#include "gameplay/Item.h"
+
+#include "gameplay/ExactRemoval.h"
+#include "gameplay/Playable.h"
+#include "physics/Collider2D.h"
+#include "scene/BehaviourFactory.h"
+#include "scene/GameObject.h"
+#include "scene/XmlValues.h"
+
+#include <imgui.h>
+#include <tinyxml2.h>
+
+#include <cstring>
+#include <iostream>
+
+namespace
+{
+const BehaviourRegistration<Item> registration("Item");
+}
+
+// The behaviour's own name stays "Item"; the item's name is a field of its own.
+Item::Item(GameObject* owner) : Interactable(owner, "Item") {}
+
+void Item::Awake()
+{
+    if (Collider2D* collider = owner->GetComponent<Collider2D>())
+        collider->SetLayer("Object");
+}
+
+bool Item::Interact(Playable* playable)
+{
+    if (playable == nullptr)
+        return false;
+    if (playable->heldItem != nullptr)
+        playable->heldItem->Drop();
+    playable->heldItem = this;
+    Attach(playable->owner);
+    return true;
+}
+
+void Item::Attach(GameObject* holder) { owner->transform.SetParent(holder); }
+
+void Item::Drop()
+{
+    if (GameObject* parent = owner->transform.GetParent())
+        parent->transform.RemoveChild(owner);
+}
+
+void Item::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
+{
+    WriteXmlElement(document, parent, "Name", name);
+}
+
+// A behaviour's entry begins with its own "Name" (the class name, "Item"),
+// and the item's "Name" is written after it: the first one is never the
+// item's, so the item's is the second.
+void Item::Deserialize(tinyxml2::XMLElement* element)
+{
+    name.clear();
+    const tinyxml2::XMLElement* entryName = element != nullptr ? element->FirstChildElement("Name") : nullptr;
+    const tinyxml2::XMLElement* own = entryName != nullptr ? entryName->NextSiblingElement("Name") : nullptr;
+    if (own != nullptr && own->GetText() != nullptr)
+        name = own->GetText();
+}
+
+void Item::AssignName(const std::string& text)
+{
+    name = text.substr(0, MaxNameLength);
+    std::cout << "Item name assigned as " << name << std::endl;
+}
+
+void Item::Inspect()
+{
+    char buffer[MaxNameLength + 1] = {};
+    std::strncpy(buffer, name.c_str(), MaxNameLength);
+    if (ImGui::InputText("Name (max 12 char)", buffer, sizeof(buffer)))
+        AssignName(buffer);
+}
+
+void Item::RemoveFromOwner() { RemoveExactBehaviour<Item>(owner); }

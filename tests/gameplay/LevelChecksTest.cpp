@@ -1,0 +1,61 @@
+// The level wiring check on a fixture with one object per kind of mistake,
+// and on the fixtures and shipped levels that must pass it.
+#include "PlayableTestSupport.h"
+
+#include "harness/LevelChecks.h"
+
+#include <gtest/gtest.h>
+
+using namespace playable_test;
+
+TEST(LevelChecks, ReportsSolidZonesDetectorsWithoutBodiesAndStoredLayers)
+{
+    const std::string level = TestData::LevelText(
+        "Mistakes",
+        {
+            ItemAt("Good item", {0, 0}),
+            Character("Good walker", {0, 0}, true),
+            ObjectSpec("Solid plant").Component("Collider2D", {{"IsTrigger", "false"}}).Behaviour("Hidable"),
+            ObjectSpec("Bare stairs").Behaviour("Stairs"),
+            ObjectSpec("Off item").Component("Collider2D", {{"Active", "false"}, {"IsTrigger", "true"}}).Behaviour("Item"),
+            ObjectSpec("Lobby")
+                .Child(ObjectSpec("Walker without body").Component("Collider2D").Behaviour("ActionPlayable"))
+                .Child(ObjectSpec("Walker on a static body")
+                           .Component("RigidBody2D", {{"Type", "2"}})
+                           .Component("Collider2D")
+                           .Behaviour("ActionPlayable")),
+            ObjectSpec("Walker with its body off")
+                .Component("RigidBody2D", {{"Active", "false"}})
+                .Component("Collider2D")
+                .Behaviour("ActionPlayable"),
+            ObjectSpec("Layered").Component("Collider2D", {{"Layer", "Player"}}),
+            ObjectSpec("Door").Component("Collider2D").Behaviour("RentalDoor"),
+        });
+    const std::vector<std::string> expected = {
+        "Solid plant: Hidable zone's collider is not a trigger, so it pushes players out",
+        "Bare stairs: Stairs zone has no collider, so no player can touch it",
+        "Off item: Item zone has its collider switched off",
+        "Lobby/Walker without body: ActionPlayable has a collider but no body, so it meets no static collider",
+        "Lobby/Walker on a static body: ActionPlayable has a static body, so it meets no static collider",
+        "Walker with its body off: ActionPlayable has its body switched off, so it meets no static collider",
+        "Layered: the collider stores a layer (Layer), which is never read from a file; set it from a script",
+    };
+    EXPECT_EQ(CheckLevelPhysicsText(level), expected);
+
+    // A later game names its own zones.
+    LevelCheckRules rules;
+    rules.zones.push_back("RentalDoor");
+    const std::vector<std::string> withDoors = CheckLevelPhysicsText(level, rules);
+    EXPECT_EQ(withDoors.back(), "Door: RentalDoor zone's collider is not a trigger, so it pushes players out");
+}
+
+TEST(LevelChecks, TheShippedLevelsAndTheWalkingFixturesPass)
+{
+    for (const char* level : {"Data/Levels/EntryLevel.xml", "Data/Levels/ErrorLevel.xml"})
+        EXPECT_EQ(CheckLevelPhysics(level), std::vector<std::string>{}) << level;
+    const std::string fixture = TestData::LevelText(
+        "Walking", {Character("Ponta", {0, 0}, true), Character("Staff", {4, 0}, false), ItemAt("Cup", {1, 0}),
+                    HidingPlaceAt("Plant", {2, 0}), StairsAt("Stairs", {3, 0}, 1, 0)});
+    EXPECT_EQ(CheckLevelPhysicsText(fixture), std::vector<std::string>{});
+    EXPECT_EQ(CheckLevelPhysics("Data/Levels/NoSuchLevel.xml").size(), 1u);
+}
