@@ -396,17 +396,17 @@ protected:
     GraphicsSystem* graphics = nullptr;
 };
 
-TEST_F(ShippedLevelTest, EntryLevelShowsItsMarkerAndASwitchShowsTheLoadingPictureFirst)
+TEST_F(ShippedLevelTest, EntryLevelShowsItsLogoAndASwitchShowsTheLoadingPictureFirst)
 {
     levels->LoadLevel("EntryLevel");
     levels->SwitchLevel();
     Frame();
     Frame();
-    // The orange marker at the centre of the shipped entry level.
+    // The splash screen's first logo, dark, at the centre of the window.
     const std::array<int, 3> centre = CentrePixel();
-    EXPECT_NEAR(centre[0], 242, 12);
-    EXPECT_NEAR(centre[1], 153, 12);
-    EXPECT_NEAR(centre[2], 38, 12);
+    EXPECT_NEAR(centre[0], 30, 12);
+    EXPECT_NEAR(centre[1], 30, 12);
+    EXPECT_NEAR(centre[2], 40, 12);
 
     levels->LoadLevel("ErrorLevel");
     GameObject* loading = ObjectManager::Get()->FindObject("NowLoading");

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real game headless, has it write frame 60 to a PNG before the
-# swap, and checks that the picture shows the entry level: the orange marker
-# in the middle of the window over the backdrop. Runs on the offscreen
-# driver, then in a real X window under a virtual X server when there is one.
+# swap, and checks that the picture shows the entry level: the splash
+# screen's dark logo in the middle of the window over its scrolling picture.
+# Runs on the offscreen driver, then in a real X window under a virtual X server when there is one.
 #   bash screenshot.sh <game executable> <repo root>
 source "$(dirname "$0")/lib/run_game.bash"
 export HV_SCREENSHOT="$work/shot"
@@ -70,11 +70,11 @@ def pixel(x, y):
     return tuple(r[x * ch:x * ch + 3])
 
 centre = pixel(w // 2, h // 2)
-# The marker is orange: strong red, medium green, little blue.
-assert centre[0] > 180 and 100 < centre[1] < 200 and centre[2] < 90, "centre is %s" % (centre,)
-# Beside the marker, inside the backdrop, the picture is not the marker's colour.
-side = pixel(w // 2 - w // 5, h // 2)
-assert side != centre, "no backdrop beside the marker"
+# The first logo is near black with a touch of blue.
+assert centre[0] < 60 and centre[1] < 60 and centre[2] < 70, "centre is %s" % (centre,)
+# Beside the logo the splash picture shows, not the logo's colour.
+side = pixel(w // 2 - w // 3, h // 2)
+assert side != centre, "no splash picture beside the logo"
 print("screenshot %dx%d: centre %s, backdrop %s" % (w, h, centre, side))
 PY
 }
