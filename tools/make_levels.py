@@ -1,0 +1,314 @@
+#!/usr/bin/env python3
+"""Writes the shipped front-end levels and the level order from the descriptions below.
+
+    python3 tools/make_levels.py          # writes Data/Levels/*.xml
+    python3 tools/make_levels.py --check  # lists files that differ, exit 1 if any
+
+The level files are what the editor would save for these scenes; the
+descriptions here are the source, so a change is made here and the files
+written again. Levels not described here (the error level, levels other
+tools or the editor wrote) are left alone; the level order keeps their
+entries and gains the labels below.
+"""
+import sys
+import xml.etree.ElementTree as ET
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+LEVELS = ROOT / "Data" / "Levels"
+
+
+def num(value):
+    text = "%g" % value
+    return "0" if text == "-0" else text
+
+
+class Obj:
+    def __init__(self, name, at=(0, 0), scale=(1, 1), tag="NULL", active=True):
+        self.name, self.at, self.scale, self.tag, self.active = name, at, scale, tag, active
+        self.components, self.behaviours, self.children = [], [], []
+
+    def comp(self, name, **fields):
+        self.components.append((name, fields))
+        return self
+
+    def beh(self, name, **fields):
+        self.behaviours.append((name, fields))
+        return self
+
+    def child(self, obj):
+        self.children.append(obj)
+        return self
+
+
+class CharBuffer:
+    """A fixed text buffer as the engine stores it: every byte an attribute."""
+
+    def __init__(self, value, size=256):
+        data = value.encode("ascii")
+        assert len(data) < size, "text longer than its buffer: " + value
+        self.data, self.size = data, size
+
+    def write(self, parent, tag):
+        attributes = {"Size": str(self.size)}
+        for i in range(self.size):
+            attributes["elem%d" % i] = str(self.data[i] if i < len(self.data) else 0)
+        ET.SubElement(parent, tag, **attributes)
+
+
+def text(parent, tag, value):
+    element = ET.SubElement(parent, tag)
+    element.text = value
+    return element
+
+
+def vector(parent, tag, xy):
+    ET.SubElement(parent, tag, X=num(xy[0]), Y=num(xy[1]))
+
+
+def identity(parent, tag):
+    ET.SubElement(parent, tag, Size="9", **{"elem%d" % i: ("1" if i % 4 == 0 else "0") for i in range(9)})
+
+
+def value_text(value):
+    if isinstance(value, bool):
+        return "true" if value else "false"
+    if isinstance(value, float):
+        return num(value)
+    return str(value)
+
+
+def add_object(parent, obj, parent_world=(0, 0)):
+    world = (parent_world[0] + obj.at[0], parent_world[1] + obj.at[1])
+    element = ET.SubElement(parent, "GameObject")
+    text(element, "Name", obj.name)
+    text(element, "Active", value_text(obj.active))
+    text(element, "Tag", obj.tag)
+    transform = ET.SubElement(element, "Transform")
+    vector(transform, "GlobalPosition", world)
+    vector(transform, "LocalPosition", obj.at)
+    vector(transform, "Scale", obj.scale)
+    text(transform, "Rotation", "0")
+    for tag in ("LinearMap", "LinearMapInverse", "TransMat"):
+        identity(transform, tag)
+    vector(transform, "SpriteScale", (100, 100))
+    children = ET.SubElement(transform, "Children", Count=str(len(obj.children)))
+    for child in obj.children:
+        add_object(children, child, world)
+    for list_tag, entry_tag, parts, with_active in (("Components", "Component", obj.components, True),
+                                                   ("Behaviors", "Behavior", obj.behaviours, False)):
+        listing = ET.SubElement(element, list_tag, Count=str(len(parts)))
+        for name, fields in parts:
+            entry = ET.SubElement(listing, entry_tag)
+            text(entry, "Name", name)
+            if with_active and "Active" not in fields:
+                text(entry, "Active", "true")
+            for key, value in fields.items():
+                if isinstance(value, CharBuffer):
+                    value.write(entry, key)
+                else:
+                    text(entry, key, value_text(value))
+
+
+def level_text(name, objects):
+    root = ET.Element("Level")
+    ET.SubElement(root, "LevelData", Name=name, Size=str(len(objects)))
+    for obj in objects:
+        add_object(root, obj)
+    ET.indent(root, space="    ")
+    return ET.tostring(root, encoding="unicode") + "\n"
+
+
+# ---- Shared pieces ----
+
+def sprite(path, layer=0, **extra):
+    fields = {"Path": path, "layer": layer}
+    fields.update(extra)
+    return fields
+
+
+def character_sprite(sheet):
+    fields = {"Path": sheet, "UVdimension0": 8, "UVdimension1": 2, "layer": 5, "AnimationSize": 6}
+    animations = [("Idle", (0, 0), (1, 0), 2), ("Walk", (2, 0), (5, 0), 8), ("Run", (0, 1), (3, 1), 12),
+                  ("Squat", (6, 0), (7, 0), 8), ("Jump", (4, 1), (5, 1), 6), ("Dizzy", (6, 1), (7, 1), 4)]
+    for i, (name, start, end, speed) in enumerate(animations):
+        fields.update({"strName%d" % i: name, "AniStartX%d" % i: start[0], "AniStartY%d" % i: start[1],
+                       "AniEndX%d" % i: end[0], "AniEndY%d" % i: end[1], "AniSpeed%d" % i: speed})
+    fields.update({"AwakeBool": True, "AwakeName": "Idle"})
+    return fields
+
+
+TUNABLES = {"Max_Hori_Velo": 4.0, "Base_Hori_Spd": 20.0, "Turn_Modifier": 1.5, "Brake_Modifier": 0.85,
+            "LowerThreshold": 0.5, "JumpXForce": 64.0, "JumpYForce": 16.0, "JumpAncpDuration": 0.25,
+            "KODuration": 1.0}
+
+
+def character(name, at, ponta):
+    sheet = "Data/Assets/Lobby/Lobby_Ponta.png" if ponta else "Data/Assets/Lobby/Lobby_Manager.png"
+    playable = {"IsPonta": ponta}
+    playable.update(TUNABLES)
+    return (Obj(name, at)
+            .comp("SpriteRenderer", **character_sprite(sheet))
+            .comp("RigidBody2D", Type=0, Mass=1, AffecetedByGravity=True)
+            .comp("Collider2D", IsTrigger=False)
+            .beh("InputHandler")
+            .beh("ActionPlayable", **playable)
+            .child(Obj("Icon", (0, 1.4))
+                   .comp("SpriteRenderer", **sprite("Data/Assets/Icons/Icon_Inspect.png", 6))
+                   .beh("Icon")))
+
+
+def floor(at=(0, -3.2), width=80):
+    # White.png is 32 pixels: the scale makes it a long, thin slab.
+    return (Obj("Floor", at, scale=(width, 1))
+            .comp("SpriteRenderer", **sprite("Data/Assets/White.png", 1))
+            .comp("RigidBody2D", Type=2, Mass=0, AffecetedByGravity=False)
+            .comp("Collider2D", IsTrigger=False))
+
+
+def camera(name="Main Camera"):
+    return Obj(name).comp("Camera", CameraNO=0)
+
+
+# Labels the front end can reach whose own levels are not in the game yet.
+MISSING_LABELS = ["Comic_BB", "Comic_TT", "Comic_DD", "Comic_FF", "Comic_RR", "Comic_MM", "Instructions_RR"]
+MISSING_FILE = "MissingLevel"
+
+
+def label(name, at, words, size):
+    return Obj(name, at).comp("TextRenderer", fontSize_=size, alignment_=1, TextField=CharBuffer(words))
+
+
+def missing_level():
+    # One file stands in for every label below, so the note names them all.
+    note = label("Missing Note", (0, 2), "Not built yet: " + ", ".join(MISSING_LABELS) + ".", 28)
+    hint = label("Missing Hint", (0, 1.3), "Pause and choose Return to main menu.", 24)
+    return [camera(), floor(), character("Ponta", (0, -2), True), note, hint]
+
+
+def entry_level():
+    return [Obj("Splash Screen").comp("Camera", CameraNO=0).beh("SplashScreen")]
+
+
+# The five lobby stands: menu index, caption, x.
+LOBBY_STANDS = [(0, "Play", -10.0), (1, "Quit", -5.0), (2, "Options", 0.0), (3, "How to play", 5.0),
+                (4, "Credits", 10.0)]
+LOBBY_POPUPS = ["Popup_Play.png", "Popup_Quit.png", "Popup_Options.png", "Popup_HowToPlay.png",
+                "Popup_Credits.png"]
+
+
+def stand(index, caption, x):
+    sheet = "Data/Assets/LobbyRoom/Lobby_Stand.png"
+    fields = {"Path": sheet, "UVdimension0": 2, "UVdimension1": 1, "layer": 3, "AnimationSize": 2,
+              "strName0": "Idle", "AniStartX0": 0, "AniStartY0": 0, "AniEndX0": 0, "AniEndY0": 0, "AniSpeed0": 1,
+              "strName1": "Highlighted", "AniStartX1": 1, "AniStartY1": 0, "AniEndX1": 1, "AniEndY1": 0,
+              "AniSpeed1": 1, "AwakeBool": True, "AwakeName": "Idle"}
+    popup = (Obj("Popup", (0, 2.2))
+             .comp("SpriteRenderer", **sprite("Data/Assets/LobbyRoom/" + LOBBY_POPUPS[index], 7))
+             .beh("Icon"))
+    return (Obj("Stand " + caption, (x, -2.2))
+            .comp("SpriteRenderer", **fields)
+            .comp("Collider2D", IsTrigger=True)
+            .beh("LobbyInteractable", MenuIndex=index, PopupText=caption)
+            .child(popup))
+
+
+def stairs(name, at, sequence):
+    return (Obj(name, at)
+            .comp("SpriteRenderer", **sprite("Data/Assets/Lobby/Stairs_Lobby.png", 2))
+            .comp("Collider2D", IsTrigger=True)
+            .beh("Stairs", MaxNetworkID=0, NetworkID=0, SequenceNumber=sequence)
+            .child(Obj("UpArrow", (0, 1.2)).comp("SpriteRenderer", **sprite("Data/Assets/Lobby/Arrow_Up.png", 8)))
+            .child(Obj("DownArrow", (0, -1.2))
+                   .comp("SpriteRenderer", **sprite("Data/Assets/Lobby/Arrow_Down.png", 8))))
+
+
+def lobby_level():
+    room = Obj("Lobby Room", (0, 0)).comp("SpriteRenderer", **sprite("Data/Assets/LobbyRoom/Lobby_Room.png", 0))
+    menu = Obj("Lobby Menu").beh("LobbyMenu")
+    view = (Obj("Menu Camera", (0, 0))
+            .beh("MenuCam", leftLimit=-3.17, rightLimit=3.16)
+            .child(Obj("MainCam").comp("Camera", CameraNO=0))
+            .child(character("Ponta", (-2, -2), True)))
+    balcony = floor((8.5, 0.6), 25)
+    balcony.name = "Balcony"
+    objects = [room, menu, view, character("Staff", (2, -2), False), floor(), balcony]
+    objects += [stand(*entry) for entry in LOBBY_STANDS]
+    suitcase = (Obj("Suitcase", (-7.5, -2.6))
+                .comp("SpriteRenderer", **sprite("Data/Assets/Lobby/Item_Suitcase.png", 4))
+                .comp("Collider2D", IsTrigger=True)
+                .beh("Item", Name="Suitcase"))
+    plant = (Obj("Plant", (7.5, -2.2))
+             .comp("SpriteRenderer", **sprite("Data/Assets/Lobby/HidingPlant.png", 4))
+             .comp("Collider2D", IsTrigger=True)
+             .beh("Hidable"))
+    objects += [suitcase, plant, stairs("Stairs Bottom", (3, -2.2), 0), stairs("Stairs Top", (6, 1.6), 1)]
+    return objects
+
+
+LEVELS_DESCRIBED = {
+    "LobbyMainMenu": lobby_level,
+    "EntryLevel": entry_level,
+    MISSING_FILE: missing_level,
+}
+
+# label -> file, added to the level order when missing.
+ORDER = [("EntryLevel", "EntryLevel"), ("ErrorLevel", "ErrorLevel"), ("LevelMainMenu", "LobbyMainMenu")] + \
+        [(label, MISSING_FILE) for label in MISSING_LABELS]
+
+
+def clean(fields):
+    return {k: v for k, v in fields.items() if v is not None}
+
+
+def order_text(existing):
+    entries = list(existing)
+    known = {label for label, _ in entries}
+    for label, file in ORDER:
+        if label not in known:
+            entries.append((label, file))
+            known.add(label)
+    lines = ["<LevelOrder>"] + ['    <Level label="%s" filename="%s"/>' % e for e in entries] + ["</LevelOrder>"]
+    return "\n".join(lines) + "\n"
+
+
+def read_order(path):
+    if not path.exists():
+        return []
+    return [(e.get("label"), e.get("filename")) for e in ET.parse(path).getroot().iter("Level")]
+
+
+def outputs():
+    files = {}
+    for name, make in LEVELS_DESCRIBED.items():
+        objects = make()
+        for obj in walk(objects):
+            obj.components = [(n, clean(f)) for n, f in obj.components]
+        files[LEVELS / (name + ".xml")] = level_text(name, objects)
+    order_path = LEVELS / "LevelOrder.xml"
+    files[order_path] = order_text(read_order(order_path))
+    return files
+
+
+def walk(objects):
+    for obj in objects:
+        yield obj
+        yield from walk(obj.children)
+
+
+def main(argv):
+    check = "--check" in argv
+    stale = []
+    for path, content in outputs().items():
+        old = path.read_text() if path.exists() else None
+        if old != content:
+            stale.append(path)
+            if not check:
+                path.write_text(content)
+    for path in stale:
+        print(("stale: " if check else "wrote: ") + str(path.relative_to(ROOT)))
+    return 1 if check and stale else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
