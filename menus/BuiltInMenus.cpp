@@ -422,8 +422,14 @@ bool MenuSystem::SettleTimeScale(const Menu* menu)
         Time::timeScale = 0.0f;
         return true;
     }
-    Time::timeScale = frozenUnder ? 0.0f : 1.0f;
-    return !frozenUnder;
+    if (!frozenUnder)
+    {
+        Time::timeScale = 1.0f;
+        return true;
+    }
+    // The screen below still holds the game, unless it let go meanwhile (our
+    // menus keep the scale at 0 while open, so a 1 is the screen's own).
+    return Time::timeScale != 0.0f;
 }
 
 void MenuSystem::OnControllerUnplugged(Message message)

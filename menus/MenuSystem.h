@@ -187,9 +187,9 @@ private:
     // After menu left the open stack: a closed "PauseMenu" or "InputError"
     // sets the time scale the freezing menus leave behind, 0 while one of
     // them is still open, else what held before the first of them opened.
-    // False when that was 0: the screen that froze the game (the victory
-    // display, the curtain) still holds the players' input off, so the
-    // last close must not turn it back on.
+    // False when that was 0 and the screen that froze the game (the victory
+    // display, the curtain) still holds it: that screen keeps the players'
+    // input off, so the last close must not turn it back on.
     static bool SettleTimeScale(const Menu* menu);
     // Every setting back to its first value, as in a fresh process.
     void ResetState();

@@ -10,6 +10,7 @@
 #include "menus/ButtonInstance.h"
 #include "platform/FileSystem.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -176,4 +177,19 @@ TEST(PauseEndToEnd, PauseOptionsRemapFocusAndAnUnpluggedPadThroughKeysAlone)
     EXPECT_NE(sound.find("<BGM>1.0</BGM>"), std::string::npos) << sound;
     const std::string inputs = SettingsReader::files["Inputs.xml"];
     EXPECT_NE(FirstProfile(inputs).find("<Key Type=\"Up\" Keycode=\"73\"/>"), std::string::npos) << inputs;
+
+    // The next start reads the file back: a run whose user folder starts
+    // from what this one wrote (copied in as the first-start default).
+    MenuPlay next;
+    const std::filesystem::path configurations = std::filesystem::path(next.Data().Root()) / "Data/Configurations";
+    std::filesystem::remove(configurations); // the link to the shipped folder, not the shipped files
+    std::filesystem::create_directories(configurations);
+    for (const auto& entry : std::filesystem::directory_iterator("Data/Configurations"))
+        std::filesystem::copy_file(entry.path(), configurations / entry.path().filename());
+    next.Data().WriteFile("Configurations/Inputs.xml", inputs);
+    next.At(2, [](ScriptedPlay&) {
+        EXPECT_EQ(Input::GetKeyMap(0).bindings.at("Up"), KeyCode::I);
+        EXPECT_EQ(Input::GetKeyMap(0).bindings.at("Down"), KeyCode::S);
+    });
+    ASSERT_TRUE(next.Run());
 }

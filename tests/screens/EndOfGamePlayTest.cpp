@@ -356,6 +356,14 @@ TEST(EndOfGamePlay, FocusLossAndAnUnpluggedPadLeaveTheVictoryScreenFrozen)
         .At(30, [](ScriptedPlay& p) { p.LoseFocus(); })
         .At(40, [](ScriptedPlay& p) { p.GainFocus(); })
         .At(60, [](ScriptedPlay& p) { p.Pad(0).Unplug(); })
+        // Player 1's "ActionDown" key closes the controller-error menu; the
+        // screen under it keeps the game frozen.
+        .When([](ScriptedPlay& p) { return p.CurrentMenu() == "InputError"; },
+              [](ScriptedPlay& p) { p.Tap(KeyCode::G); }, "the controller error")
+        .After(2, [](ScriptedPlay& p) {
+            EXPECT_EQ(p.CurrentMenu(), "");
+            EXPECT_EQ(p.TimeScale(), 0.0f);
+        })
         .AtFrameEnd([&walkerScales](ScriptedPlay& p) {
             if (p.Frame() >= 6 && p.Frame() <= 140)
                 if (GameObject* walker = p.Find("Walker"))
