@@ -33,6 +33,11 @@ bool Item::Interact(Playable* playable)
         return false;
     if (playable->heldItem != nullptr)
         playable->heldItem->Drop();
+    // An item taken out of another playable's hands is no longer theirs: a
+    // later drop, hide or knock-out of theirs must not pull it from the taker.
+    for (Playable* other : Playable::LivePlayables())
+        if (other != playable && other->heldItem == this)
+            other->heldItem = nullptr;
     playable->heldItem = this;
     Attach(playable->owner);
     return true;

@@ -130,6 +130,16 @@ TEST(Portal, StairsFormNetworksInSequenceOrderAsTheLevelLoads)
         EXPECT_EQ(walker[0].second, "true");
         EXPECT_EQ(walker[1].second, "4");
 
+        // An item taken from another's hands is theirs no more.
+        ActionPlayable* staff = PlayableOf(p, "Staff");
+        EXPECT_TRUE(pen->Interact(ponta));
+        EXPECT_TRUE(pen->Interact(staff));
+        EXPECT_EQ(ponta->GetHeldItem(), nullptr);
+        EXPECT_EQ(staff->GetHeldItem(), pen);
+        EXPECT_EQ(ParentOf(p, "Pen"), "Staff");
+        ponta->DropItem(); // nothing to drop
+        EXPECT_EQ(ParentOf(p, "Pen"), "Staff");
+
         // The inspector's name box holds 12 characters.
         pen->AssignName("Housekeeping cart");
         EXPECT_EQ(pen->name, "Housekeeping");

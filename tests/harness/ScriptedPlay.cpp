@@ -400,6 +400,12 @@ bool ScriptedPlay::Run()
     TimeSystem::SetFixedFrameTime(0.0f);
     pads.clear();
     fs::current_path(savedDirectory);
+    // The program's file service made its folders absolute in the run's
+    // folder, which goes now: later tests of the process read Data/ again.
+    DataFolder = "Data/";
+    LevelsFolder = "Data/Levels/";
+    PrefabsFolder = "Data/Prefabs/";
+    AssetsFolder = "Data/Assets/";
     RestoreEnvironment("HOME", savedHome);
     RestoreEnvironment("XDG_CONFIG_HOME", savedConfig);
     std::error_code ignored;
