@@ -191,8 +191,8 @@ def entry_level():
 
 
 # The five lobby stands: menu index, caption, x.
-LOBBY_STANDS = [(0, "Play", -10.0), (1, "Quit", -5.0), (2, "Options", 0.0), (3, "How to play", 5.0),
-                (4, "Credits", 10.0)]
+LOBBY_STANDS = [(0, "Play", 0.0), (1, "Quit", 8.0), (2, "Options", 4.0), (3, "How to play", -11.0),
+                (4, "Credits", 11.5)]
 LOBBY_POPUPS = ["Popup_Play.png", "Popup_Quit.png", "Popup_Options.png", "Popup_HowToPlay.png",
                 "Popup_Credits.png"]
 
@@ -229,31 +229,39 @@ def lobby_level():
     view = (Obj("Menu Camera", (0, 0))
             .beh("MenuCam", leftLimit=-3.17, rightLimit=3.16)
             .child(Obj("MainCam").comp("Camera", CameraNO=0))
-            .child(character("Ponta", (-2, -2), True)))
-    balcony = floor((8.5, 0.6), 25)
+            .child(character("Ponta", (-3, -2), True)))
+    balcony = floor((-8, 0.6), 25)
     balcony.name = "Balcony"
-    objects = [room, menu, view, character("Staff", (2, -2), False), floor(), balcony]
+    objects = [room, menu, view, character("Staff", (-8, -2), False), floor(), balcony]
     objects += [stand(*entry) for entry in LOBBY_STANDS]
-    suitcase = (Obj("Suitcase", (-7.5, -2.6))
+    suitcase = (Obj("Suitcase", (2.2, -2.6))
                 .comp("SpriteRenderer", **sprite("Data/Assets/Lobby/Item_Suitcase.png", 4))
                 .comp("Collider2D", IsTrigger=True)
                 .beh("Item", Name="Suitcase"))
-    plant = (Obj("Plant", (7.5, -2.2))
+    plant = (Obj("Plant", (6.0, -2.2))
              .comp("SpriteRenderer", **sprite("Data/Assets/Lobby/HidingPlant.png", 4))
              .comp("Collider2D", IsTrigger=True)
              .beh("Hidable"))
-    objects += [suitcase, plant, stairs("Stairs Bottom", (3, -2.2), 0), stairs("Stairs Top", (6, 1.6), 1)]
+    objects += [suitcase, plant, stairs("Stairs Bottom", (-5.5, -2.2), 0), stairs("Stairs Top", (-5.5, 1.6), 1)]
     return objects
 
 
+def title_level():
+    # The title-screen form of the main menu: point "LevelMainMenu" at this
+    # file in the level order to play it in place of the lobby.
+    return [camera(), Obj("Title Menu").beh("MainMenu")]
+
+
 LEVELS_DESCRIBED = {
+    "TitleMenu": title_level,
     "LobbyMainMenu": lobby_level,
     "EntryLevel": entry_level,
     MISSING_FILE: missing_level,
 }
 
 # label -> file, added to the level order when missing.
-ORDER = [("EntryLevel", "EntryLevel"), ("ErrorLevel", "ErrorLevel"), ("LevelMainMenu", "LobbyMainMenu")] + \
+ORDER = [("EntryLevel", "EntryLevel"), ("ErrorLevel", "ErrorLevel"), ("LevelMainMenu", "LobbyMainMenu"),
+         ("TitleMenu", "TitleMenu")] + \
         [(label, MISSING_FILE) for label in MISSING_LABELS]
 
 

@@ -145,11 +145,12 @@ TEST_F(EditorTest, LevelSelectionLeavesOutOnlyTheEditorsOwnFiles)
     edtest::WriteText(Levels() / "lastsave.xml", edtest::LevelWith("c"));
     edtest::WriteText(Levels() / "Notes.txt", "not a level");
     EXPECT_EQ(editor->EditableLevelFiles(),
-              (std::vector<std::string>{"EntryLevel.xml", "ErrorLevel.xml", "FixtureLevel.xml", "lastsave.xml"}));
+              (std::vector<std::string>{"EntryLevel.xml", "ErrorLevel.xml", "FixtureLevel.xml", "lastsave.xml",
+                                        "LobbyMainMenu.xml", "MissingLevel.xml", "TitleMenu.xml"}));
     OpenEditor();
     editor->OpenLevelSelection();
     Frame();
-    for (const char* label : {"EntryLevel", "ErrorLevel", "FixtureLevel", "lastsave"})
+    for (const char* label : {"EntryLevel", "ErrorLevel", "FixtureLevel", "LobbyMainMenu", "lastsave"})
         EXPECT_NE(editor->FindDrawnItem(label, "Level Selection"), nullptr) << label;
     EXPECT_EQ(editor->FindDrawnItem("LevelOrder", "Level Selection"), nullptr);
 }
