@@ -16,6 +16,9 @@
 #include "screens/InstructionPage.h"
 #include "screens/InstructionsText.h"
 #include "screens/LevelTransition.h"
+#include "screens/VictoryDisplay.h"
+#include "platform/InputSystem.h"
+#include "scene/ObjectManager.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -287,4 +290,108 @@ TEST(FlowEndToEnd, TheShippedLevelsNameWhatExists)
           "Data/Assets/Icons/Icon_Manager.png", "Data/Assets/ElevatorScene/MainMenuYes.png",
           "Data/Audio/SFX_Firework.wav", "Data/Audio/SFX_Elevator.wav", "Data/Audio/BGM_TransitionLevel.wav"})
         EXPECT_TRUE(std::filesystem::exists(picture)) << picture;
+}
+
+namespace
+{
+int fixtureGameId = 0;
+
+// A stand-in game that ends with a Ponta win on K, as every game ends: the
+// result, then the victory screen.
+class PontaWinsOnK : public ScriptableBehaviour
+{
+public:
+    explicit PontaWinsOnK(GameObject* owner) : ScriptableBehaviour(owner, "TestPontaWinsOnK") {}
+    void Update() override
+    {
+        if (ended || !Input::IsKeyTriggered(KeyCode::K))
+            return;
+        ended = true;
+        RecordGameResult(fixtureGameId, 0);
+        ObjectManager::Get()
+            ->Instantiate("VictoryScreen", {0.0f, 0.0f}, nullptr)
+            ->GetBehaviour<VictoryDisplay>()
+            ->Show(VictoryCharacter::Ponta);
+    }
+    bool ended = false;
+};
+
+const bool registered = [] {
+    RegisterTestBehaviour<PontaWinsOnK>("TestPontaWinsOnK");
+    return true;
+}();
+}
+
+TEST(FlowEndToEnd, FromAComicThroughTheGamesEndToTheElevatorAndOn)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> order;
+        int gameId;
+        const char* comic;
+        const char* gameLabel;
+        bool throughInstructions;
+        bool nextLevelOffered;
+        KeyCode choose;
+        const char* after;
+    };
+    const std::vector<Case> cases = {
+        {"a one-game quick play", [] { SetLevelOrder(MiniGameId::ZoduDarir, 6, 6, 6, 6, 6); },
+         MiniGameId::ZoduDarir, "Comic_FF", "FoodFight", true, false, KeyCode::Return, "LevelMainMenu"},
+        {"the campaign", [] { SetLevelOrder(0, 1, 2, 3, 4, 5); }, MiniGameId::Bouquet, "Comic_BB", "BouquetBlitz",
+         false, true, KeyCode::G, "Comic_TT"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fixtureGameId = c.gameId;
+        ScriptedPlay play(Exact(6000));
+        // The shipped order with the game's label on the stand-in game.
+        play.Data().WriteLevel("FixtureGame", {ObjectSpec("Main Camera").Component("Camera", {{"CameraNO", "0"}}),
+                                               ObjectSpec("Game").Behaviour("TestPontaWinsOnK")});
+        std::vector<TestData::LevelEntry> order;
+        tinyxml2::XMLDocument shipped;
+        ASSERT_EQ(shipped.LoadFile("Data/Levels/LevelOrder.xml"), tinyxml2::XML_SUCCESS);
+        for (auto* level = shipped.RootElement()->FirstChildElement("Level"); level;
+             level = level->NextSiblingElement())
+        {
+            const std::string label = level->Attribute("label");
+            order.push_back({label, label == c.gameLabel ? "FixtureGame" : level->Attribute("filename")});
+        }
+        play.Data().WriteLevelOrder(order);
+        play.EveryFrame([](ScriptedPlay& p) {
+            // Whoever is at the keys confirms the victory screen now and then.
+            if (p.LevelFile() == "FixtureGame" && p.Frame() % 40 == 0)
+                p.Tap(KeyCode::Space);
+        });
+        play.At(5, Begin(c.order, c.comic))
+            .When(InLevel(c.comic), [](ScriptedPlay& p) { p.Tap(KeyCode::Escape); }, "the comic")
+            .After(20, [](ScriptedPlay& p) { p.Tap(KeyCode::Escape); });
+        if (c.throughInstructions)
+            play.When(InLevel("Instructions_FF"), [](ScriptedPlay&) {}, "the instructions")
+                .After(10, [](ScriptedPlay& p) { p.Tap(KeyCode::Return); })
+                .After(14, [](ScriptedPlay& p) { p.Tap(KeyCode::Return); });
+        play.When(InLevel("FixtureGame"), [](ScriptedPlay&) {}, "the game")
+            .After(10, [](ScriptedPlay& p) { p.Tap(KeyCode::K); })
+            .When(
+                [](ScriptedPlay& p) {
+                    GameObject* scene = p.LevelFile() == "TransitionLevel" ? p.Find("Elevator Scene") : nullptr;
+                    return scene != nullptr && scene->GetBehaviour<LevelTransition>()->phase == 1;
+                },
+                [&c](ScriptedPlay& p) {
+                    LevelTransition* t = p.Find("Elevator Scene")->GetBehaviour<LevelTransition>();
+                    EXPECT_TRUE(p.Find("LevelBar1")->active);
+                    EXPECT_TRUE(p.Find("LevelBar1")->transform.GetChildByName("ScoreBadgePonta")->active);
+                    EXPECT_EQ(t->nextLevelButton->active, c.nextLevelOffered);
+                    EXPECT_EQ(t->nextLevelChosen, c.nextLevelOffered);
+                    p.Tap(c.choose);
+                },
+                "the elevator's choice")
+            .When([&c](ScriptedPlay& p) { return p.LevelLabel() == c.after; },
+                  [&c](ScriptedPlay&) {
+                      EXPECT_EQ(GameResultCount, c.nextLevelOffered ? 1 : 0);
+                  },
+                  "after the elevator");
+        ASSERT_TRUE(play.Run());
+    }
 }
