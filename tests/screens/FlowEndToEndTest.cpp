@@ -17,6 +17,9 @@
 #include "screens/InstructionsText.h"
 #include "screens/LevelTransition.h"
 #include "screens/VictoryDisplay.h"
+#include "menus/MenuSystem.h"
+#include "screens/LobbyMenu.h"
+#include "screens/SplashScreen.h"
 #include "platform/InputSystem.h"
 #include "scene/ObjectManager.h"
 
@@ -394,4 +397,74 @@ TEST(FlowEndToEnd, FromAComicThroughTheGamesEndToTheElevatorAndOn)
                   "after the elevator");
         ASSERT_TRUE(play.Run());
     }
+}
+
+namespace
+{
+bool MenusReady(ScriptedPlay&) { return MenuSystem::repeatDelay <= 0.0f && !MenuSystem::transitionRunning; }
+
+ScriptedPlay::Action Press(KeyCode key)
+{
+    return [key](ScriptedPlay& p) { p.Tap(key); };
+}
+
+ScriptedPlay::Condition MenuOpen(const char* name)
+{
+    return [name](ScriptedPlay& p) { return p.CurrentMenu() == name; };
+}
+
+bool PlayStandLit(ScriptedPlay& p)
+{
+    GameObject* stand = p.Find("Stand Play");
+    SpriteRenderer* sprite = stand != nullptr ? stand->GetComponent<SpriteRenderer>() : nullptr;
+    return sprite != nullptr && sprite->GetCurrentAnimationName() == "Highlighted";
+}
+}
+
+// From start-up to the game's label by pushed input alone: the splash with
+// both players on the keyboard, the lobby's play stand, a quick play of Zodu
+// Darir, its comic skipped with Escape twice, its pages turned with Return.
+TEST(FlowEndToEnd, FromStartUpThroughTheLobbyToZoduDarir)
+{
+    // The front end's process state as in a fresh program.
+    SplashScreen::deviceStep = 0;
+    SplashScreen::logoSwapped = false;
+    LobbyMenu::quickplaySelection.clear();
+    ScriptedPlay play(Exact(6000));
+    play.At(192, Press(KeyCode::Space))
+        .When(MenuOpen("Player1_Init"), [](ScriptedPlay&) {}, "player 1's device")
+        .When(MenusReady, Press(KeyCode::S), "player 1's menu ready")
+        .When(MenusReady, Press(KeyCode::Return), "player 1 on the keyboard")
+        .When(MenuOpen("Player2_Init"), [](ScriptedPlay&) {}, "player 2's device")
+        .When(MenusReady, Press(KeyCode::DownArrow), "player 2's menu ready")
+        .When(MenusReady, Press(KeyCode::Return), "player 2 on the keyboard")
+        .When(InLevel("LobbyMainMenu"), [](ScriptedPlay&) {}, "the lobby")
+        .After(2, [](ScriptedPlay& p) { p.KeyDown(KeyCode::D); })
+        .When(PlayStandLit, [](ScriptedPlay& p) { p.KeyUp(KeyCode::D); }, "Ponta at the play stand")
+        .After(4, Press(KeyCode::G))
+        .When(MenuOpen("PlaythroughSelect"), [](ScriptedPlay&) {}, "the playthrough menu")
+        .When(MenusReady, Press(KeyCode::RightArrow), "the menu ready")
+        .When(MenusReady, Press(KeyCode::Return), "on Quickplay")
+        .When(MenuOpen("Quickplay"), [](ScriptedPlay&) {}, "quick play")
+        .When(MenusReady, Press(KeyCode::Return), "on the first game")
+        .When(MenusReady, Press(KeyCode::DownArrow), "ticked")
+        .When(MenusReady, Press(KeyCode::Return), "on play")
+        .When(InLevel("Comic_FF"), [](ScriptedPlay& p) { p.Tap(KeyCode::Escape); }, "the comic")
+        .After(30, Press(KeyCode::Escape))
+        .When(InLevel("Instructions_FF"), [](ScriptedPlay&) {}, "the instruction pages")
+        .After(10, [](ScriptedPlay& p) {
+            EXPECT_EQ(p.CurrentMenu(), "FF_Page01");
+            p.Tap(KeyCode::Return);
+        })
+        .After(14, [](ScriptedPlay& p) {
+            EXPECT_EQ(p.CurrentMenu(), "FF_Page02");
+            p.Tap(KeyCode::Return);
+        })
+        .When([](ScriptedPlay& p) { return p.LevelLabel() == "FoodFight"; },
+              [](ScriptedPlay&) {
+                  EXPECT_EQ(PlaythroughLevelCount, 1);
+                  EXPECT_EQ(PlaythroughOrder[0], MiniGameId::ZoduDarir);
+              },
+              "the game's label");
+    ASSERT_TRUE(play.Run());
 }
