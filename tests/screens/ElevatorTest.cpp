@@ -112,6 +112,10 @@ int Count(const std::vector<std::string>& clips, const std::string& clip)
     return static_cast<int>(std::count(clips.begin(), clips.end(), clip));
 }
 
+// The two buttons of the fixture, at world (-1, -4) and (3, -4), on screen.
+const Vector2 nextLevelOnScreen{960.0f - 100.0f, 540.0f - 400.0f};
+const Vector2 mainMenuOnScreen{960.0f + 300.0f, 540.0f - 400.0f};
+
 bool InChoice(ScriptedPlay& p) { return Elevator(p) != nullptr && Elevator(p)->phase == 1; }
 }
 
@@ -129,15 +133,15 @@ TEST(Elevator, TheLastGameOfAQuickPlay)
             EXPECT_EQ(TextureOf(p, "MainMenu"), "Data/Assets/ElevatorScene/MainMenuYes.png");
             EXPECT_FALSE(Elevator(p)->nextLevelChosen);
             p.Tap(KeyCode::W);
-            p.PointerTo({960.0f - 100.0f, 540.0f - 400.0f});
+            p.PointerTo(nextLevelOnScreen);
         }, "the choice")
         .After(20, [](ScriptedPlay& p) {
             EXPECT_FALSE(Elevator(p)->nextLevelChosen) << "Up and the pointer cannot bring Next Level back";
-            p.Click({960.0f - 100.0f, 540.0f - 400.0f});
+            p.Click(nextLevelOnScreen);
         })
         .After(3, [](ScriptedPlay& p) {
             EXPECT_EQ(Elevator(p)->phase, 1) << "a hidden button cannot be clicked";
-            p.Tap(KeyCode::Return);
+            p.Click(mainMenuOnScreen);
         })
         .After(1, [](ScriptedPlay& p) { EXPECT_EQ(Elevator(p)->phase, 3); })
         .When([](ScriptedPlay& p) { return p.LevelLabel() == "LevelMainMenu"; },
@@ -254,6 +258,16 @@ TEST(Elevator, ConfirmsCutTheIntroAndTheExitShort)
             EXPECT_TRUE(t->badgeGrown);
             EXPECT_EQ(t->mainMenuButton->sprite.colour[3], 1.0f);
             EXPECT_NEAR(p.Find("Clouds2")->transform.GetLocalPosition().x, -19.199f - 0.25f / 64.0f + 57.6f, 1e-3f);
+            // The pointer over a button highlights it.
+            p.PointerTo(mainMenuOnScreen);
+        })
+        .After(2, [](ScriptedPlay& p) {
+            EXPECT_FALSE(Elevator(p)->nextLevelChosen);
+            EXPECT_EQ(TextureOf(p, "MainMenu"), "Data/Assets/ElevatorScene/MainMenuYes.png");
+            p.PointerTo(nextLevelOnScreen);
+        })
+        .After(2, [](ScriptedPlay& p) {
+            EXPECT_TRUE(Elevator(p)->nextLevelChosen);
             p.Tap(KeyCode::Return);
         })
         .After(5, [](ScriptedPlay& p) {
