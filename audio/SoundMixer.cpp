@@ -137,6 +137,11 @@ MixerResult SoundMixer::Init(int maxChannels, MixerOutput requested, int rate)
     if (output == MixerOutput::Silent)
         lastAdvance = NowNanoseconds();
 
+    // Sounds loaded before the output was known get their mix copies now.
+    for (SoundSlot& slot : sounds)
+        if (slot.data)
+            ConvertForOutput(*slot.data);
+
     initialized = true;
     if (device != 0)
         SDL_PauseAudioDevice(device, 0);
@@ -255,6 +260,9 @@ MixerResult SoundMixer::CreateSound(const std::string& path, unsigned mode, Mixe
     if (data->frames == 0)
         return MixerResult::BadFormat;
     data->samples.resize(static_cast<std::size_t>(data->frames) * static_cast<std::size_t>(channels));
+
+    if (initialized)
+        ConvertForOutput(*data);
 
     SoundSlot slot;
     slot.data = std::move(data);
@@ -461,11 +469,163 @@ void SoundMixer::Render(float* out, int frames)
     Mix(out, frames);
 }
 
+void SoundMixer::ConvertForOutput(SoundData& data) const
+{
+    if (data.samples.empty())
+        return; // made already
+    constexpr float scale = 1.0f / 32768.0f;
+    const std::size_t channels = static_cast<std::size_t>(data.channels);
+    const std::size_t right = channels == 2 ? 1 : 0;
+    const std::int16_t* samples = data.samples.data();
+    if (data.rate == outputRate)
+    {
+        data.mixFrames = data.frames;
+        data.mix.resize(2 * static_cast<std::size_t>(data.frames));
+        for (std::size_t f = 0; f < data.frames; ++f)
+        {
+            data.mix[2 * f] = samples[f * channels] * scale;
+            data.mix[2 * f + 1] = samples[f * channels + right] * scale;
+        }
+    }
+    else
+    {
+        // Resampled once, by the same linear interpolation the pitched voices
+        // use; the last frame leads into the first when the sound may loop.
+        const auto rate = static_cast<std::uint64_t>(data.rate);
+        const std::uint64_t wanted = (static_cast<std::uint64_t>(data.frames) * outputRate + rate - 1) / rate;
+        data.mixFrames = static_cast<std::uint32_t>(std::min<std::uint64_t>(wanted, 0x7fffffffu));
+        data.mix.resize(2 * static_cast<std::size_t>(data.mixFrames));
+        const double step = static_cast<double>(data.rate) / outputRate;
+        const bool loops = (data.mode & MixerLoopNormal) != 0;
+        for (std::size_t f = 0; f < data.mixFrames; ++f)
+        {
+            const double position = static_cast<double>(f) * step;
+            const auto index = std::min(static_cast<std::uint32_t>(position), data.frames - 1);
+            const float fraction = static_cast<float>(position - index);
+            std::uint32_t next = index + 1;
+            if (next >= data.frames)
+                next = loops ? 0 : index;
+            for (std::size_t side = 0; side < 2; ++side)
+            {
+                const std::size_t offset = side == 0 ? 0 : right;
+                const float a = samples[index * channels + offset] * scale;
+                const float b = samples[next * channels + offset] * scale;
+                data.mix[2 * f + side] = a + (b - a) * fraction;
+            }
+        }
+    }
+    data.samples.clear();
+    data.samples.shrink_to_fit();
+}
+
+namespace
+{
+// One output frame's step of a gain ramp.
+template <typename V>
+void RampGain(V& voice)
+{
+    if (voice.gain != voice.target)
+    {
+        voice.gain += voice.gainStep;
+        if ((voice.gainStep > 0.0f && voice.gain > voice.target) ||
+            (voice.gainStep < 0.0f && voice.gain < voice.target) || voice.gainStep == 0.0f)
+            voice.gain = voice.target;
+    }
+}
+
+// out += in * gain over count floats, in blocks of eight the compiler turns
+// into vector instructions.
+void AddScaled(float* __restrict out, const float* __restrict in, std::size_t count, float gain)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        for (std::size_t k = 0; k < 8; ++k)
+            out[i + k] += in[i + k] * gain;
+    for (; i < count; ++i)
+        out[i] += in[i] * gain;
+}
+
+void ClampToFullScale(float* out, std::size_t count)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        for (std::size_t k = 0; k < 8; ++k)
+            out[i + k] = std::clamp(out[i + k], -1.0f, 1.0f);
+    for (; i < count; ++i)
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+}
+
+bool SoundMixer::MixVoice(Voice& voice, float* out, int first, int frames)
+{
+    const SoundData& data = *voice.data;
+    const float* samples = data.mix.data();
+    const std::uint32_t frameCount = data.mixFrames;
+    const double step = SafePitch(voice.pitch);
+    int i = first;
+    while (i < frames)
+    {
+        if (step == 1.0 && voice.position == std::floor(voice.position))
+        {
+            // On whole frames at the sound's own pace: a scaled copy up to the
+            // end of the block or of the pass, after any ramp still running.
+            const auto index = static_cast<std::uint32_t>(voice.position);
+            const int run = static_cast<int>(
+                std::min<std::uint64_t>(static_cast<std::uint64_t>(frames - i), frameCount - index));
+            int k = 0;
+            for (; k < run && voice.gain != voice.target; ++k)
+            {
+                RampGain(voice);
+                const std::size_t o = 2 * static_cast<std::size_t>(i + k);
+                const std::size_t s = 2 * static_cast<std::size_t>(index + static_cast<std::uint32_t>(k));
+                out[o] += samples[s] * voice.gain;
+                out[o + 1] += samples[s + 1] * voice.gain;
+            }
+            AddScaled(out + 2 * static_cast<std::size_t>(i + k),
+                      samples + 2 * static_cast<std::size_t>(index + static_cast<std::uint32_t>(k)),
+                      2 * static_cast<std::size_t>(run - k), voice.gain);
+            i += run;
+            voice.position += run;
+        }
+        else
+        {
+            // Pitched, or between frames since a pitch change: interpolated
+            // frame by frame up to the end of the block or of the pass.
+            do
+            {
+                RampGain(voice);
+                const auto index = static_cast<std::uint32_t>(voice.position);
+                const float fraction = static_cast<float>(voice.position - index);
+                std::uint32_t next = index + 1;
+                if (next >= frameCount)
+                    next = voice.loopsLeft != 0 ? 0 : index;
+                const float al = samples[2 * index], bl = samples[2 * next];
+                const float ar = samples[2 * index + 1], br = samples[2 * next + 1];
+                out[2 * i] += (al + (bl - al) * fraction) * voice.gain;
+                out[2 * i + 1] += (ar + (br - ar) * fraction) * voice.gain;
+                voice.position += step;
+                ++i;
+            } while (i < frames && voice.position < frameCount);
+        }
+        if (voice.position >= frameCount)
+        {
+            if (voice.loopsLeft == 0)
+            {
+                voice.state = VoiceState::Finished;
+                return false;
+            }
+            voice.position = std::fmod(voice.position, static_cast<double>(frameCount));
+            if (voice.loopsLeft > 0)
+                --voice.loopsLeft;
+        }
+    }
+    return true;
+}
+
 void SoundMixer::Mix(float* out, int frames)
 {
     if (out != nullptr)
         std::fill(out, out + 2 * frames, 0.0f);
-    constexpr float scale = 1.0f / 32768.0f;
     for (Voice& voice : voices)
     {
         if (voice.state != VoiceState::Playing || voice.paused || voice.data == nullptr)
@@ -477,83 +637,36 @@ void SoundMixer::Mix(float* out, int frames)
             voice.target = newTarget;
             voice.gainStep = (newTarget - voice.gain) / rampFrames;
         }
-        const double step = static_cast<double>(SafePitch(voice.pitch)) * data.rate / outputRate;
-        const std::int16_t* samples = data.samples.data();
-        const double frameCount = data.frames;
-        if (out == nullptr)
+        if (out != nullptr)
         {
-            // Nothing to hear: move the position on by whole passes.
-            voice.gain = voice.target;
-            double remaining = step * frames;
-            while (remaining > 0.0)
-            {
-                const double left = frameCount - voice.position;
-                if (remaining < left)
-                {
-                    voice.position += remaining;
-                    break;
-                }
-                remaining -= left;
-                voice.position = 0.0;
-                if (voice.loopsLeft == 0)
-                {
-                    voice.state = VoiceState::Finished;
-                    break;
-                }
-                if (voice.loopsLeft > 0)
-                    --voice.loopsLeft;
-                else
-                    remaining = std::fmod(remaining, frameCount);
-            }
+            MixVoice(voice, out, 0, frames);
             continue;
         }
-        for (int i = 0; i < frames; ++i)
+        // Nothing to hear: move the position on by whole passes.
+        const double frameCount = data.mixFrames;
+        voice.gain = voice.target;
+        double remaining = static_cast<double>(SafePitch(voice.pitch)) * frames;
+        while (remaining > 0.0)
         {
-            if (voice.gain != voice.target)
+            const double left = frameCount - voice.position;
+            if (remaining < left)
             {
-                voice.gain += voice.gainStep;
-                if ((voice.gainStep > 0.0f && voice.gain > voice.target) ||
-                    (voice.gainStep < 0.0f && voice.gain < voice.target) || voice.gainStep == 0.0f)
-                    voice.gain = voice.target;
+                voice.position += remaining;
+                break;
             }
+            remaining -= left;
+            voice.position = 0.0;
+            if (voice.loopsLeft == 0)
             {
-                const auto index = static_cast<std::uint32_t>(voice.position);
-                const float fraction = static_cast<float>(voice.position - index);
-                std::uint32_t next = index + 1;
-                if (next >= data.frames)
-                    next = voice.loopsLeft != 0 ? 0 : index;
-                float left, right;
-                if (data.channels == 1)
-                {
-                    const float a = samples[index] * scale;
-                    const float b = samples[next] * scale;
-                    left = right = a + (b - a) * fraction;
-                }
-                else
-                {
-                    const float al = samples[2 * index] * scale, bl = samples[2 * next] * scale;
-                    const float ar = samples[2 * index + 1] * scale, br = samples[2 * next + 1] * scale;
-                    left = al + (bl - al) * fraction;
-                    right = ar + (br - ar) * fraction;
-                }
-                out[2 * i] += left * voice.gain;
-                out[2 * i + 1] += right * voice.gain;
+                voice.state = VoiceState::Finished;
+                break;
             }
-            voice.position += step;
-            if (voice.position >= frameCount)
-            {
-                if (voice.loopsLeft == 0)
-                {
-                    voice.state = VoiceState::Finished;
-                    break;
-                }
-                voice.position = std::fmod(voice.position, frameCount);
-                if (voice.loopsLeft > 0)
-                    --voice.loopsLeft;
-            }
+            if (voice.loopsLeft > 0)
+                --voice.loopsLeft;
+            else
+                remaining = std::fmod(remaining, frameCount);
         }
     }
     if (out != nullptr)
-        for (int i = 0; i < 2 * frames; ++i)
-            out[i] = std::clamp(out[i], -1.0f, 1.0f);
+        ClampToFullScale(out, 2 * static_cast<std::size_t>(frames));
 }

@@ -74,11 +74,16 @@ private:
 
     struct SoundData
     {
-        std::vector<std::int16_t> samples; // interleaved, 1 or 2 channels
-        std::uint32_t frames = 0;
+        // As decoded, interleaved, 1 or 2 channels; kept only until the mix
+        // copy is made (at load, or at Init for sounds loaded before it).
+        std::vector<std::int16_t> samples;
+        std::uint32_t frames = 0; // of the file, at its own rate
         int channels = 1;
         int rate = defaultOutputRate;
         unsigned mode = MixerLoopNormal;
+        // What the voices read: stereo float at the output rate, interleaved.
+        std::vector<float> mix;
+        std::uint32_t mixFrames = 0;
     };
 
     struct SoundSlot
@@ -148,8 +153,12 @@ private:
     int ChooseVoice() const;
     void FreeVoice(Voice& voice);
     float TargetGain(const Voice& voice) const;
+    // Makes the sound's mix copy for the current output rate.
+    void ConvertForOutput(SoundData& data) const;
     // Mixes into out (stereo, zeroed first) or, with out null, only advances.
     void Mix(float* out, int frames);
+    // One voice into out from output frame first on; false when it ended.
+    bool MixVoice(Voice& voice, float* out, int first, int frames);
     void CloseOutput();
 
     std::uint32_t id;

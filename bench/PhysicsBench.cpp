@@ -1,6 +1,9 @@
 // One physics frame (forces, collision tests and responses, contact pass,
 // integration) for a scene of moving boxes among static platforms, and the
 // same scene stepped by Box2D 2.4.1 beside it, with the ratio of the two.
+// Two more scenes run side by side the same way: "lanes" (boxes gliding past
+// as many static boxes without touching: the pair search and integration
+// alone) and "towers" (boxes falling in rows onto a floor).
 #include "engine/TimeSystem.h"
 #include "physics/Collider2D.h"
 #include "physics/PhysicsSystem.h"
@@ -14,6 +17,7 @@
 #endif
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -204,5 +208,244 @@ void OursOverBox2D(benchmark::State& state)
     state.counters["ratio"] = theirUs > 0.0 ? ourUs / theirUs : 0.0;
 }
 BENCHMARK(OursOverBox2D)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+#endif
+
+// ---- Lanes and towers ----
+
+struct Box
+{
+    float x, y, w, h;
+    float vx = 0.0f, vy = 0.0f;
+    bool moving = false;
+};
+
+// Lanes: n static 1 x 1 boxes in rows 3 units apart, 30 to a row 2 units
+// apart, and n moving ones at +-3 units/s in the lanes midway between the
+// rows (alternating direction), wrapping round x in [0, 60). A lane's box
+// passes the rows with half a unit to spare, so nothing ever touches.
+constexpr float LaneWidth = 60.0f;
+
+std::vector<Box> LanesLayout(int n)
+{
+    std::vector<Box> boxes;
+    for (int k = 0; k < n; ++k)
+        boxes.push_back({2.0f * static_cast<float>(k % 30) + 0.5f, 3.0f * static_cast<float>(k / 30), 1.0f, 1.0f});
+    for (int k = 0; k < n; ++k)
+    {
+        const int lane = k / 30;
+        boxes.push_back({2.0f * static_cast<float>(k % 30) + 1.5f, 3.0f * static_cast<float>(lane) + 1.5f, 1.0f, 1.0f,
+                         lane % 2 == 0 ? 3.0f : -3.0f, 0.0f, true});
+    }
+    return boxes;
+}
+
+// Towers: a static 100 x 1 floor centred at the origin and n boxes above it
+// in rows of 30, 1.5 units apart each way, the lowest row at y = 2.
+std::vector<Box> TowersLayout(int n)
+{
+    std::vector<Box> boxes{{0.0f, 0.0f, 100.0f, 1.0f}};
+    for (int k = 0; k < n; ++k)
+        boxes.push_back({(static_cast<float>(k % 30) - 14.5f) * 1.5f, 2.0f + 1.5f * static_cast<float>(k / 30), 1.0f,
+                         1.0f, 0.0f, 0.0f, true});
+    return boxes;
+}
+
+float Wrapped(float x)
+{
+    if (x >= LaneWidth)
+        return x - LaneWidth;
+    if (x < 0.0f)
+        return x + LaneWidth;
+    return x;
+}
+
+class OurBoxes
+{
+public:
+    // lanes: the moving boxes share a layer that ignores itself.
+    OurBoxes(const std::vector<Box>& boxes, float gravity, bool lanes) : physics(gravity)
+    {
+        if (lanes)
+        {
+            PhysicsSystem::AddCollisionLayer("Lane");
+            PhysicsSystem::SetLayerPair("Lane", "Lane", LayerIgnore);
+        }
+        for (const Box& b : boxes)
+        {
+            objects.push_back(std::make_unique<GameObject>("box"));
+            GameObject* object = objects.back().get();
+            object->transform.SetLocalPosition({b.x, b.y});
+            object->transform.spriteScale = {b.w * 100.0f, b.h * 100.0f};
+            if (b.moving)
+            {
+                object->AddComponent<RigidBody2D>()->Velocity = {b.vx, b.vy};
+                movers.push_back(object);
+            }
+            Collider2D* collider = object->AddComponent<Collider2D>();
+            if (lanes && b.moving)
+                collider->SetLayer("Lane");
+        }
+    }
+
+    void Step()
+    {
+        Time::scaledFrameTime = FrameTime;
+        physics.EarlyUpdate();
+        physics.Update();
+        physics.LateUpdate();
+    }
+
+    // Between steps, outside the timing.
+    void Wrap()
+    {
+        for (GameObject* mover : movers)
+        {
+            const Vector2 p = mover->transform.GetLocalPosition();
+            mover->transform.SetLocalPosition({Wrapped(p.x), p.y});
+        }
+    }
+
+    void SetBroadPhase(bool on) { physics.SetBroadPhase(on); }
+
+private:
+    PhysicsSystem physics;
+    std::vector<GameObject*> movers;
+    std::vector<std::unique_ptr<GameObject>> objects;
+};
+
+#ifdef HV_HAVE_BOX2D
+class Box2DBoxes
+{
+public:
+    Box2DBoxes(const std::vector<Box>& boxes, float gravity, bool lanes) : world(b2Vec2(0.0f, gravity))
+    {
+        world.SetAllowSleeping(false);
+        for (const Box& b : boxes)
+        {
+            b2BodyDef definition;
+            definition.type = b.moving ? b2_dynamicBody : b2_staticBody;
+            definition.position.Set(b.x, b.y);
+            definition.fixedRotation = true;
+            definition.linearVelocity.Set(b.vx, b.vy);
+            b2Body* body = world.CreateBody(&definition);
+            b2PolygonShape shape;
+            shape.SetAsBox(b.w * 0.5f, b.h * 0.5f);
+            b2FixtureDef fixture;
+            fixture.shape = &shape;
+            fixture.density = 1.0f / (b.w * b.h);
+            fixture.friction = 0.01f;
+            fixture.restitution = 0.0f;
+            if (lanes && b.moving)
+                fixture.filter.groupIndex = -1; // the lane boxes never meet each other
+            body->CreateFixture(&fixture);
+            if (b.moving)
+                movers.push_back(body);
+        }
+    }
+
+    void Step() { world.Step(FrameTime, 8, 3); }
+
+    void Wrap()
+    {
+        for (b2Body* body : movers)
+        {
+            const b2Vec2 p = body->GetPosition();
+            const float x = Wrapped(p.x);
+            if (x != p.x)
+                body->SetTransform(b2Vec2(x, p.y), 0.0f);
+        }
+    }
+
+private:
+    b2World world;
+    std::vector<b2Body*> movers;
+};
+#endif
+
+using Clock = std::chrono::steady_clock;
+
+double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+template <typename Scene>
+Clock::duration TimedStep(Scene& scene)
+{
+    const auto start = Clock::now();
+    scene.Step();
+    const auto took = Clock::now() - start;
+    scene.Wrap();
+    return took;
+}
+
+// Ours alone, with the pair search on (1) or off (0): the second argument.
+void OurLanes(benchmark::State& state)
+{
+    OurBoxes scene(LanesLayout(static_cast<int>(state.range(0))), 0.0f, true);
+    scene.SetBroadPhase(state.range(1) != 0);
+    Clock::duration total{};
+    for (auto _ : state)
+        total += TimedStep(scene);
+    state.counters["step_us"] = Microseconds(total) / static_cast<double>(state.iterations());
+}
+BENCHMARK(OurLanes)->ArgsProduct({{300, 1000, 3000}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+#ifdef HV_HAVE_BOX2D
+// Both engines step the same scene frame for frame; "ratio" is ours / Box2D.
+void SideBySide(benchmark::State& state, const std::vector<Box>& boxes, float gravity, bool lanes)
+{
+    OurBoxes ours(boxes, gravity, lanes);
+    Box2DBoxes theirs(boxes, gravity, lanes);
+    Clock::duration ourTime{};
+    Clock::duration theirTime{};
+    for (auto _ : state)
+    {
+        ourTime += TimedStep(ours);
+        theirTime += TimedStep(theirs);
+    }
+    const double frames = static_cast<double>(state.iterations());
+    const double ourUs = Microseconds(ourTime) / frames;
+    const double theirUs = Microseconds(theirTime) / frames;
+    state.counters["ours_us"] = ourUs;
+    state.counters["box2d_us"] = theirUs;
+    state.counters["ratio"] = theirUs > 0.0 ? ourUs / theirUs : 0.0;
+}
+
+void LanesOverBox2D(benchmark::State& state)
+{
+    SideBySide(state, LanesLayout(static_cast<int>(state.range(0))), 0.0f, true);
+}
+BENCHMARK(LanesOverBox2D)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// The towers change as they fall and settle, so every run steps the same
+// 300 frames (five seconds) from the start.
+void TowersOverBox2D(benchmark::State& state)
+{
+    SideBySide(state, TowersLayout(static_cast<int>(state.range(0))), -9.8f, false);
+}
+BENCHMARK(TowersOverBox2D)->Arg(300)->Arg(1000)->Arg(3000)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// How each engine's lanes step grows from 300 to 3,000 bodies: the exponent
+// e of time ~ n^e (1 is linear, 2 is every pair tested). Only one physics
+// service may exist at a time, so the sizes take turns, each stepped beside
+// Box2D for the same frames.
+void LanesGrowth(benchmark::State& state)
+{
+    constexpr int Frames = 120;
+    const int sizes[2] = {300, 3000};
+    double ours[2] = {}, theirs[2] = {};
+    for (auto _ : state)
+        for (int s = 0; s < 2; ++s)
+        {
+            OurBoxes our(LanesLayout(sizes[s]), 0.0f, true);
+            Box2DBoxes box2d(LanesLayout(sizes[s]), 0.0f, true);
+            for (int f = 0; f < Frames; ++f)
+            {
+                ours[s] += Microseconds(TimedStep(our));
+                theirs[s] += Microseconds(TimedStep(box2d));
+            }
+        }
+    state.counters["ours_exponent"] = std::log(ours[1] / ours[0]) / std::log(10.0);
+    state.counters["box2d_exponent"] = std::log(theirs[1] / theirs[0]) / std::log(10.0);
+}
+BENCHMARK(LanesGrowth)->Iterations(3)->Unit(benchmark::kMillisecond);
 #endif
 } // namespace

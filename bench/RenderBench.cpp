@@ -1,7 +1,7 @@
 // Frame cost of the world draw list: 100, 1,000 and 5,000 sprites (half of
 // them animated) in one, two and four player views, on the offscreen
-// context. "submit" is the CPU time of BeginFrame + Update (each sprite one
-// indexed draw per view); the GPU work is finished outside the timed part.
+// context, drawn in batches or each quad on its own. "submit" is the CPU
+// time of BeginFrame + Update; the GPU work is finished outside the timed part.
 // Run with SDL_VIDEODRIVER=offscreen.
 #include "BenchContext.h"
 #include "engine/TimeSystem.h"
@@ -27,6 +27,7 @@ void BM_WorldFrame(benchmark::State& state)
 {
     const int sprites = static_cast<int>(state.range(0));
     const int views = static_cast<int>(state.range(1));
+    const bool batched = state.range(2) != 0;
     if (!EnsureContext())
     {
         state.SkipWithError("no offscreen GL context");
@@ -35,6 +36,7 @@ void BM_WorldFrame(benchmark::State& state)
     auto graphics = std::make_unique<GraphicsSystem>();
     graphics->Initialize();
     graphics->views.SetSplitScreen(views);
+    graphics->batched = batched;
 
     AnimationFrame walk;
     walk.name = "Walk";
@@ -69,12 +71,12 @@ void BM_WorldFrame(benchmark::State& state)
     std::uint64_t calls = 0;
     for (auto _ : state)
     {
-        GraphicsSystem::drawCalls = 0;
+        GraphicsSystem::glDrawCalls = 0;
         const auto start = std::chrono::steady_clock::now();
         graphics->BeginFrame();
         graphics->Update();
         const auto end = std::chrono::steady_clock::now();
-        calls = GraphicsSystem::drawCalls;
+        calls = GraphicsSystem::glDrawCalls;
         glFinish();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
@@ -87,7 +89,7 @@ void BM_WorldFrame(benchmark::State& state)
 }
 
 BENCHMARK(BM_WorldFrame)
-    ->ArgNames({"sprites", "views"})
-    ->ArgsProduct({{100, 1000, 5000}, {1, 2, 4}})
+    ->ArgNames({"sprites", "views", "batched"})
+    ->ArgsProduct({{100, 1000, 5000}, {1, 2, 4}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,6 @@
 // Text per frame: 20 text components of 100 to 255 characters, wrapped and
 // not, in one and four views, on the offscreen context ("draw": BeginFrame +
-// Update, each glyph one buffer update and one draw call per view), and the
+// Update, a text one draw per view when batched, a glyph one draw otherwise), and the
 // line layout of the same 20 texts alone, without GL ("layout").
 // Run with SDL_VIDEODRIVER=offscreen from the repository root (Data/).
 #include "BenchContext.h"
@@ -48,6 +48,7 @@ void BM_TextFrame(benchmark::State& state)
 {
     const bool wrapped = state.range(0) != 0;
     const int views = static_cast<int>(state.range(1));
+    const bool batched = state.range(2) != 0;
     if (!EnsureContext())
     {
         state.SkipWithError("no offscreen GL context");
@@ -58,6 +59,7 @@ void BM_TextFrame(benchmark::State& state)
     auto fonts = std::make_unique<FontSystem>();
     fonts->Initialize();
     graphics->views.SetSplitScreen(views);
+    graphics->batched = batched;
 
     std::vector<std::unique_ptr<GameObject>> objects;
     std::size_t glyphs = 0;
@@ -87,7 +89,9 @@ void BM_TextFrame(benchmark::State& state)
     fonts.reset();
     graphics.reset();
 }
-BENCHMARK(BM_TextFrame)->ArgNames({"wrapped", "views"})->Args({0, 1})->Args({1, 1})->Args({1, 4})
+BENCHMARK(BM_TextFrame)
+    ->ArgNames({"wrapped", "views", "batched"})
+    ->ArgsProduct({{0, 1}, {1, 4}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 // Setting the 20 texts and breaking their lines, as one frame of changing

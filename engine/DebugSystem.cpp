@@ -173,13 +173,13 @@ void DebugSystem::Update()
             it = timedPrints.erase(it);
             continue;
         }
-        it->remaining -= Time::scaledFrameTime;
+        it->remaining -= it->rawTime ? Time::frameTime : Time::scaledFrameTime;
         ++it;
     }
 }
 
 void DebugSystem::AddTimedPrint(const std::string& text, float x, float y, const std::array<float, 4>& colour,
-                                float seconds, float fontSize)
+                                float seconds, float fontSize, bool rawTime)
 {
     ObjectManager* objects = ObjectManager::Get();
     DebugSystem* debug = Get();
@@ -198,7 +198,7 @@ void DebugSystem::AddTimedPrint(const std::string& text, float x, float y, const
     std::copy(colour.begin(), colour.end(), renderer->fontColour);
     if (GraphicsSystem* graphics = GraphicsSystem::Get())
         graphics->MoveToUIList(&renderer->entry);
-    debug->timedPrints.push_back({object, seconds, seconds == -1.0f, renderer->LifeToken()});
+    debug->timedPrints.push_back({object, seconds, seconds == -1.0f, rawTime, renderer->LifeToken()});
 }
 
 void DebugSystem::End()

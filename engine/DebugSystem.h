@@ -66,15 +66,19 @@ public:
         // Asked for with -1 seconds: kept until the next level switch. Kept
         // apart from the countdown, which may itself pass through -1.
         bool permanent = false;
+        // Counts raw time: a print put up from a menu, which runs while the
+        // game is paused, must still go away on time.
+        bool rawTime = false;
         // Expires with the print's text component, that is with its object:
         // a print whose object went some other way is dropped, never touched.
         std::weak_ptr<void> alive;
     };
     // Shows text centred at (x, y) (world units, in the UI list on layer 100)
-    // for seconds of scaled time; -1 keeps it until the next level switch.
-    // Needs the object manager and this service; without them nothing shows.
+    // for seconds of scaled time (raw time when rawTime is set); -1 keeps it
+    // until the next level switch. Needs the object manager and this service;
+    // without them nothing shows.
     static void AddTimedPrint(const std::string& text, float x, float y, const std::array<float, 4>& colour,
-                              float seconds, float fontSize);
+                              float seconds, float fontSize, bool rawTime = false);
     void ClearTimedPrints();
     std::vector<TimedPrint> timedPrints;
 };

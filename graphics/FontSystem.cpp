@@ -35,7 +35,17 @@ constexpr int firstCode = 0;
 constexpr int lastCode = 127;
 constexpr char lineFeed = 10;
 constexpr char replacement = '?';
-constexpr std::size_t vertexBytes = 6 * 4 * sizeof(float);
+// Room for a few texts before the vertex buffer first grows.
+constexpr std::size_t initialVertexBytes = 64 * 1024;
+
+// The layers of the face's glyph texture: each bitmap at the corner of its
+// own square layer, the rest of the layer repeating the bitmap's last column
+// and row. A texture coordinate scaled by width / layerSize then samples,
+// filtered, exactly what clamp-to-edge gives on a texture of the bitmap's own
+// size: the same texel positions (the size is a power of two, so the scaling
+// is exact) and the same edge texels beyond the bitmap.
+unsigned glyphTexture = 0;
+int layerSize = 1;
 // Enough distinct faulty texts to stay quiet for a run; past it they are
 // reported again rather than remembered forever.
 constexpr std::size_t reportMemory = 64;
@@ -63,16 +73,15 @@ FontSystem::FontSystem()
 
 FontSystem::~FontSystem()
 {
+    vertexBuffer.Destroy();
     if (GLContext::Exists())
     {
-        if (vertexBuffer != 0)
-            glDeleteBuffers(1, &vertexBuffer);
         if (vertexArray != 0)
             glDeleteVertexArrays(1, &vertexArray);
-        for (auto& [code, glyph] : Table())
-            if (glyph.texture != 0)
-                glDeleteTextures(1, &glyph.texture);
+        if (glyphTexture != 0)
+            glDeleteTextures(1, &glyphTexture);
     }
+    glyphTexture = 0;
     for (auto& [code, glyph] : Table())
         glyph.texture = 0;
     CloseFreeType();
@@ -106,12 +115,13 @@ void FontSystem::Initialize()
     if (!GLContext::Exists())
         return;
     glGenVertexArrays(1, &vertexArray);
-    glGenBuffers(1, &vertexBuffer);
     glBindVertexArray(vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), nullptr, GL_DYNAMIC_DRAW);
+    vertexBuffer.Create(GL_ARRAY_BUFFER, initialVertexBytes);
+    const GLsizei stride = sizeof(TextVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(TextVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(TextVertex, width)));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindVertexArray(0);
 }
@@ -145,26 +155,15 @@ void FontSystem::LoadGlyphs(const std::string& fontPath, bool makeTextures)
     }
     FT_Set_Pixel_Sizes(face, 0, glyphPixelHeight);
 
-    GLint previousAlignment = 4;
-    if (makeTextures)
-    {
-        // Bitmap rows are tightly packed; the setting goes back afterwards so
-        // no other upload depends on the order of start-up.
-        glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    }
+    // The bitmaps are kept until every size is known, then laid out in layers.
+    std::vector<std::vector<unsigned char>> bitmaps;
+    int largest = 1;
     for (int c = firstCode; c <= lastCode; ++c)
     {
         if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER) != 0)
-        {
-            if (makeTextures)
-                glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
             DebugSystem::ThrowError("Failed to load glyph");
-        }
         const FT_GlyphSlot slot = face->glyph;
         Glyph& glyph = Table()[static_cast<signed char>(c)];
-        if (glyph.texture != 0 && GLContext::Exists())
-            glDeleteTextures(1, &glyph.texture);
         glyph.texture = 0;
         glyph.code = static_cast<char>(c);
         glyph.width = static_cast<int>(slot->bitmap.width);
@@ -174,20 +173,66 @@ void FontSystem::LoadGlyphs(const std::string& fontPath, bool makeTextures)
         glyph.advance = static_cast<unsigned>(slot->advance.x);
         if (!makeTextures)
             continue;
-        glGenTextures(1, &glyph.texture);
-        glBindTexture(GL_TEXTURE_2D, glyph.texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, glyph.width, glyph.rows, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     slot->bitmap.buffer);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        largest = std::max({largest, glyph.width, glyph.rows});
+        std::vector<unsigned char> rows(static_cast<std::size_t>(glyph.width) * static_cast<std::size_t>(glyph.rows));
+        const int pitch = slot->bitmap.pitch;
+        for (int y = 0; y < glyph.rows; ++y)
+        {
+            // A negative pitch stores the rows bottom first.
+            const unsigned char* row = slot->bitmap.buffer + (pitch >= 0 ? y : y - glyph.rows + 1) * pitch;
+            std::copy(row, row + glyph.width, rows.begin() + static_cast<std::ptrdiff_t>(y) * glyph.width);
+        }
+        bitmaps.push_back(std::move(rows));
     }
-    if (makeTextures)
+    if (!makeTextures)
     {
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
+        // Metrics alone: a texture made by an earlier load no longer matches them.
+        if (glyphTexture != 0 && GLContext::Exists())
+            glDeleteTextures(1, &glyphTexture);
+        glyphTexture = 0;
+        return;
     }
+
+    layerSize = 1;
+    while (layerSize < largest)
+        layerSize *= 2;
+    const std::size_t side = static_cast<std::size_t>(layerSize);
+    const int layers = lastCode - firstCode + 1;
+    std::vector<unsigned char> texels(side * side * static_cast<std::size_t>(layers), 0);
+    for (int c = firstCode; c <= lastCode; ++c)
+    {
+        const Glyph& glyph = Table()[static_cast<signed char>(c)];
+        const std::vector<unsigned char>& bitmap = bitmaps[static_cast<std::size_t>(c - firstCode)];
+        unsigned char* layer = texels.data() + side * side * static_cast<std::size_t>(c - firstCode);
+        if (glyph.width == 0 || glyph.rows == 0)
+            continue;
+        for (std::size_t y = 0; y < side; ++y)
+        {
+            const std::size_t from = std::min<std::size_t>(y, static_cast<std::size_t>(glyph.rows) - 1);
+            const unsigned char* source = bitmap.data() + from * static_cast<std::size_t>(glyph.width);
+            for (std::size_t x = 0; x < side; ++x)
+                layer[y * side + x] = source[std::min<std::size_t>(x, static_cast<std::size_t>(glyph.width) - 1)];
+        }
+    }
+    if (glyphTexture != 0 && GLContext::Exists())
+        glDeleteTextures(1, &glyphTexture);
+    // Rows are tightly packed; the setting goes back afterwards so no other
+    // upload depends on the order of start-up.
+    GLint previousAlignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glGenTextures(1, &glyphTexture);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, glyphTexture);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RED, layerSize, layerSize, layers, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 texels.data());
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
+    for (auto& [code, glyph] : Table())
+        glyph.texture = glyphTexture;
 }
 
 const std::map<signed char, Glyph>& FontSystem::GlyphTable() { return Table(); }
@@ -247,40 +292,93 @@ void FontSystem::BuildProjection(float width, float height, float out[16])
 
 void FontSystem::BeginText(float r, float g, float b, float a)
 {
-    Shader& shader = GraphicsSystem::Get()->GetShader(textShader);
+    GraphicsSystem* graphics = GraphicsSystem::Get();
+    // Sprites gathered before this text are under it.
+    graphics->FlushBatch();
+    Shader& shader = graphics->GetShader(textShader);
     shader.Use();
     float projection[16];
     BuildProjection(clientWidth, clientHeight, projection);
     glUniformMatrix4fv(shader.Location("projection"), 1, GL_FALSE, projection);
     glUniform4f(shader.Location("textColor"), r, g, b, a);
+    glUniform1i(shader.Location("glyph"), 0);
+    glUniform1f(shader.Location("inverseLayerSize"), 1.0f / static_cast<float>(layerSize));
     glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, glyphTexture);
     glBindVertexArray(vertexArray);
+    textVertices.clear();
+    viewRuns.clear();
 }
 
 void FontSystem::EndText()
 {
+    SubmitText();
     glBindVertexArray(0);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
     glUseProgram(0);
+}
+
+void FontSystem::BeginView()
+{
+    viewRuns.push_back({GraphicsSystem::CurrentScissor(), textVertices.size(), 0});
+}
+
+void FontSystem::SubmitText()
+{
+    GraphicsSystem* graphics = GraphicsSystem::Get();
+    const bool batched = graphics != nullptr && graphics->batched;
+    constexpr std::size_t stride = sizeof(TextVertex);
+    if (batched && !textVertices.empty())
+    {
+        const std::size_t base = vertexBuffer.Write(textVertices.data(), textVertices.size() * stride, stride) / stride;
+        for (const ViewRun& run : viewRuns)
+        {
+            if (run.count == 0)
+                continue;
+            glScissor(run.scissor.x, run.scissor.y, run.scissor.width, run.scissor.height);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(base + run.first), static_cast<GLsizei>(run.count));
+            GraphicsSystem::drawCalls += run.count / 6;
+            ++GraphicsSystem::glDrawCalls;
+        }
+    }
+    else
+        for (const ViewRun& run : viewRuns)
+        {
+            glScissor(run.scissor.x, run.scissor.y, run.scissor.width, run.scissor.height);
+            for (std::size_t k = run.first; k < run.first + run.count; k += 6)
+            {
+                const std::size_t at = vertexBuffer.Write(&textVertices[k], 6 * stride, stride) / stride;
+                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(at), 6);
+                ++GraphicsSystem::drawCalls;
+                ++GraphicsSystem::glDrawCalls;
+            }
+        }
+    // The scissor the code set last, as if each view had drawn at once.
+    const ScissorRect& scissor = GraphicsSystem::CurrentScissor();
+    glScissor(scissor.x, scissor.y, scissor.width, scissor.height);
+    textVertices.clear();
+    viewRuns.clear();
 }
 
 void FontSystem::DrawGlyph(const Glyph& glyph, float penX, float penY, float sx, float sy)
 {
-    // An empty bitmap (a space) covers nothing: no draw needed.
+    // An empty bitmap (a space) covers nothing: no quad needed.
     if (glyph.code == lineFeed || glyph.texture == 0 || glyph.width == 0 || glyph.rows == 0)
         return;
     const float x0 = penX + static_cast<float>(glyph.bearingLeft) * sx;
     const float y0 = penY - static_cast<float>(glyph.rows - glyph.bearingTop) * sy;
     const float w = static_cast<float>(glyph.width) * sx;
     const float h = static_cast<float>(glyph.rows) * sy;
-    const float vertices[6][4] = {{x0, y0 + h, 0.0f, 0.0f}, {x0, y0, 0.0f, 1.0f},     {x0 + w, y0, 1.0f, 1.0f},
-                                  {x0, y0 + h, 0.0f, 0.0f}, {x0 + w, y0, 1.0f, 1.0f}, {x0 + w, y0 + h, 1.0f, 0.0f}};
-    glBindTexture(GL_TEXTURE_2D, glyph.texture);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    ++GraphicsSystem::drawCalls;
+    const float width = static_cast<float>(glyph.width);
+    const float rows = static_cast<float>(glyph.rows);
+    const float layer = static_cast<float>(static_cast<unsigned char>(glyph.code) - firstCode);
+    const float corners[6][4] = {{x0, y0 + h, 0.0f, 0.0f}, {x0, y0, 0.0f, 1.0f},     {x0 + w, y0, 1.0f, 1.0f},
+                                 {x0, y0 + h, 0.0f, 0.0f}, {x0 + w, y0, 1.0f, 1.0f}, {x0 + w, y0 + h, 1.0f, 0.0f}};
+    for (const auto& c : corners)
+        textVertices.push_back({c[0], c[1], c[2], c[3], width, rows, layer});
+    if (!viewRuns.empty())
+        viewRuns.back().count += 6;
 }
 
 void FontSystem::DrawPrintedLines(const GlyphList& glyphs, float startX, float y, float scale)
@@ -330,6 +428,7 @@ void FontSystem::PixelPrint(const std::string& text, std::uint8_t alignment, flo
             continue;
         else
             GraphicsSystem::ScissorWholeWindow();
+        BeginView();
         const float X = W / 2.0f + W * qx / (2.0f * v.size.x);
         const float Y = H / 2.0f + H * qy / (2.0f * v.size.y);
         DrawPrintedLines(glyphs, TextLayout::AlignedStart(X, total, alignment), Y, s);
@@ -359,6 +458,7 @@ void FontSystem::DrawGlyphRun(const GlyphList& glyphs, float x, float y, float s
     const float total = TextLayout::TotalWidth(glyphs, s);
     const CameraView& v = views.views[0];
     views.ApplyScissor(0);
+    BeginView();
     const float W = clientWidth;
     const float H = clientHeight;
     const float X = W / 2.0f + W * (100.0f * x) / (2.0f * v.baseSize.x) + v.centre.x * W / 2.0f;
@@ -421,6 +521,7 @@ void FontSystem::DrawTextPerView(TextRenderer* text, float sx, float sy, Vector2
         }
         // Text is not clipped to its view.
         GraphicsSystem::ScissorWholeWindow();
+        BeginView();
         if (local)
             DrawLines(text, X, Y, 1920.0f / v.size.x * sx, 1080.0f / v.size.y * sy);
         else
@@ -433,6 +534,7 @@ void FontSystem::DrawTextEditorView(TextRenderer* text, float sx, float sy, Vect
     const SplitScreenViews& views = GraphicsSystem::Get()->views;
     const CameraView& editor = views.views[SplitScreenViews::EditorView];
     views.ApplyScissor(SplitScreenViews::EditorPanelScissor);
+    BeginView();
     Vector2 q(100.0f * position.x, 100.0f * position.y);
     if (text->drawMode == TextRenderer::LocalPosition)
         q -= editor.position;

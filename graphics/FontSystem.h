@@ -1,12 +1,15 @@
 #pragma once
 #include "engine/System.h"
 #include "engine/Vector2.h"
+#include "graphics/SplitScreenViews.h"
+#include "graphics/StreamBuffer.h"
 #include "graphics/TextLayout.h"
 
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 class TextRenderer;
 struct CameraView;
@@ -16,7 +19,9 @@ struct CameraView;
 // shader and a one-quad vertex buffer. It prints texts straight to the screen
 // (PixelPrint), for the unit tester (Print) and for every TextRenderer.
 //
-// Each glyph is one quad and one draw call per view; there is no kerning.
+// The glyph bitmaps share one texture (a layer each), so a text is one batch
+// of quads: one draw per view, or one per glyph with the graphics system's
+// batching off. There is no kerning.
 class FontSystem : public System
 {
 public:
@@ -71,8 +76,8 @@ public:
     // such characters. Before any face is loaded nothing is appended.
     static std::size_t BuildGlyphList(const std::string& text, GlyphList& out);
     // Reads the glyph metrics of codes 0..127 from a face file into the
-    // table; with makeTextures (a GL context is current) each bitmap also
-    // becomes a texture. Fatal errors as Initialize names them.
+    // table; with makeTextures (a GL context is current) the bitmaps also
+    // become the layers of one texture. Fatal errors as Initialize names them.
     static void LoadGlyphs(const std::string& fontPath, bool makeTextures);
 
     // The orthographic matrix for a client area of width x height (window
@@ -84,8 +89,28 @@ public:
     int textShader = -1;
 
 private:
+    // One corner of a glyph quad: window pixels, the texture coordinate over
+    // the glyph's bitmap, and the bitmap's size and layer.
+    struct TextVertex
+    {
+        float x, y, u, v;
+        float width, rows, layer;
+    };
+    // The glyphs of one view: the scissor it draws with and its vertices.
+    struct ViewRun
+    {
+        ScissorRect scissor;
+        std::size_t first;
+        std::size_t count;
+    };
+
+    // Draws the sprites gathered so far, then sets up the text program.
     void BeginText(float r, float g, float b, float a);
+    // Draws the gathered glyphs (SubmitText), then leaves no program in use.
     void EndText();
+    // The glyphs that follow go to a view drawn with the scissor set now.
+    void BeginView();
+    void SubmitText();
     void DrawGlyph(const Glyph& glyph, float penX, float penY, float sx, float sy);
     // Draws a printed text from its aligned start: a line feed returns the pen
     // and lowers it by lineHeight.
@@ -97,6 +122,8 @@ private:
     void RefreshClientSize();
 
     unsigned vertexArray = 0;
-    unsigned vertexBuffer = 0;
+    StreamBuffer vertexBuffer;
+    std::vector<TextVertex> textVertices;
+    std::vector<ViewRun> viewRuns;
     std::set<std::string> reportedTexts;
 };

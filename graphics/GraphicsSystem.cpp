@@ -24,6 +24,7 @@
 namespace
 {
 GraphicsSystem* instance = nullptr;
+ScissorRect currentScissor;
 
 void EraseFirst(std::vector<RenderingBase*>& list, RenderingBase* entry)
 {
@@ -103,6 +104,7 @@ bool UIPointUnderMouse(const SplitScreenViews& views, const UIComponent& sprite,
 }
 
 std::uint64_t GraphicsSystem::drawCalls = 0;
+std::uint64_t GraphicsSystem::glDrawCalls = 0;
 bool GraphicsSystem::showFps = false;
 
 // ---- Construction and teardown ----
@@ -133,6 +135,7 @@ void GraphicsSystem::DestroyGLObjects()
     // Everything GL goes while the context is still current.
     views.background = nullptr;
     background.reset();
+    spriteBatch.Destroy();
     for (Shader& shader : shaders)
         shader.DeleteProgram();
     shaders.clear();
@@ -156,6 +159,7 @@ void GraphicsSystem::Initialize()
     }
     shaders.emplace_back(DataFolder + "Shaders/mainVertexShader.vs", DataFolder + "Shaders/mainFragmentShader.fs");
     shaders.back().DeleteShaderObjects();
+    spriteBatch.Create();
     background = std::make_unique<Background>();
     views.background = background.get();
     WindowSystem::SetCursorFactory([] { CreateCursorObject(); });
@@ -179,6 +183,8 @@ void GraphicsSystem::Update()
     shaders.front().Use();
     for (Camera* camera : activeCameras)
         camera->UpdateView();
+    if (batched)
+        spriteBatch.Begin();
     // An entry may remove others while drawing; index so a shrinking list is safe.
     for (std::size_t i = 0; i < worldList.size(); ++i)
         if (worldList[i] != nullptr)
@@ -186,6 +192,7 @@ void GraphicsSystem::Update()
     for (std::size_t i = 0; i < uiList.size(); ++i)
         if (uiList[i] != nullptr)
             uiList[i]->Draw();
+    spriteBatch.End();
     // 10 px in from the left and the baseline 22 px down from the top of the
     // window, converted into the screen view's frame: the printed size is in
     // window pixels, so the margins are too, and the readout stays in the
@@ -241,7 +248,7 @@ void GraphicsSystem::BeginFrame()
     int h = 0;
     GetClientSize(w, h);
     glViewport(0, 0, w, h);
-    glScissor(0, 0, w, h);
+    SetScissor({0, 0, w, h});
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 }
@@ -443,6 +450,7 @@ void GraphicsSystem::DrawDebugLine(float r, float g, float b, float x0, float y0
 {
     if (!GLContext::Exists())
         return;
+    FlushBatch();
     auto line = [&](const CameraView& view) {
         glBegin(GL_LINES);
         glColor3f(r, g, b);
@@ -475,5 +483,13 @@ void GraphicsSystem::ScissorWholeWindow()
     int w = 0;
     int h = 0;
     GetClientSize(w, h);
-    glScissor(0, 0, w, h);
+    SetScissor({0, 0, w, h});
 }
+
+void GraphicsSystem::SetScissor(const ScissorRect& rect)
+{
+    currentScissor = rect;
+    glScissor(rect.x, rect.y, rect.width, rect.height);
+}
+
+const ScissorRect& GraphicsSystem::CurrentScissor() { return currentScissor; }

@@ -3,6 +3,7 @@
 #include "engine/Vector2.h"
 #include "graphics/RenderingBase.h"
 #include "graphics/Shader.h"
+#include "graphics/SpriteBatch.h"
 #include "graphics/SplitScreenViews.h"
 #include "graphics/TextureManager.h"
 
@@ -114,14 +115,33 @@ public:
     // One line in every view, in world pixels; called while no program is in use.
     void DrawDebugLine(float r, float g, float b, float x0, float y0, float x1, float y1);
 
+    // ---- Batches ----
+    // On (the default), the draw lists' sprite quads are gathered and drawn
+    // in runs (SpriteBatch) and a text is one draw per view; off, every quad
+    // and glyph is a draw of its own. The pixels are the same either way.
+    bool batched = true;
+    // The quads gathered while the lists are drawn.
+    SpriteBatch& Batch() { return spriteBatch; }
+    // Draws the gathered quads now: for code that is about to draw with GL
+    // itself while the lists are being drawn.
+    void FlushBatch() { spriteBatch.Flush(); }
+
     // ---- Window ----
     // The window's client size in pixels (the drawable size).
     static void GetClientSize(int& width, int& height);
     // Sets the GL scissor rectangle to the whole client area.
     static void ScissorWholeWindow();
+    // Sets the GL scissor rectangle and remembers it: gathered quads are
+    // clipped to the rectangle that was set when they were added.
+    static void SetScissor(const ScissorRect& rect);
+    static const ScissorRect& CurrentScissor();
 
-    // Quad draws since the counter was last reset (benchmarks and tests).
+    // Quads drawn (sprites, particles, glyphs) since the counter was last
+    // reset, gathered or not (benchmarks and tests).
     static std::uint64_t drawCalls;
+    // GL draw calls that drew those quads: one per quad unbatched, one per
+    // run of quads sharing a texture and a view when batched.
+    static std::uint64_t glDrawCalls;
     // The FPS readout, toggled by F12.
     static bool showFps;
 
@@ -141,4 +161,5 @@ private:
     std::vector<Camera*> pendingCameras;
     std::vector<Camera*> activeCameras;
     std::unique_ptr<Background> background;
+    SpriteBatch spriteBatch;
 };

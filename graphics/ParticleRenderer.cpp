@@ -369,17 +369,30 @@ void ParticleRenderer::DrawParticles()
     if (shader == nullptr || capacity == 0 || liveCount == 0)
         return;
     const Shader::Uniforms& u = shader->MainUniforms();
-    glUniform2f(u.vertexSwitch, uvOffset.x, uvOffset.y);
-    glUniform2f(u.uv, uvScale.x, uvScale.y);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->name : 0);
-    glUniform1i(u.tex, 0);
+    SpriteBatch& batch = graphics->Batch();
+    const bool gathering = batch.Gathering();
+    const unsigned textureName = texture != nullptr ? texture->name : 0;
+    if (!gathering)
+    {
+        glUniform2f(u.vertexSwitch, uvOffset.x, uvOffset.y);
+        glUniform2f(u.uv, uvScale.x, uvScale.y);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, textureName);
+        glUniform1i(u.tex, 0);
+    }
 
+    const RingParticle* drawn = nullptr;
     auto drawIn = [&](const Vector2& position, const Vector2& size, const Vector2& centre, const Matrix3& m) {
         if (size.x == 0.0f || size.y == 0.0f)
             return;
         float projection[16];
         SplitScreenViews::BuildProjection(m, position, size, centre, projection);
+        if (gathering)
+        {
+            batch.AddQuad(projection, drawn->colour, uvScale, uvOffset, textureName,
+                          texture != nullptr && texture->opaque, GraphicsSystem::CurrentScissor());
+            return;
+        }
         glUniformMatrix4fv(u.projection, 1, GL_FALSE, projection);
         quad.Draw();
     };
@@ -391,7 +404,9 @@ void ParticleRenderer::DrawParticles()
         index = (index + 1) % capacity;
         if (!p.alive)
             continue;
-        glUniform4fv(u.colorSwitch, 1, p.colour);
+        drawn = &p;
+        if (!gathering)
+            glUniform4fv(u.colorSwitch, 1, p.colour);
         Matrix3 m = drawMatrix;
         m.m[0][2] = p.position.x;
         m.m[1][2] = p.position.y;

@@ -100,8 +100,7 @@ void SplitScreenViews::ApplyScissor(int index) const
     int w = 0;
     int h = 0;
     GraphicsSystem::GetClientSize(w, h);
-    const ScissorRect rect = ScissorFor(index, mode, w, h);
-    glScissor(rect.x, rect.y, rect.width, rect.height);
+    GraphicsSystem::SetScissor(ScissorFor(index, mode, w, h));
 }
 
 void SplitScreenViews::BuildProjection(const Matrix3& m, const Vector2& p, const Vector2& s, const Vector2& c,

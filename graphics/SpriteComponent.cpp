@@ -223,7 +223,8 @@ void SpriteComponent::SetSpriteUniforms() const
 {
     GraphicsSystem* graphics = GraphicsSystem::Get();
     const Shader* shader = graphics != nullptr ? graphics->MainShader() : nullptr;
-    if (shader == nullptr)
+    // Gathered quads carry their own tint, frame and texture.
+    if (shader == nullptr || graphics->Batch().Gathering())
         return;
     const Shader::Uniforms& u = shader->MainUniforms();
     glUniform4fv(u.colorSwitch, 1, colour);
@@ -242,6 +243,12 @@ void SpriteComponent::DrawMapped(const Vector2& position, const Vector2& size, c
         return;
     float projection[16];
     SplitScreenViews::BuildProjection(matrix, position, size, centre, projection);
+    if (graphics->Batch().Gathering())
+    {
+        graphics->Batch().AddQuad(projection, colour, uvScale, uvOffset, texture != nullptr ? texture->name : 0,
+                                  texture != nullptr && texture->opaque, GraphicsSystem::CurrentScissor());
+        return;
+    }
     glUniformMatrix4fv(shader->MainUniforms().projection, 1, GL_FALSE, projection);
     quad.Draw();
 }

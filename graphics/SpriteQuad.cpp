@@ -65,4 +65,5 @@ void SpriteQuad::Draw() const
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     ++GraphicsSystem::drawCalls;
+    ++GraphicsSystem::glDrawCalls;
 }

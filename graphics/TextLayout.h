@@ -7,7 +7,7 @@
 struct Glyph
 {
     char code = 0;
-    unsigned texture = 0; // GL_RED bitmap, width x rows texels; 0 without a context
+    unsigned texture = 0; // the face's glyph texture, this code's bitmap in layer code; 0 without a context
     int width = 0;
     int rows = 0;
     int bearingLeft = 0; // bitmap left edge from the pen, pixels

@@ -102,6 +102,13 @@ Texture* TextureManager::LoadTexture(float* width, float* height, bool mirrored,
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
+    slot->opaque = true;
+    if (alpha)
+    {
+        const std::size_t bytes = static_cast<std::size_t>(imageWidth) * static_cast<std::size_t>(imageHeight) * 4;
+        for (std::size_t i = 3; i < bytes && slot->opaque; i += 4)
+            slot->opaque = pixels[i] == 255;
+    }
     if (decoded != nullptr)
         stbi_image_free(decoded);
 

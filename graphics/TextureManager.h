@@ -12,6 +12,8 @@ struct Texture
     unsigned name = 0; // the OpenGL texture name
     float width = 0.0f;
     float height = 0.0f;
+    // Every texel's alpha is 1 (no alpha channel, or all alpha bytes 255).
+    bool opaque = false;
 };
 
 // One named range of sprite-sheet frames. Columns and rows count from 0, rows

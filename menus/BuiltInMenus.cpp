@@ -432,6 +432,14 @@ bool MenuSystem::SettleTimeScale(const Menu* menu)
     return Time::timeScale != 0.0f;
 }
 
+void MenuSystem::KeepFrozenUnderFreezingMenus()
+{
+    if (!FreezingMenuOpen() || Time::timeScale == 0.0f)
+        return;
+    frozenUnder = false;
+    Time::timeScale = 0.0f;
+}
+
 void MenuSystem::OnControllerUnplugged(Message message)
 {
     const ControllerPayload payload = ReadPayload<ControllerPayload>(message);

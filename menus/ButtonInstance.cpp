@@ -312,7 +312,9 @@ void KeyRemapEntry::Update()
         return;
     if (code == 0 || code >= 4096)
     {
-        DebugSystem::AddTimedPrint(NotKeyboardText, 0.0f, 0.0f, black, 1.5f, 24.0f);
+        // The capture runs in menus, often over a paused game: the message
+        // counts raw time so it still goes after its 1.5 s.
+        DebugSystem::AddTimedPrint(NotKeyboardText, 0.0f, 0.0f, black, 1.5f, 24.0f, true);
         return;
     }
     if (BoundInPlayersMaps(code))

@@ -241,6 +241,9 @@ void MenuSystem::Update()
 
 void MenuSystem::LateUpdate()
 {
+    // After the behaviours: a screen that let go this frame is caught before
+    // the next frame's time is scaled.
+    KeepFrozenUnderFreezingMenus();
     pauseJustClosed = false;
     menuJustOpened = false;
 }

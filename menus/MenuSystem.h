@@ -191,6 +191,10 @@ private:
     // display, the curtain) still holds it: that screen keeps the players'
     // input off, so the last close must not turn it back on.
     static bool SettleTimeScale(const Menu* menu);
+    // A screen under "PauseMenu" or "InputError" that lets go of the game
+    // (the curtain at its end) hands the freeze over to the menu: play stays
+    // still until the menu closes, then runs.
+    static void KeepFrozenUnderFreezingMenus();
     // Every setting back to its first value, as in a fresh process.
     void ResetState();
 };

@@ -63,6 +63,7 @@ void PhysicsSystem::ResetSystem()
     for (Collider2D* collider : allColliders)
         collider->ClearContacts();
     liveColliders.clear();
+    ++colliderRemovals;
     allColliders.clear();
     allBodies.clear();
     hoverList.clear();
@@ -212,6 +213,7 @@ void PhysicsSystem::UnregisterCollider(Collider2D* collider)
     if (!EraseFirst(allColliders, collider))
         return;
     liveColliders.erase(collider);
+    ++colliderRemovals;
     if (EraseFirst(staticColliders, collider))
         return;
     for (auto it = movingPairs.begin(); it != movingPairs.end(); ++it)
@@ -294,6 +296,76 @@ bool MayMeet(Vector2 a, float reachA, Vector2 b, float reachB, float travel)
 }
 }
 
+void PhysicsSystem::FillEntry(TestEntry& entry, const Collider2D* collider, const RigidBody2D* body)
+{
+    const Transform& transform = collider->owner->transform;
+    entry.root = transform.parent == nullptr;
+    entry.centre = transform.GetWorldPosition();
+    entry.speed = body != nullptr ? body->Velocity.Length() : 0.0f;
+}
+
+Vector2 PhysicsSystem::CentreOf(const TestEntry& entry, const Collider2D* collider)
+{
+    return entry.root ? entry.centre : collider->owner->transform.GetWorldPosition();
+}
+
+namespace
+{
+// Whether a refresh changed what MayMeet reads; a NaN counts as a change.
+bool Changed(const PhysicsSystem::TestEntry& before, const PhysicsSystem::TestEntry& after)
+{
+    return !(before.root == after.root && before.centre.x == after.centre.x && before.centre.y == after.centre.y &&
+             before.speed == after.speed);
+}
+}
+
+int PhysicsSystem::TryMovingPair(std::size_t i, std::size_t j, float dt)
+{
+    TestEntry& a = pairEntries[i];
+    TestEntry& b = pairEntries[j];
+    if (!b.usable)
+        return 0;
+    const MovingPair& first = movingPairs[i];
+    const MovingPair& second = movingPairs[j];
+    const float speeds = (a.root ? a.speed : first.body->Velocity.Length()) +
+                         (b.root ? b.speed : second.body->Velocity.Length());
+    if (!MayMeet(CentreOf(a, first.collider), a.reach, CentreOf(b, second.collider), b.reach, speeds * dt))
+        return 0;
+    if (GetLayerPairMode(first.collider, second.collider) == LayerIgnore)
+        return 0;
+    const TestEntry oldA = a;
+    const TestEntry oldB = b;
+    CollidePair(first.body, first.collider, second.body, second.collider);
+    FillEntry(a, first.collider, first.body);
+    FillEntry(b, second.collider, second.body);
+    return (Changed(oldA, a) ? FirstChanged : 0) | (Changed(oldB, b) ? SecondChanged : 0);
+}
+
+bool PhysicsSystem::TryStatic(std::size_t i, std::size_t k, float dt)
+{
+    TestEntry& m = pairEntries[i];
+    const TestEntry& s = staticEntries[k];
+    if (!s.usable)
+        return false;
+    const MovingPair& pair = movingPairs[i];
+    Collider2D* fixed = staticColliders[k];
+    const float speed = m.root ? m.speed : pair.body->Velocity.Length();
+    if (!MayMeet(CentreOf(m, pair.collider), m.reach, CentreOf(s, fixed), s.reach, speed * dt))
+        return false;
+    if (GetLayerPairMode(pair.collider, fixed) == LayerIgnore)
+        return false;
+    const TestEntry old = m;
+    CollideWithStatic(fixed, pair.body, pair.collider);
+    FillEntry(m, pair.collider, pair.body);
+    return Changed(old, m);
+}
+
+bool PhysicsSystem::MovesAgainstStatics(std::size_t i) const
+{
+    const MovingPair& pair = movingPairs[i];
+    return pairEntries[i].usable && pair.body->active && pair.body->Type != RigidBody2D::STATIC;
+}
+
 void PhysicsSystem::Update()
 {
     for (UIRenderer* renderer : hoverList)
@@ -303,16 +375,6 @@ void PhysicsSystem::Update()
     // A response moves only the bodies of the test that found it, so a cached
     // centre is refreshed after each test of its pair. Objects with a parent
     // can be moved by their parent's response and are always read afresh.
-    auto fill = [](TestEntry& entry, const Collider2D* collider, const RigidBody2D* body) {
-        const Transform& transform = collider->owner->transform;
-        entry.root = transform.parent == nullptr;
-        entry.centre = transform.GetWorldPosition();
-        entry.speed = body != nullptr ? body->Velocity.Length() : 0.0f;
-    };
-    auto centreOf = [](const TestEntry& entry, const Collider2D* collider) {
-        return entry.root ? entry.centre : collider->owner->transform.GetWorldPosition();
-    };
-
     pairEntries.clear();
     for (const MovingPair& pair : movingPairs)
     {
@@ -320,7 +382,7 @@ void PhysicsSystem::Update()
         if (entry.usable)
         {
             entry.reach = ReachOf(pair.collider);
-            fill(entry, pair.collider, pair.body);
+            FillEntry(entry, pair.collider, pair.body);
         }
         pairEntries.push_back(entry);
     }
@@ -331,57 +393,230 @@ void PhysicsSystem::Update()
         if (entry.usable)
         {
             entry.reach = ReachOf(fixed);
-            fill(entry, fixed, nullptr);
+            FillEntry(entry, fixed, nullptr);
         }
         staticEntries.push_back(entry);
     }
 
     // Responses move bodies during these loops, so later tests see the moved
     // positions; the list orders decide the outcome and are kept.
+    if (broadPhase && std::isfinite(dt))
+    {
+        SearchMovingPairs(dt);
+        SearchStaticPairs(dt);
+        return;
+    }
     for (std::size_t i = 0; i < movingPairs.size(); ++i)
+        if (pairEntries[i].usable)
+            for (std::size_t j = i + 1; j < movingPairs.size(); ++j)
+                TryMovingPair(i, j, dt);
+    for (std::size_t i = 0; i < movingPairs.size(); ++i)
+        if (MovesAgainstStatics(i))
+            for (std::size_t k = 0; k < staticColliders.size(); ++k)
+                TryStatic(i, k, dt);
+}
+
+// ---- Pair search ----
+//
+// The loops above visit pair (i, j) of the moving pairs for every j > i, then
+// every moving pair against every static collider, in list order, and skip
+// at once every pair that fails MayMeet. The search below files each entry
+// in a grid under a box holding everything MayMeet could accept, and visits
+// only the pairs whose boxes share a cell, still in the loops' order, through
+// the same TryMovingPair and TryStatic: every test that runs, runs as in the
+// loops, against the same state. Since a response changes the cached centre
+// and speed of its entries, an entry whose box has outgrown its filing is
+// filed again, and the entry whose candidates are being visited asks again.
+// Entries the grid cannot hold (read afresh because they have a parent, not
+// finite, too large, too far out) are "wild": tested against everything.
+
+namespace
+{
+// Room beyond MayMeet's own limit, for rounding (the grid works in double,
+// MayMeet in float) and a little more for filings, so that small moves of a
+// response need no new filing.
+constexpr double QuerySlack = 1e-4;
+constexpr double FilingSlack = 0.125;
+}
+
+bool PhysicsSystem::BoundsOf(const TestEntry& entry, float dt, double grow, BroadPhaseGrid::Bounds& box)
+{
+    if (!entry.root)
+        return false;
+    // MayMeet accepts a pair when the centres are within the sum of these
+    // half sizes, so boxes of these half sizes around the centres meet.
+    const double half = (static_cast<double>(entry.reach) + static_cast<double>(entry.speed) * dt) * 1.001 + 0.5e-4;
+    const double x = entry.centre.x;
+    const double y = entry.centre.y;
+    const double room = half * (QuerySlack + grow) + 1e-6 * (std::fabs(x) + std::fabs(y)) + 1e-6;
+    const double reach = half + room;
+    box = {x - reach, y - reach, x + reach, y + reach};
+    return std::isfinite(reach) && std::isfinite(x) && std::isfinite(y);
+}
+
+void PhysicsSystem::FileMoving(std::uint32_t i, float dt)
+{
+    BroadPhaseGrid::Bounds box;
+    if (BoundsOf(pairEntries[i], dt, FilingSlack, box) && movingGrid.Insert(i, box))
+    {
+        movingFilings[i] = box;
+        return;
+    }
+    movingGrid.Remove(i);
+    if (!wildFlags[i])
+    {
+        wildFlags[i] = 1;
+        wildMoving.insert(std::upper_bound(wildMoving.begin(), wildMoving.end(), i), i);
+    }
+}
+
+void PhysicsSystem::Refile(std::uint32_t j, float dt)
+{
+    if (wildFlags[j])
+        return;
+    BroadPhaseGrid::Bounds box;
+    if (!BoundsOf(pairEntries[j], dt, 0.0, box) || !movingFilings[j].Contains(box))
+        FileMoving(j, dt);
+}
+
+bool PhysicsSystem::GatherMoving(std::uint32_t first, const BroadPhaseGrid::Bounds& box)
+{
+    candidates.clear();
+    if (!movingGrid.Query(box, candidates))
+        return false;
+    std::erase_if(candidates, [&](std::uint32_t j) { return j < first || wildFlags[j]; });
+    for (auto it = std::lower_bound(wildMoving.begin(), wildMoving.end(), first); it != wildMoving.end(); ++it)
+        candidates.push_back(*it);
+    std::sort(candidates.begin(), candidates.end());
+    return true;
+}
+
+void PhysicsSystem::SearchMovingPairs(float dt)
+{
+    const std::size_t count = movingPairs.size();
+    sides.clear();
+    for (const TestEntry& entry : pairEntries)
+        if (entry.usable)
+        {
+            BroadPhaseGrid::Bounds box;
+            if (BoundsOf(entry, dt, FilingSlack, box))
+                sides.push_back(box.maxX - box.minX);
+        }
+    movingGrid.Reset(BroadPhaseGrid::CellSizeFor(sides), count);
+    movingFilings.assign(count, {});
+    wildFlags.assign(count, 0);
+    wildMoving.clear();
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (pairEntries[i].usable)
+            FileMoving(i, dt);
+
+    for (std::uint32_t i = 0; i < count; ++i)
     {
         if (!pairEntries[i].usable)
             continue;
-        const MovingPair& first = movingPairs[i];
-        for (std::size_t j = i + 1; j < movingPairs.size(); ++j)
+        // Later pairs only: the earlier ones have asked for i already.
+        BroadPhaseGrid::Bounds asked;
+        std::uint32_t next = i + 1;
+        bool listed = !wildFlags[i] && BoundsOf(pairEntries[i], dt, FilingSlack, asked) && GatherMoving(next, asked);
+        for (std::size_t c = 0; listed && c < candidates.size(); ++c)
         {
-            TestEntry& a = pairEntries[i];
-            TestEntry& b = pairEntries[j];
-            if (!b.usable)
+            const std::uint32_t j = candidates[c];
+            next = j + 1;
+            const int changed = TryMovingPair(i, j, dt);
+            if ((changed & SecondChanged) != 0)
+                Refile(j, dt);
+            if ((changed & FirstChanged) == 0)
                 continue;
-            const MovingPair& second = movingPairs[j];
-            const float speeds = (a.root ? a.speed : first.body->Velocity.Length()) +
-                                 (b.root ? b.speed : second.body->Velocity.Length());
-            if (!MayMeet(centreOf(a, first.collider), a.reach, centreOf(b, second.collider), b.reach, speeds * dt))
+            BroadPhaseGrid::Bounds now;
+            if (BoundsOf(pairEntries[i], dt, 0.0, now) && asked.Contains(now))
                 continue;
-            if (GetLayerPairMode(first.collider, second.collider) == LayerIgnore)
-                continue;
-            CollidePair(first.body, first.collider, second.body, second.collider);
-            fill(a, first.collider, first.body);
-            fill(b, second.collider, second.body);
+            // i has moved beyond what it asked for: ask again for the rest.
+            listed = BoundsOf(pairEntries[i], dt, FilingSlack, asked) && GatherMoving(next, asked);
+            c = static_cast<std::size_t>(-1); // the loop's ++c starts the new list at 0
         }
-    }
-
-    for (std::size_t i = 0; i < movingPairs.size(); ++i)
-    {
-        const MovingPair& pair = movingPairs[i];
-        if (!pairEntries[i].usable || !pair.body->active || pair.body->Type == RigidBody2D::STATIC)
+        if (listed)
             continue;
-        for (std::size_t k = 0; k < staticColliders.size(); ++k)
+        // Wild, or grown past what the grid can answer: every later pair.
+        for (std::uint32_t j = next; j < count; ++j)
+            if ((TryMovingPair(i, j, dt) & SecondChanged) != 0)
+                Refile(j, dt);
+    }
+}
+
+bool PhysicsSystem::GatherStatic(std::uint32_t first, const BroadPhaseGrid::Bounds& box)
+{
+    candidates.clear();
+    if (!staticGrid.Query(box, candidates))
+        return false;
+    std::erase_if(candidates, [&](std::uint32_t k) { return k < first; });
+    for (auto it = std::lower_bound(wildStatic.begin(), wildStatic.end(), first); it != wildStatic.end(); ++it)
+        candidates.push_back(*it);
+    std::sort(candidates.begin(), candidates.end());
+    return true;
+}
+
+void PhysicsSystem::FileStatics(float dt)
+{
+    const std::size_t count = staticColliders.size();
+    sides.clear();
+    for (const TestEntry& entry : staticEntries)
+        if (entry.usable)
         {
-            TestEntry& m = pairEntries[i];
-            const TestEntry& s = staticEntries[k];
-            if (!s.usable)
-                continue;
-            Collider2D* fixed = staticColliders[k];
-            const float speed = m.root ? m.speed : pair.body->Velocity.Length();
-            if (!MayMeet(centreOf(m, pair.collider), m.reach, centreOf(s, fixed), s.reach, speed * dt))
-                continue;
-            if (GetLayerPairMode(pair.collider, fixed) == LayerIgnore)
-                continue;
-            CollideWithStatic(fixed, pair.body, pair.collider);
-            fill(m, pair.collider, pair.body);
+            BroadPhaseGrid::Bounds box;
+            if (BoundsOf(entry, dt, 0.0, box))
+                sides.push_back(box.maxX - box.minX);
         }
+    staticGrid.Reset(BroadPhaseGrid::CellSizeFor(sides), count);
+    wildStatic.clear();
+    for (std::uint32_t k = 0; k < count; ++k)
+    {
+        if (!staticEntries[k].usable)
+            continue;
+        BroadPhaseGrid::Bounds box;
+        if (!BoundsOf(staticEntries[k], dt, 0.0, box) || !staticGrid.Insert(k, box))
+            wildStatic.push_back(k);
+    }
+    filedStatics = staticEntries;
+}
+
+void PhysicsSystem::SearchStaticPairs(float dt)
+{
+    // Static entries keep the state cached at the start of Update (their
+    // objects are read afresh only when they have a parent, and those are
+    // wild). Static colliders seldom move: the grid of the last frame serves
+    // again when every entry is as it was then.
+    const std::size_t count = staticColliders.size();
+    auto same = [](const TestEntry& a, const TestEntry& b) {
+        return a.usable == b.usable && (!a.usable || (a.root == b.root && a.reach == b.reach && a.centre == b.centre));
+    };
+    if (!staticGridFresh || !std::equal(staticEntries.begin(), staticEntries.end(), filedStatics.begin(),
+                                        filedStatics.end(), same))
+        FileStatics(dt);
+    staticGridFresh = true;
+
+    for (std::uint32_t i = 0; i < movingPairs.size(); ++i)
+    {
+        if (!MovesAgainstStatics(i))
+            continue;
+        BroadPhaseGrid::Bounds asked;
+        std::uint32_t next = 0;
+        bool listed = BoundsOf(pairEntries[i], dt, FilingSlack, asked) && GatherStatic(next, asked);
+        for (std::size_t c = 0; listed && c < candidates.size(); ++c)
+        {
+            const std::uint32_t k = candidates[c];
+            next = k + 1;
+            if (!TryStatic(i, k, dt))
+                continue;
+            BroadPhaseGrid::Bounds now;
+            if (BoundsOf(pairEntries[i], dt, 0.0, now) && asked.Contains(now))
+                continue;
+            listed = BoundsOf(pairEntries[i], dt, FilingSlack, asked) && GatherStatic(next, asked);
+            c = static_cast<std::size_t>(-1);
+        }
+        if (listed)
+            continue;
+        for (std::uint32_t k = next; k < count; ++k)
+            TryStatic(i, k, dt);
     }
 }
 
@@ -392,9 +627,16 @@ void PhysicsSystem::LateUpdate()
     dispatchEntries.clear();
     for (Collider2D* collider : allColliders)
         dispatchEntries.push_back({collider, collider->GetSerial()});
+    // Until a callback unregisters a collider, every entry is still live.
+    const std::uint64_t removals = colliderRemovals;
     for (const DispatchEntry& entry : dispatchEntries)
-        if (IsLive(entry.collider, entry.serial))
-            entry.collider->DispatchContacts();
+        if (colliderRemovals == removals || IsLive(entry.collider, entry.serial))
+        {
+            // With both lists empty there is nothing to call or roll over.
+            const Collider2D* collider = entry.collider;
+            if (!collider->GetCurrentContacts().empty() || !collider->GetPreviousContacts().empty())
+                entry.collider->DispatchContacts();
+        }
 
     const float dt = Time::scaledFrameTime;
     for (RigidBody2D* body : allBodies)

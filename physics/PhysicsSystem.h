@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/System.h"
 #include "engine/Vector2.h"
+#include "physics/BroadPhaseGrid.h"
 #include "physics/CollisionBox.h"
 #include "physics/CollisionLayer.h"
 
@@ -115,6 +116,12 @@ public:
     // resting body keeps its contact from frame to frame.
     void PushOutOfStatic(Collider2D* other, RigidBody2D* body, Collider2D* collider);
 
+    // The grid search for the pairs that can meet (on by default), or the
+    // plain loops over every pair. Both give the same tests in the same order
+    // and so the same results; the switch is kept to show that.
+    void SetBroadPhase(bool on) { broadPhase = on; }
+    bool GetBroadPhase() const { return broadPhase; }
+
     // The box of a collider, moving with the body's velocity (or at rest).
     static CollisionBox BoxOf(const Collider2D* collider, const RigidBody2D* body);
 
@@ -131,6 +138,19 @@ public:
     const std::vector<RigidBody2D*>& GetAllBodies() const { return allBodies; }
     const std::vector<UIRenderer*>& GetHoverList() const { return hoverList; }
 
+    // Per-frame scratch of Update: whether each collider takes part, the
+    // radius of a circle around its box (half its diagonal), and for objects
+    // without a parent their centre and speed, refreshed whenever a response
+    // may have changed them. Sizes do not change during the tests.
+    struct TestEntry
+    {
+        bool usable;
+        bool root;
+        float reach;
+        Vector2 centre;
+        float speed;
+    };
+
 private:
     std::vector<RigidBody2D*> waitingBodies;
     std::vector<Collider2D*> staticColliders;
@@ -146,6 +166,10 @@ private:
     // The registered colliders with their serials, so a pointer kept across a
     // callback can be checked without reading it.
     std::unordered_map<const Collider2D*, std::uint64_t> liveColliders;
+    bool broadPhase = true;
+    // Counts unregistered colliders, so the contact pass knows when it must
+    // check that a collider it listed is still there.
+    std::uint64_t colliderRemovals = 0;
     // Tells this instance's cached layer indices from those of an earlier one.
     std::uint64_t instanceSerial = 0;
 
@@ -154,18 +178,6 @@ private:
     void AddLayer(const std::string& name);
     void SetPair(const std::string& a, const std::string& b, int mode);
     void RollHoverFlags();
-    // Per-frame scratch of Update: whether each collider takes part, the
-    // radius of a circle around its box (half its diagonal), and for objects
-    // without a parent their centre and speed, refreshed whenever a response
-    // may have changed them. Sizes do not change during the tests.
-    struct TestEntry
-    {
-        bool usable;
-        bool root;
-        float reach;
-        Vector2 centre;
-        float speed;
-    };
     std::vector<TestEntry> pairEntries;
     std::vector<TestEntry> staticEntries;
     // Per-frame scratch of LateUpdate: the colliders whose contacts are due,
@@ -176,6 +188,42 @@ private:
         std::uint64_t serial;
     };
     std::vector<DispatchEntry> dispatchEntries;
+    static void FillEntry(TestEntry& entry, const Collider2D* collider, const RigidBody2D* body);
+    static Vector2 CentreOf(const TestEntry& entry, const Collider2D* collider);
+    // One step of the pair loops: moving pair i against later pair j, or
+    // against static collider k. Says whose cached entry the test changed
+    // (FirstChanged for i, SecondChanged for j; TryStatic: whether i's).
+    static constexpr int FirstChanged = 1;
+    static constexpr int SecondChanged = 2;
+    int TryMovingPair(std::size_t i, std::size_t j, float dt);
+    bool TryStatic(std::size_t i, std::size_t k, float dt);
+    bool MovesAgainstStatics(std::size_t i) const;
+
+    // ---- Pair search (PhysicsSystem.cpp explains it) ----
+    // The box around an entry holding every centre MayMeet could accept,
+    // grown by the fraction grow; false when the entry cannot be boxed.
+    static bool BoundsOf(const TestEntry& entry, float dt, double grow, BroadPhaseGrid::Bounds& box);
+    void FileMoving(std::uint32_t i, float dt);
+    // Files moving pair j again when its box has left its filing.
+    void Refile(std::uint32_t j, float dt);
+    // The candidates from first on, sorted: those sharing a cell with box,
+    // and every wild entry; false when the grid cannot answer for the box.
+    bool GatherMoving(std::uint32_t first, const BroadPhaseGrid::Bounds& box);
+    bool GatherStatic(std::uint32_t first, const BroadPhaseGrid::Bounds& box);
+    void FileStatics(float dt);
+    void SearchMovingPairs(float dt);
+    void SearchStaticPairs(float dt);
+    BroadPhaseGrid movingGrid;
+    BroadPhaseGrid staticGrid;
+    std::vector<BroadPhaseGrid::Bounds> movingFilings;
+    std::vector<std::uint8_t> wildFlags; // per moving pair: tested against everything
+    std::vector<std::uint32_t> wildMoving; // sorted
+    std::vector<std::uint32_t> wildStatic; // sorted
+    std::vector<std::uint32_t> candidates;
+    std::vector<TestEntry> filedStatics; // the static entries the static grid holds
+    bool staticGridFresh = false;
+    std::vector<double> sides;
+
     // Velocity reflection and position correction of one body against normal n.
     void RespondAlong(RigidBody2D* body, Vector2 n, Vector2 velocity, float t, float dt);
     // The one-step force that cancels the body's net force along n.

@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build pkg-config g++ python3
   libsdl2-dev libglew-dev libtinyxml2-dev libstb-dev libimgui-dev libfreetype-dev
   libgl1-mesa-dri libegl-mesa0 xvfb xauth x11-utils
-  libgtest-dev libbenchmark-dev libbox2d-dev
+  libgtest-dev libbenchmark-dev libbox2d-dev libsfml-dev libsdl2-mixer-dev
 )
 missing=()
 for p in "${packages[@]}"; do

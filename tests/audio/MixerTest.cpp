@@ -423,4 +423,184 @@ TEST(MixerDevice, CallbackMixesTheChannelsIntoTheDevice)
         peak = std::max(peak, std::fabs(value));
     EXPECT_NEAR(peak, 0.2f, 1e-6f);
 }
+
+// ---- Mixing paths ----
+
+// The mix of voices at the output's rate and pitch 1, frame by frame as a
+// voice plays: each frame first steps the gain ramp, then adds sample x gain;
+// the clip wraps or ends after its last frame. The mixer must give this to
+// within a part in a million whatever its block sizes and ramps.
+struct ReferenceVoice
+{
+    std::vector<std::int16_t> samples;
+    int channels;
+    int loops; // -1 for ever
+    std::size_t position = 0;
+    float gain = 0.0f, target = 0.0f, step = 0.0f;
+    bool ended = false;
+
+    std::size_t Frames() const { return samples.size() / static_cast<std::size_t>(channels); }
+
+    void SetTarget(float gainNow)
+    {
+        if (gainNow != target)
+        {
+            target = gainNow;
+            step = (gainNow - gain) / 64.0f;
+        }
+    }
+
+    void AddTo(std::vector<double>& out, std::size_t first, std::size_t frames)
+    {
+        for (std::size_t f = first; f < first + frames && !ended; ++f)
+        {
+            if (gain != target)
+            {
+                gain += step;
+                if ((step > 0.0f && gain > target) || (step < 0.0f && gain < target) || step == 0.0f)
+                    gain = target;
+            }
+            const std::size_t right = channels == 2 ? 1 : 0;
+            out[2 * f] += samples[position * channels] / 32768.0 * gain;
+            out[2 * f + 1] += samples[position * channels + right] / 32768.0 * gain;
+            if (++position == Frames())
+            {
+                position = 0;
+                if (loops == 0)
+                    ended = true;
+                else if (loops > 0)
+                    --loops;
+            }
+        }
+    }
+};
+
+TEST_F(MixerTest, VoicesAtTheOutputRateMixAsTheFrameByFrameReference)
+{
+    std::uint32_t seed = 99;
+    auto noise = [&](std::size_t count) {
+        std::vector<std::int16_t> samples(count);
+        for (std::int16_t& sample : samples)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            sample = static_cast<std::int16_t>(static_cast<int>(seed >> 16) - 32768);
+        }
+        return samples;
+    };
+    struct Clip
+    {
+        const char* name;
+        int channels;
+        std::size_t frames;
+        unsigned mode;
+    };
+    const Clip clips[] = {
+        {"mono.wav", 1, 1000, MixerLoopNormal},
+        {"stereo.wav", 2, 777, MixerLoopNormal},
+        {"once.wav", 1, 300, MixerLoopOff},
+        {"short.wav", 2, 3, MixerLoopNormal}, // shorter than any block
+    };
+    std::vector<MixerSound> sounds;
+    std::vector<std::vector<std::int16_t>> data;
+    for (const Clip& clip : clips)
+    {
+        data.push_back(noise(clip.frames * static_cast<std::size_t>(clip.channels)));
+        WriteWav(folder.path + clip.name, 48000, clip.channels, data.back());
+        MixerSound sound;
+        ASSERT_EQ(mixer.CreateSound(folder.path + clip.name, clip.mode, &sound), MixerResult::Ok);
+        sounds.push_back(sound);
+    }
+    MixerGroup group;
+    ASSERT_EQ(mixer.CreateChannelGroup("effects", &group), MixerResult::Ok);
+    group.SetVolume(0.5f);
+
+    struct Voice
+    {
+        std::size_t clip;
+        bool inGroup;
+        float volume;
+        int loops;
+    };
+    const Voice plan[] = {{0, false, 0.3f, -1}, {1, true, 0.2f, -1}, {2, false, 0.7f, 0},
+                          {0, true, 0.1f, 2},   {1, false, 0.15f, 0}, {3, false, 0.05f, -1}};
+    std::vector<MixerChannel> channels;
+    std::vector<ReferenceVoice> reference;
+    for (const Voice& v : plan)
+    {
+        channels.push_back(Play(sounds[v.clip], v.inGroup ? group : MixerGroup()));
+        channels.back().SetVolume(v.volume);
+        channels.back().SetLoopCount(v.loops);
+        ReferenceVoice r{data[v.clip], clips[v.clip].channels, v.loops};
+        r.gain = r.target = v.volume * (v.inGroup ? 0.5f : 1.0f);
+        reference.push_back(r);
+    }
+    mixer.Update();
+
+    // Blocks of odd sizes, with volume changes between them that ramp.
+    const int blocks[] = {37, 1024, 5, 480, 1, 999, 64, 2048, 13};
+    std::size_t done = 0;
+    for (int round = 0; round < 3; ++round)
+        for (int frames : blocks)
+        {
+            if (done == 1066)
+                channels[0].SetVolume(0.9f);
+            if (round == 1 && frames == 1)
+                group.SetVolume(0.25f);
+            if (round == 2 && frames == 5)
+                channels[5].SetVolume(0.0f);
+            for (std::size_t v = 0; v < reference.size(); ++v)
+            {
+                float volume = 0.0f;
+                channels[v].GetVolume(&volume);
+                float groupVolume = 1.0f;
+                group.GetVolume(&groupVolume);
+                reference[v].SetTarget(volume * (plan[v].inGroup ? groupVolume : 1.0f));
+            }
+            const std::vector<float> out = Render(frames);
+            std::vector<double> expected(out.size(), 0.0);
+            for (ReferenceVoice& r : reference)
+                r.AddTo(expected, 0, static_cast<std::size_t>(frames));
+            for (std::size_t i = 0; i < out.size(); ++i)
+                ASSERT_NEAR(out[i], std::clamp(expected[i], -1.0, 1.0), 1e-6)
+                    << "frame " << done + i / 2 << (i % 2 == 0 ? " left" : " right");
+            done += static_cast<std::size_t>(frames);
+        }
+    EXPECT_TRUE(reference[2].ended); // the single pass, the two extra passes and
+    EXPECT_TRUE(reference[3].ended); // the once-only stereo voice all ran out
+    EXPECT_TRUE(reference[4].ended);
+}
+
+TEST_F(MixerTest, PitchChangesWhilePlayingContinueFromTheSamePoint)
+{
+    // A rising line, so that the output reads back the position played.
+    std::vector<std::int16_t> line(4000);
+    for (std::size_t i = 0; i < line.size(); ++i)
+        line[i] = static_cast<std::int16_t>(8 * i);
+    WriteWav(folder.path + "line.wav", 48000, 1, line);
+    MixerSound sound;
+    ASSERT_EQ(mixer.CreateSound(folder.path + "line.wav", MixerLoopOff, &sound), MixerResult::Ok);
+    MixerChannel channel = Play(sound);
+    mixer.Update();
+
+    // Pitch 1 on whole frames, then pitched, then pitch 1 between two frames,
+    // then back onto whole frames by way of another pitch.
+    const struct
+    {
+        float pitch;
+        int frames;
+    } steps[] = {{1.0f, 100}, {0.5f, 100}, {0.75f, 10}, {1.0f, 100}, {1.25f, 2}, {1.0f, 50}, {2.0f, 30}};
+    double position = 0.0;
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.pitch);
+        channel.SetPitch(step.pitch);
+        const std::vector<float> out = Render(step.frames);
+        for (int f = 0; f < step.frames; ++f)
+        {
+            ASSERT_NEAR(out[2 * f], 8.0 * position / 32768.0, 1e-6) << "frame " << f;
+            ASSERT_EQ(out[2 * f], out[2 * f + 1]);
+            position += step.pitch;
+        }
+    }
+}
 }

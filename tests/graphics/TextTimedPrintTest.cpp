@@ -31,9 +31,10 @@ protected:
 
     // One frame as the engine orders it: the debug service ages the prints,
     // then the object manager applies what was destroyed.
-    void Frame(float scaledTime)
+    void Frame(float scaledTime, float rawTime = 1.0f / 64.0f)
     {
         Time::scaledFrameTime = scaledTime;
+        Time::frameTime = rawTime;
         debug->Update();
         manager->Update();
     }
@@ -115,6 +116,17 @@ TEST_F(TimedPrintTest, PermanentAndFrozenPrintsStay)
     for (int i = 0; i < 100; ++i)
         Frame(0.0f);
     EXPECT_NE(Printer(), nullptr);
+    debug->ClearTimedPrints();
+    manager->ResetSystem();
+
+    // One put up from a menu counts raw time and goes while the game is frozen:
+    // 0.5 s is 32 frames of 1/64 s, removed at the update after the last.
+    DebugSystem::AddTimedPrint("menu", 0.0f, 0.0f, {0.0f, 0.0f, 0.0f, 1.0f}, 0.5f, 24.0f, true);
+    for (int i = 0; i < 33; ++i)
+        Frame(0.0f);
+    EXPECT_NE(Printer(), nullptr);
+    Frame(0.0f);
+    EXPECT_EQ(Printer(), nullptr);
     // The level switch empties the list; the objects go with the scene.
     debug->ResetSystem();
     EXPECT_TRUE(debug->timedPrints.empty());

@@ -5,6 +5,7 @@
 
 #include "gameplay/PlayerTestSupport.h"
 
+#include "engine/DebugSystem.h"
 #include "engine/TimeSystem.h"
 #include "graphics/TextRenderer.h"
 #include "menus/ButtonInstance.h"
@@ -68,6 +69,16 @@ std::string FirstProfile(const std::string& text)
 }
 }
 
+// The key capture's "Input a keyboard key!" prints still shown.
+static int KeyboardOnlyPrints()
+{
+    int shown = 0;
+    for (const DebugSystem::TimedPrint& print : DebugSystem::Get()->timedPrints)
+        if (const TextRenderer* text = print.object->GetComponent<TextRenderer>())
+            shown += std::string(text->textField) == "Input a keyboard key!" ? 1 : 0;
+    return shown;
+}
+
 TEST(PauseEndToEnd, PauseOptionsRemapFocusAndAnUnpluggedPadThroughKeysAlone)
 {
     player_test::RegisterBehaviours();
@@ -126,7 +137,17 @@ TEST(PauseEndToEnd, PauseOptionsRemapFocusAndAnUnpluggedPadThroughKeysAlone)
         .When(navigable, [](ScriptedPlay& p) { p.Tap(KeyCode::Space); }, "on RemapKeys")
         .When(menuIs("Pause_Remap"), [](ScriptedPlay& p) { EXPECT_EQ(p.SelectedButton(), "P1_Up"); }, "the remap")
         .When(navigable, [](ScriptedPlay& p) { p.Tap(KeyCode::Return); }, "the wipe over")
-        .After(2, [](ScriptedPlay& p) { p.Tap(KeyCode::I); })
+        // A click is no keyboard key: its message counts raw time, so it goes
+        // after 1.5 s although the game is paused underneath.
+        .After(2, [](ScriptedPlay& p) { p.Click({5.0f, 5.0f}); })
+        .After(1, [](ScriptedPlay& p) {
+            EXPECT_EQ(p.TimeScale(), 0.0f);
+            EXPECT_EQ(KeyboardOnlyPrints(), 1);
+        })
+        .After(100, [](ScriptedPlay& p) {
+            EXPECT_EQ(KeyboardOnlyPrints(), 0) << "1.5 s of raw time is 96 frames";
+            p.Tap(KeyCode::I);
+        })
         .After(1, [](ScriptedPlay&) { EXPECT_EQ(Input::GetKeyMap(0).bindings.at("Up"), KeyCode::I); })
         // Back out: the remap and the options close behind the wipe.
         .When(navigable, [](ScriptedPlay& p) { p.Tap(KeyCode::Escape); }, "the capture over")

@@ -53,6 +53,9 @@ public:
     explicit FreezeScreen(GameObject* owner) : ScriptableBehaviour(owner, "TestFreezeScreen") {}
     void Update() override
     {
+        // F8 lets go of the game as the curtain does at its end.
+        if (Input::IsKeyTriggered(KeyCode::F8))
+            Time::timeScale = 1.0f;
         if (!Input::IsKeyTriggered(KeyCode::F7))
             return;
         Time::timeScale = 0.0f;
@@ -457,6 +460,31 @@ TEST(Pausing, AFreezingScreenStaysFrozenUnderTheControllerErrorAndFocusLoss)
     ASSERT_TRUE(play.Run());
     // The screen's {1, 1}, the error menu's {1, 1}, and no {1, 0} after it.
     EXPECT_EQ(play.LogicValues(), (std::vector<int>{1, 1}));
+}
+
+// A screen that lets go of the game while the controller-error menu is over
+// it leaves the game frozen under the menu; closing the menu lets play run.
+TEST(Pausing, AScreenLettingGoUnderTheControllerErrorLeavesPlayFrozenUntilItCloses)
+{
+    MenuPlay play;
+    FooLevel(play);
+    play.At(3, [](ScriptedPlay& p) { p.Tap(KeyCode::F7); })
+        .At(5, [](ScriptedPlay& p) {
+            Unplug(1);
+            EXPECT_EQ(p.CurrentMenu(), "InputError");
+        })
+        .At(6, [](ScriptedPlay& p) { p.Tap(KeyCode::F8); })
+        .At(7, [](ScriptedPlay& p) {
+            EXPECT_EQ(p.TimeScale(), 0.0f) << "no play under the menu";
+            EXPECT_EQ(Time::scaledFrameTime, 0.0f);
+            p.Tap(KeyCode::Numpad2);
+        })
+        .At(9, [](ScriptedPlay& p) {
+            EXPECT_EQ(p.CurrentMenu(), "");
+            EXPECT_EQ(p.TimeScale(), 1.0f) << "nothing holds the game any more";
+        });
+    ASSERT_TRUE(play.Run());
+    EXPECT_EQ(play.LogicValues(), (std::vector<int>{1, 1, 0}));
 }
 
 TEST(Pausing, LosingFocusPausesTheGameAndTheMusicAndGettingItBackResumesTheMusic)
