@@ -74,6 +74,8 @@ public:
     {
         Settings().frameTime = 1.0f / 64.0f;
         Settings().maxFrames = 1500;
+        // Frame checks may lie past the last step: the tests stop the run themselves.
+        Settings().framesAfterScript = 1500;
     }
 };
 }

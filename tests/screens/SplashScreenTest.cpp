@@ -39,6 +39,8 @@ public:
         FreshProcess();
         Settings().frameTime = 1.0f / 64.0f;
         Settings().maxFrames = 1200;
+        // Frame checks may lie past the last step: the tests stop the run themselves.
+        Settings().framesAfterScript = 1200;
     }
 
     SplashScreen* Splash() const
@@ -134,6 +136,7 @@ TEST(SplashScreen, StartBuildsTheScreenAndPlaysItsTuneOnce)
         AudioSystem::Get()->bgmChannel.GetLoopCount(&loops);
         EXPECT_EQ(loops, 0);
         EXPECT_EQ(AudioSystem::Get()->bgmName, "GuitarComedy-CTE05_87.4.wav");
+        p.Stop();
     });
     ASSERT_TRUE(play.Run());
     const std::vector<AudioSystem::CallRecord> expected = {{"SetBGM", "GuitarComedy-CTE05_87.4.wav"},
@@ -175,7 +178,9 @@ TEST(SplashScreen, InputSkipsOnlyFromThreeSecondsAndOpensPlayer1sMenuInThatFrame
 TEST(SplashScreen, WithoutInputTheLogoSwapsAtThreeSecondsAndTheMenuOpensAtSeven)
 {
     SplashPlay play;
-    play.AtFrameEnd([](ScriptedPlay& p) {
+    int lastChecked = 0;
+    play.AtFrameEnd([&lastChecked](ScriptedPlay& p) {
+        lastChecked = p.Frame();
         auto& self = static_cast<SplashPlay&>(p);
         if (p.Frame() == 191 || p.Frame() == 192)
         {
@@ -194,6 +199,7 @@ TEST(SplashScreen, WithoutInputTheLogoSwapsAtThreeSecondsAndTheMenuOpensAtSeven)
         }
     });
     ASSERT_TRUE(play.Run());
+    EXPECT_EQ(lastChecked, 448);
 }
 
 TEST(SplashScreen, BackgroundsScrollAFixedStepAndWrapAndAStallMovesNothing)

@@ -1,0 +1,88 @@
+// The front end's two waits a player sees: the program's start-up until the
+// splash screen's first frame is done, and the switch from the entry level
+// to the lobby (the request, the load, the pause menus and the lobby's seven
+// menus, its first frame). Each iteration is a whole run of the program
+// through the scripted-play harness, on the shipped data; only the stretch
+// named is timed. Run from the worktree root.
+#include "harness/ScriptedPlay.h"
+
+#include "scene/LevelManagerSystem.h"
+#include "screens/LobbyMenu.h"
+#include "screens/SplashScreen.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <iostream>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+void FreshProcess()
+{
+    SplashScreen::deviceStep = 0;
+    SplashScreen::logoSwapped = false;
+    LobbyMenu::quickplaySelection.clear();
+}
+}
+
+static void BM_StartUpToTheFirstSplashFrame(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        FreshProcess();
+        ScriptedPlay play;
+        Clock::time_point done{};
+        play.AtFrameEnd([&done](ScriptedPlay& p) {
+            if (p.Frame() == 1)
+            {
+                done = Clock::now();
+                p.Stop();
+            }
+        });
+        const Clock::time_point start = Clock::now();
+        if (!play.Run() || done == Clock::time_point{})
+        {
+            state.SkipWithError("the run did not reach the splash screen");
+            return;
+        }
+        state.SetIterationTime(Seconds(start, done));
+    }
+}
+BENCHMARK(BM_StartUpToTheFirstSplashFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+static void BM_SwitchFromTheEntryLevelToTheLobby(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        FreshProcess();
+        ScriptedPlay play;
+        Clock::time_point requested{};
+        Clock::time_point done{};
+        play.At(2, [&requested](ScriptedPlay&) {
+            requested = Clock::now();
+            LevelManagerSystem::Get()->LoadLevel("LevelMainMenu");
+        });
+        play.AtFrameEnd([&done](ScriptedPlay& p) {
+            if (done == Clock::time_point{} && p.LevelLabel() == "LevelMainMenu" && p.PendingLevel().empty())
+            {
+                done = Clock::now();
+                p.Stop();
+            }
+        });
+        play.Settings().framesAfterScript = 10;
+        if (!play.Run() || done == Clock::time_point{})
+        {
+            state.SkipWithError("the run did not reach the lobby");
+            return;
+        }
+        state.SetIterationTime(Seconds(requested, done));
+    }
+}
+BENCHMARK(BM_SwitchFromTheEntryLevelToTheLobby)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
