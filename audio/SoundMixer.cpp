@@ -1,5 +1,7 @@
 #include "audio/SoundMixer.h"
 
+#include "engine/DebugSystem.h"
+
 #include <SDL_audio.h>
 #include <SDL_rwops.h>
 #include <SDL.h>
@@ -9,6 +11,9 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
 #include <utility>
 
 namespace
@@ -26,6 +31,54 @@ std::uint32_t nextMixerId = 1;
 // Gain changes after a channel has started are spread over this many output
 // frames, so a volume step does not click.
 constexpr float rampFrames = 64.0f;
+
+std::uint32_t ReadLittle32(const std::uint8_t* bytes)
+{
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+void WriteLittle32(std::uint8_t* bytes, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// SDL's reader allocates what a chunk's size field claims before it reads
+// the chunk, so a few bytes claiming 4 GB would cost 4 GB. The chunks before
+// the samples must fit in the file; the data chunk is cut to what the file
+// holds, since writers that stream leave its size at the maximum. False when
+// the file is refused. SDL also takes a file that starts at its "WAVE" tag,
+// without the RIFF header; anything else is left to SDL to refuse.
+bool FitChunksToFile(std::vector<std::uint8_t>& file, const std::string& path)
+{
+    std::size_t at = 0;
+    if (file.size() >= 12 && std::memcmp(file.data(), "RIFF", 4) == 0 && std::memcmp(file.data() + 8, "WAVE", 4) == 0)
+        at = 12;
+    else if (file.size() >= 4 && std::memcmp(file.data(), "WAVE", 4) == 0)
+        at = 4;
+    else
+        return true;
+    while (at <= file.size() && file.size() - at >= 8)
+    {
+        const std::uint32_t size = ReadLittle32(file.data() + at + 4);
+        const std::size_t room = file.size() - at - 8;
+        if (std::memcmp(file.data() + at, "data", 4) == 0)
+        {
+            if (size > room)
+            {
+                DebugSystem::WriteLogLine("SoundMixer : " + path + ": the data chunk claims " + std::to_string(size) +
+                                          " bytes, the file holds " + std::to_string(room) + "; reading those");
+                WriteLittle32(file.data() + at + 4, static_cast<std::uint32_t>(room));
+            }
+            return true;
+        }
+        if (size > room)
+            return false;
+        at += 8 + static_cast<std::size_t>(size) + (size & 1u); // chunks are padded to even lengths
+    }
+    return true;
+}
 
 std::uint64_t NowNanoseconds()
 {
@@ -198,12 +251,17 @@ MixerResult SoundMixer::CreateSound(const std::string& path, unsigned mode, Mixe
     if (released)
         return MixerResult::NotInitialized;
 
+    std::vector<std::uint8_t> bytes;
     {
         std::ifstream probe(path, std::ios::binary);
         if (!probe)
             return MixerResult::FileNotFound;
+        bytes.assign(std::istreambuf_iterator<char>(probe), std::istreambuf_iterator<char>());
     }
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
+        !FitChunksToFile(bytes, path))
+        return MixerResult::BadFormat;
+    SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (file == nullptr)
         return MixerResult::FileNotFound;
 

@@ -7,6 +7,12 @@
 #include <GL/glew.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace
@@ -29,6 +35,149 @@ std::vector<unsigned char> PlaceholderPixels(int channels)
                 p[3] = 255;
         }
     return pixels;
+}
+
+// The game's pictures are PNG and JPEG files; the decoder knows more formats,
+// but nothing else is handed to it, so a dropped-in file of another kind
+// reaches none of their readers.
+bool IsPngOrJpeg(const std::string& path)
+{
+    unsigned char start[8] = {};
+    std::ifstream file(path, std::ios::binary);
+    file.read(reinterpret_cast<char*>(start), sizeof start);
+    const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const unsigned char jpeg[3] = {0xFF, 0xD8, 0xFF};
+    return (file.gcount() == 8 && std::memcmp(start, png, sizeof png) == 0) ||
+           (file.gcount() >= 3 && std::memcmp(start, jpeg, sizeof jpeg) == 0);
+}
+
+// Two faults of the decoder with the Huffman tables of a JPEG: it fills each
+// table into 256 code slots without checking that the table's sixteen code
+// counts fit them, and it decodes a scan with a table the file never
+// defined, from memory it never set. This walks the markers the way the
+// decoder does (bytes past the end count as 0, as the decoder takes them)
+// and says which fault the file would meet, or nothing. Where the decoder
+// would give up, the walk goes on to the next marker, so it never skips a
+// table or scan the decoder reaches.
+std::string JpegHuffmanFault(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto byteAt = [&](std::size_t index) -> unsigned { return index < bytes.size() ? bytes[index] : 0u; };
+    bool defined[2][4] = {}; // [DC, AC][table]
+    bool progressive = false;
+    std::size_t at = 2; // after the start-of-image marker
+    while (at + 1 < bytes.size())
+    {
+        if (bytes[at] != 0xFF)
+        {
+            ++at; // entropy-coded data, or junk the decoder skips too
+            continue;
+        }
+        const unsigned marker = bytes[at + 1];
+        // Fill bytes, a stuffed zero, restart markers and the bare markers
+        // carry no length.
+        if (marker == 0xFF)
+        {
+            ++at;
+            continue;
+        }
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9))
+        {
+            at += 2;
+            continue;
+        }
+        const std::size_t length = (byteAt(at + 2) << 8) | byteAt(at + 3);
+        if (marker == 0xC2)
+            progressive = true;
+        if (marker == 0xC4)
+        {
+            long remaining = static_cast<long>(length) - 2;
+            std::size_t table = at + 4;
+            while (remaining > 0)
+            {
+                unsigned codes = 0;
+                for (std::size_t i = 1; i <= 16; ++i)
+                    codes += byteAt(table + i);
+                if (codes > 256)
+                    return "a Huffman table with more than 256 codes";
+                const unsigned kind = byteAt(table) >> 4;
+                const unsigned id = byteAt(table) & 15;
+                if (kind <= 1 && id <= 3)
+                    defined[kind][id] = true;
+                table += 17 + codes;
+                remaining -= 17 + static_cast<long>(codes);
+            }
+        }
+        if (marker == 0xDA)
+        {
+            // A first DC scan of a progressive file reads only DC tables, a
+            // DC refinement none, an AC scan only AC tables; a sequential
+            // scan reads both.
+            const std::size_t components = byteAt(at + 4);
+            const std::size_t tail = at + 5 + 2 * components;
+            const bool dcScan = byteAt(tail) == 0;
+            const bool refinement = (byteAt(tail + 2) >> 4) != 0;
+            const bool needsDc = !progressive || (dcScan && !refinement);
+            const bool needsAc = !progressive || !dcScan;
+            for (std::size_t c = 0; c < components; ++c)
+            {
+                const unsigned tables = byteAt(at + 6 + 2 * c);
+                if ((needsDc && (tables >> 4) <= 3 && !defined[0][tables >> 4]) ||
+                    (needsAc && (tables & 15) <= 3 && !defined[1][tables & 15]))
+                    return "a scan using a Huffman table the file never defines";
+            }
+        }
+        // The segment's own bytes are not markers; a scan's coded data after
+        // its header is walked byte by byte above.
+        at += 2 + std::max<std::size_t>(length, 2);
+    }
+    return std::string();
+}
+
+// The decoder copies the first IDAT chunk into a buffer it has not yet made
+// when that chunk is empty, which is undefined. Such a PNG (no encoder
+// writes one first) is refused; true for anything else.
+bool PngStartsWithData(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::size_t at = 8; // after the signature
+    while (at + 8 <= bytes.size())
+    {
+        const std::uint32_t length = static_cast<std::uint32_t>(bytes[at]) << 24 |
+                                     static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
+                                     static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (std::memcmp(&bytes[at + 4], "IDAT", 4) == 0)
+            return length != 0;
+        at += 12 + static_cast<std::size_t>(length); // length, type, data and CRC
+    }
+    return true;
+}
+
+// Why the image at path may not be decoded, or empty when it may. A file
+// that cannot be opened is left to the decoder to report.
+std::string RefusalBeforeDecoding(const std::string& path)
+{
+    if (!std::ifstream(path, std::ios::binary))
+        return std::string();
+    if (!IsPngOrJpeg(path))
+        return "not a PNG or JPEG file";
+    if (const std::string fault = JpegHuffmanFault(path); !fault.empty())
+        return fault;
+    if (!PngStartsWithData(path))
+        return "an empty first IDAT chunk";
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (stbi_info(path.c_str(), &width, &height, &channels) == 0)
+        return std::string(); // the decoder says what is wrong with it
+    if (width > TextureManager::maxImageSide || height > TextureManager::maxImageSide ||
+        static_cast<long long>(width) * height > TextureManager::maxImagePixels)
+        return "its header claims " + std::to_string(width) + " x " + std::to_string(height) + " pixels, beyond " +
+               std::to_string(TextureManager::maxImageSide) + " a side or " +
+               std::to_string(TextureManager::maxImagePixels) + " in all";
+    return std::string();
 }
 }
 
@@ -66,13 +215,15 @@ Texture* TextureManager::LoadTexture(float* width, float* height, bool mirrored,
     int imageWidth = 0;
     int imageHeight = 0;
     int fileChannels = 0;
-    unsigned char* decoded = stbi_load(FileSystem::ResolvePath(path).c_str(), &imageWidth, &imageHeight,
-                                       &fileChannels, channels);
+    const std::string resolved = FileSystem::ResolvePath(path);
+    const std::string refusal = RefusalBeforeDecoding(resolved);
+    unsigned char* decoded =
+        refusal.empty() ? stbi_load(resolved.c_str(), &imageWidth, &imageHeight, &fileChannels, channels) : nullptr;
     std::vector<unsigned char> placeholder;
     const unsigned char* pixels = decoded;
     if (decoded == nullptr || imageWidth <= 0 || imageHeight <= 0)
     {
-        const char* reason = stbi_failure_reason();
+        const char* reason = refusal.empty() ? stbi_failure_reason() : refusal.c_str();
         DebugSystem::LogAndPrint("TextureManager::LoadTexture : could not load \"" + path + "\" (" +
                                  (reason != nullptr ? reason : "unknown reason") + "), showing a placeholder");
         placeholder = PlaceholderPixels(channels);

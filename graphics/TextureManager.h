@@ -80,6 +80,11 @@ public:
 
     // Size of the placeholder picture in pixels.
     static constexpr int placeholderSize = 64;
+    // The largest image the loader decodes: a header's size is checked before
+    // any pixel is, since a few bytes can claim a picture of gigabytes.
+    // Larger ones show the placeholder.
+    static constexpr int maxImageSide = 8192;
+    static constexpr long long maxImagePixels = 4096LL * 4096LL;
 
 private:
     // Names are generated when a slot is first loaded, so the names other

@@ -2,7 +2,13 @@
 // talks to keep allocations of their own (dispatch tables, display state,
 // connection caches) for the life of the process; they are not the engine's
 // leaks. Every binary links this, so the game and the tests share the list.
-#if defined(__SANITIZE_ADDRESS__)
+// GCC says it builds with the address sanitizer by a macro, clang by a feature test.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HV_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(HV_LEAK_CHECKED)
 extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions()
 {

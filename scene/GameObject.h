@@ -113,13 +113,16 @@ public:
     void RemoveComponent()
     {
         for (auto it = components.begin(); it != components.end(); ++it)
-            if (typeid(**it) == typeid(T))
+        {
+            const Component& component = **it;
+            if (typeid(component) == typeid(T))
             {
                 Component* doomed = *it;
                 components.erase(it);
                 delete doomed;
                 return;
             }
+        }
     }
 
     // Takes ownership of a component or behaviour made elsewhere (the factories).

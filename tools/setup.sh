@@ -8,6 +8,8 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 xvfb xauth x11-utils
   libgtest-dev libbenchmark-dev libbox2d-dev libsfml-dev libsdl2-mixer-dev
 )
+# The fuzz targets build with clang and link libFuzzer from its runtime package.
+[ "${HV_FUZZ_SETUP:-0}" = "1" ] && packages+=(clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

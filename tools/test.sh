@@ -7,4 +7,11 @@ bash tools/build.sh
 build_dir=${BUILD_DIR:-build}
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# The sanitizer build runs the game several times slower, and its leak check
+# at exit takes seconds on a busy machine: the smoke runs give it longer
+# before they look at what it did, and longer to end once closed.
+if [ "${HV_SANITIZE:-0}" = "1" ]; then
+  export HV_SMOKE_SECONDS=${HV_SMOKE_SECONDS:-6}
+  export HV_SMOKE_GRACE=${HV_SMOKE_GRACE:-30}
+fi
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 300

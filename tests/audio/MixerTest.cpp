@@ -352,6 +352,51 @@ TEST(MixerFiles, UnreadableFilesAreRefused)
     EXPECT_EQ(sound.GetRate(), 11025);
 }
 
+// A chunk size is a claim the file must back: the decoder allocates what a
+// chunk says it holds before reading it.
+TEST(MixerFiles, ChunkSizesBeyondTheFileCostNoMore)
+{
+    TempFolder folder;
+    SoundMixer mixer;
+    ASSERT_EQ(mixer.Init(4, MixerOutput::Manual), MixerResult::Ok);
+    const std::vector<std::uint8_t> good = WavBytes(22050, 1, 16, std::vector<std::uint8_t>(400, 0x10));
+    const auto claim = [&](std::size_t sizeField, std::uint32_t size) {
+        std::vector<std::uint8_t> bytes = good;
+        for (int i = 0; i < 4; ++i)
+            bytes[sizeField + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(size >> (8 * i));
+        return bytes;
+    };
+    WriteBytes(folder.path + "streamed.wav", claim(40, 0xFFFFFFFFu));
+    WriteBytes(folder.path + "huge-fmt.wav", claim(16, 0xFFFFFF00u));
+    WriteBytes(folder.path + "long-fmt.wav", claim(16, 500));
+
+    struct Case
+    {
+        std::string path;
+        MixerResult expected;
+        std::uint32_t frames;
+    };
+    const Case cases[] = {
+        // The data chunk is read as far as the file goes.
+        {folder.path + "streamed.wav", MixerResult::Ok, 200},
+        {"tests/data/fuzz-regressions/wav/data-chunk-claims-4GB.wav", MixerResult::Ok, 451},
+        // Without the RIFF header too: 137 bytes of 8-byte stereo frames.
+        {"tests/data/fuzz-regressions/wav/no-riff-header-data-claims-4GB.wav", MixerResult::Ok, 17},
+        // A format chunk that runs past the end leaves nothing to trust.
+        {folder.path + "huge-fmt.wav", MixerResult::BadFormat, 0},
+        {folder.path + "long-fmt.wav", MixerResult::BadFormat, 0},
+        // Chunk padding that runs past the end is the end of the chunks.
+        {"tests/data/fuzz-regressions/wav/odd-chunk-padded-past-the-end.wav", MixerResult::BadFormat, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        MixerSound sound;
+        EXPECT_EQ(mixer.CreateSound(c.path, MixerLoopOff, &sound), c.expected);
+        EXPECT_EQ(sound.GetFrames(), c.frames);
+    }
+}
+
 // The real output path: SDL's dummy driver, and a machine with no driver at all.
 TEST(MixerDevice, OpensTheDeviceOrRunsSilent)
 {

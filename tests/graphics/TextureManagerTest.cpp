@@ -104,19 +104,48 @@ TEST_F(GraphicsTest, UnreadablePicturesGiveThePlaceholderAndOneLogLine)
         std::ofstream truncated(Picture("truncated.png"), std::ios::binary);
         truncated << bytes.substr(0, bytes.size() / 2);
     }
-    for (const std::string name : {"missing.png", "corrupt.png", "truncated.png"})
     {
-        SCOPED_TRACE(name);
+        // A header claiming more pixels than the loader decodes: refused
+        // before any allocation of that size.
+        const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                        0, 0, 0x27, 0x10, 0, 0, 0x27, 0x10, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+        std::ofstream huge(Picture("huge.png"), std::ios::binary);
+        huge.write(reinterpret_cast<const char*>(header), sizeof header);
+    }
+    // The reason is checked where the decoder itself would not refuse the
+    // file, or would not refuse it before harm.
+    struct Case
+    {
+        std::string path;
+        const char* reason;
+    };
+    const std::string regressions = "tests/data/fuzz-regressions/image/";
+    const Case cases[] = {
+        {Picture("missing.png"), ""},
+        {Picture("corrupt.png"), "not a PNG or JPEG file"},
+        {Picture("truncated.png"), ""},
+        {Picture("huge.png"), "10000 x 10000 pixels"},
+        {regressions + "gif-screen-claims-1GB.gif", "not a PNG or JPEG file"},
+        {regressions + "pnm-width-overflows.pgm", "not a PNG or JPEG file"},
+        {regressions + "jpeg-huffman-table-overflows.jpg", "a Huffman table with more than 256 codes"},
+        {regressions + "png-empty-first-idat.png", "an empty first IDAT chunk"},
+        {regressions + "jpeg-scan-uses-undefined-table.jpg", "a scan using a Huffman table the file never defines"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string& path = c.path;
+        SCOPED_TRACE(path);
         ::testing::internal::CaptureStdout();
         float w = -1, h = -1;
-        Texture* texture = graphics->textureManager.LoadTexture(&w, &h, true, true, Picture(name));
-        graphics->textureManager.LoadTexture(&w, &h, true, true, Picture(name));
+        Texture* texture = graphics->textureManager.LoadTexture(&w, &h, true, true, path);
+        graphics->textureManager.LoadTexture(&w, &h, true, true, path);
         const std::string out = ::testing::internal::GetCapturedStdout();
         ASSERT_NE(texture, nullptr);
         EXPECT_NE(texture->name, 0u);
         EXPECT_EQ(w, static_cast<float>(TextureManager::placeholderSize));
         EXPECT_EQ(h, static_cast<float>(TextureManager::placeholderSize));
-        EXPECT_NE(out.find(Picture(name)), std::string::npos) << out;
+        EXPECT_NE(out.find(c.reason), std::string::npos) << out;
+        EXPECT_NE(out.find(path), std::string::npos) << out;
         EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
     }
 

@@ -32,8 +32,9 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export HV_HEADLESS=1
 
 # Starts the game in the run folder; its output goes to $work/output.txt.
+# After SIGTERM it has HV_SMOKE_GRACE seconds (5) to end before it is killed.
 start_game() {
-  (cd "$work/run" && exec timeout -k 5 60 "$game") >"$work/output.txt" 2>&1 &
+  (cd "$work/run" && exec timeout -k "${HV_SMOKE_GRACE:-5}" 60 "$game") >"$work/output.txt" 2>&1 &
   pid=$!
 }
 
