@@ -217,7 +217,7 @@ def stairs(name, at, sequence):
     return (Obj(name, at)
             .comp("SpriteRenderer", **sprite("Data/Assets/Lobby/Stairs_Lobby.png", 2))
             .comp("Collider2D", IsTrigger=True)
-            .beh("Stairs", MaxNetworkID=0, NetworkID=0, SequenceNumber=sequence)
+            .beh("Stairs", MaxNetworkID=1, NetworkID=1, SequenceNumber=sequence)
             .child(Obj("UpArrow", (0, 1.2)).comp("SpriteRenderer", **sprite("Data/Assets/Lobby/Arrow_Up.png", 8)))
             .child(Obj("DownArrow", (0, -1.2))
                    .comp("SpriteRenderer", **sprite("Data/Assets/Lobby/Arrow_Down.png", 8))))

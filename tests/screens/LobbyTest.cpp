@@ -385,3 +385,51 @@ TEST(Lobby, MissingPartsAreSkipped)
     EXPECT_NE(play.Output().find("no MenuIndex on Bare Stand"), std::string::npos);
 }
 } // namespace
+
+namespace
+{
+// The room's stairs, suitcase and plant work for Ponta as in any level.
+TEST(Lobby, TheStairsTakePontaUpToTheBalcony)
+{
+    ScreenPlay play;
+    InTheLobby(play);
+    play.At(3, [](ScriptedPlay& p) { PlaceAt(p, "Ponta", {-5.5f, -2.0f}); })
+        .After(4, TapKey(KeyCode::W))
+        .After(3, [](ScriptedPlay& p) {
+            EXPECT_GT(p.Find("Ponta")->transform.GetWorldPosition().y, 0.5f);
+            p.Stop();
+        });
+    ASSERT_TRUE(play.Run());
+}
+}
+
+namespace
+{
+// A label whose level is not built yet leads to the stand-in level, from
+// which the pause menu's way back reaches the lobby.
+TEST(Lobby, TheStandInLevelLeadsBackToTheLobbyThroughThePauseMenu)
+{
+    ScreenPlay play;
+    play.Data().WriteLevelOrder(
+        {{"EntryLevel", "MissingLevel"}, {"LevelMainMenu", "LobbyMainMenu"}, {"Comic_BB", "MissingLevel"}});
+    auto navigable = [](ScriptedPlay&) { return MenuSystem::repeatDelay <= 0.0f && !MenuSystem::transitionRunning; };
+    play.At(5, [](ScriptedPlay& p) {
+            EXPECT_NE(p.Find("Missing Note"), nullptr);
+            p.Tap(KeyCode::Escape);
+        })
+        .When([](ScriptedPlay& p) { return p.CurrentMenu() == "PauseMenu"; }, [](ScriptedPlay&) {}, "paused")
+        .When(navigable, TapKey(KeyCode::DownArrow), "the pause menu ready")
+        .When(navigable, TapKey(KeyCode::DownArrow), "on HowToPlay")
+        .When(navigable, TapKey(KeyCode::DownArrow), "on Options")
+        .When(navigable, TapKey(KeyCode::Return), "on ReturnMainMenu")
+        .When([](ScriptedPlay& p) { return p.CurrentMenu() == "Pause_MainMenu"; }, [](ScriptedPlay&) {}, "the question")
+        .When(navigable, TapKey(KeyCode::Return), "on Yes")
+        .When([](ScriptedPlay& p) { return p.LevelLabel() == "LevelMainMenu"; },
+              [](ScriptedPlay& p) {
+                  EXPECT_EQ(p.LevelFile(), "LobbyMainMenu");
+                  p.Stop();
+              },
+              "the lobby");
+    ASSERT_TRUE(play.Run());
+}
+}

@@ -124,8 +124,14 @@ TEST(MainMenu, PlayShowsTheLoadingPictureAndAsksForTheInstructionsOnce)
                 }
             });
         })
-        .When([](ScriptedPlay& p) { return p.LevelLabel() == "Instructions_RR"; },
-              [](ScriptedPlay& p) { p.Stop(); }, "the instructions loaded");
+        .When([](ScriptedPlay& p) { return p.LevelLabel() == "Instructions_RR"; }, [](ScriptedPlay&) {},
+              "the instructions loaded")
+        // A second and a bit later the fade is over: the player's music volume is what it was.
+        .After(80, [&musicVolume](ScriptedPlay& p) {
+            EXPECT_FALSE(AudioSystem::Get()->bgmFading);
+            EXPECT_EQ(AudioSystem::Get()->bgmVolume, musicVolume);
+            p.Stop();
+        });
     ASSERT_TRUE(play.Run());
     EXPECT_EQ(CountOf(play.Output(), "[LoadLevel] Validating level: Instructions_RR"), 1);
     EXPECT_EQ(PlaythroughLevelCount, countBefore);
@@ -133,6 +139,5 @@ TEST(MainMenu, PlayShowsTheLoadingPictureAndAsksForTheInstructionsOnce)
     for (const AudioSystem::CallRecord& call : play.AudioCalls())
         faded = faded || (call.call == "FadeOutBGM" && call.clip == "BGM_MainMenu.wav");
     EXPECT_TRUE(faded);
-    EXPECT_EQ(AudioSystem::Get() != nullptr ? AudioSystem::Get()->bgmVolume : musicVolume, musicVolume);
 }
 }
