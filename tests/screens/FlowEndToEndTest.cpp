@@ -325,28 +325,25 @@ const bool registered = [] {
 }();
 }
 
-TEST(FlowEndToEnd, FromAComicThroughTheGamesEndToTheElevatorAndOn)
+namespace
 {
-    struct Case
+struct ThroughTheGame
+{
+    std::function<void()> order;
+    int gameId;
+    const char* comic;
+    const char* gameLabel;
+    bool throughInstructions;
+    bool nextLevelOffered;
+    KeyCode choose;
+    const char* after;
+};
+
+// From the comic through the game's end (a stand-in game that Ponta wins on
+// K, its victory screen and the curtain) to the elevator and what it loads.
+void PlayThroughTheGame(const ThroughTheGame& c)
+{
     {
-        const char* what;
-        std::function<void()> order;
-        int gameId;
-        const char* comic;
-        const char* gameLabel;
-        bool throughInstructions;
-        bool nextLevelOffered;
-        KeyCode choose;
-        const char* after;
-    };
-    const std::vector<Case> cases = {
-        {"a one-game quick play", [] { SetLevelOrder(MiniGameId::ZoduDarir, 6, 6, 6, 6, 6); },
-         MiniGameId::ZoduDarir, "Comic_FF", "FoodFight", true, false, KeyCode::Return, "LevelMainMenu"},
-        {"the campaign", [] { SetLevelOrder(0, 1, 2, 3, 4, 5); }, MiniGameId::Bouquet, "Comic_BB", "BouquetBlitz",
-         false, true, KeyCode::G, "Comic_TT"}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
         fixtureGameId = c.gameId;
         ScriptedPlay play(Exact(6000));
         // The shipped order with the game's label on the stand-in game.
@@ -397,6 +394,19 @@ TEST(FlowEndToEnd, FromAComicThroughTheGamesEndToTheElevatorAndOn)
                   "after the elevator");
         ASSERT_TRUE(play.Run());
     }
+}
+}
+
+TEST(FlowEndToEnd, AQuickPlayThroughTheGamesEndBackToTheMainMenu)
+{
+    PlayThroughTheGame({[] { SetLevelOrder(MiniGameId::ZoduDarir, 6, 6, 6, 6, 6); }, MiniGameId::ZoduDarir,
+                        "Comic_FF", "FoodFight", true, false, KeyCode::Return, "LevelMainMenu"});
+}
+
+TEST(FlowEndToEnd, TheCampaignThroughBouquetsEndToTheNextComic)
+{
+    PlayThroughTheGame({[] { SetLevelOrder(0, 1, 2, 3, 4, 5); }, MiniGameId::Bouquet, "Comic_BB", "BouquetBlitz",
+                        false, true, KeyCode::G, "Comic_TT"});
 }
 
 namespace
