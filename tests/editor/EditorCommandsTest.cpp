@@ -145,8 +145,12 @@ TEST_F(EditorTest, LevelSelectionLeavesOutOnlyTheEditorsOwnFiles)
     edtest::WriteText(Levels() / "lastsave.xml", edtest::LevelWith("c"));
     edtest::WriteText(Levels() / "Notes.txt", "not a level");
     EXPECT_EQ(editor->EditableLevelFiles(),
-              (std::vector<std::string>{"EntryLevel.xml", "ErrorLevel.xml", "FixtureLevel.xml", "lastsave.xml",
-                                        "LobbyMainMenu.xml", "MissingLevel.xml", "TitleMenu.xml"}));
+              (std::vector<std::string>{"Comic_BB.xml", "Comic_DD.xml", "Comic_FF.xml", "Comic_MM.xml",
+                                        "Comic_RR.xml", "Comic_TT.xml", "EntryLevel.xml", "ErrorLevel.xml",
+                                        "FixtureLevel.xml", "Instructions_DD.xml", "Instructions_FF.xml",
+                                        "Instructions_MM.xml", "Instructions_RR.xml", "Instructions_TT.xml",
+                                        "lastsave.xml", "LobbyMainMenu.xml", "MissingLevel.xml", "TitleMenu.xml",
+                                        "TransitionLevel.xml"}));
     OpenEditor();
     editor->OpenLevelSelection();
     Frame();

@@ -1,0 +1,213 @@
+#!/usr/bin/env python3
+"""Writes the levels between and around the games: the six comics, the five
+instruction levels and the elevator scene, and files their labels in the
+level order.
+
+    python3 tools/make_flow_levels.py          # writes Data/Levels/*.xml
+    python3 tools/make_flow_levels.py --check  # lists files that differ, exit 1 if any
+
+Builds on tools/make_levels.py (its object model and writer). The game
+labels the comics and instruction pages load point at the stand-in level
+until each game's own level takes the label over.
+"""
+import sys
+import xml.etree.ElementTree as ET
+
+import make_levels as base
+from make_levels import CharBuffer, Obj, camera, level_text, sprite, LEVELS, ROOT
+
+
+class XY(CharBuffer):
+    """A vector value stored as the attributes X and Y of its element."""
+
+    def __init__(self, x, y):
+        self.x, self.y = x, y
+
+    def write(self, parent, tag):
+        ET.SubElement(parent, tag, X=base.num(self.x), Y=base.num(self.y))
+
+
+def ui_image(path, position=(0, 0), scale=(1, 1), layer=0):
+    return {"Path": path, "layer": layer, "Position": XY(*position), "ModifyScale": XY(*scale)}
+
+
+def black_fade(layer=90000):
+    # BlackBlock.png is 64 pixels: scaled to cover the 1920 x 1080 frame.
+    return Obj("BlackFade").comp("UIRenderer", **ui_image("Data/Assets/BlackBlock.png", scale=(30, 16.875),
+                                                          layer=layer))
+
+
+def world_text(name, at, words, size, align=0):
+    return Obj(name, at).comp("TextRenderer", fontSize_=size, alignment_=align, TextField=CharBuffer(words))
+
+
+# ---- Comics ----
+
+# Panels of a page as camera places: the four quarters, then the whole page.
+QUARTERS = [((-4.8, 2.7), 0.5), ((4.8, 2.7), 0.5), ((-4.8, -2.7), 0.5), ((4.8, -2.7), 0.5)]
+WHOLE = ((0, 0), 1.0)
+
+# code -> (level order label, the next level, speaking character, control, with Key2, line)
+COMICS = {
+    "BB": ("BouquetBlitz", 1, 1, True, "Catch the bouquet! Jump with your control."),
+    "TT": ("Instructions_TT", 5, 0, False, "Pick up the towels before Ponta does."),
+    "DD": ("Instructions_DD", 3, 0, False, "Follow the moves on the dance floor!"),
+    "FF": ("Instructions_FF", 2, 1, False, "Knock the food away with your control!"),
+    "RR": ("Instructions_RR", 0, 0, False, "Lead every guest to the right room."),
+    "MM": ("Instructions_MM", 4, 0, False, "Make her beautiful, but gently!"),
+}
+
+
+def speech_box(character, key_code, with_key2, line):
+    box = (Obj("Speech Box", (0, -3.6))
+           .beh("InstructionsText", currentCharacter=character, keyCode=key_code, facingRight=True)
+           .child(Obj("PlayerIcon", (6.6, 0)).comp("SpriteRenderer", **sprite(
+               "Data/Assets/Bighead/Bighead_Ponta.png", 20)))
+           .child(Obj("SpeechBox", (2.2, 0)).comp("SpriteRenderer", **sprite(
+               "Data/Assets/Comic/SpeechBubble.png", 19)))
+           .child(Obj("Key", (4.6, -0.8)).comp("SpriteRenderer", **sprite(
+               "Data/Assets/Menus/Controls/keyBind.png", 21))
+                  .comp("TextRenderer", fontSize_=36, alignment_=1, TextField=CharBuffer("G")))
+           .child(world_text("Text", (5.0, 0.3), line, 30)))
+    if with_key2:
+        box.child(Obj("Key2", (3.4, -0.8)).comp("SpriteRenderer", **sprite(
+            "Data/Assets/Menus/Controls/keyBind.png", 21))
+                  .comp("TextRenderer", fontSize_=36, alignment_=1, TextField=CharBuffer("2")))
+    return box
+
+
+def comic_level(code):
+    next_level, character, key_code, with_key2, line = COMICS[code]
+    pages = [QUARTERS[:3] + [WHOLE], [QUARTERS[0], QUARTERS[3]]]
+    if code == "MM":
+        # The last page's first panel holds the two-panel reveal.
+        pages[1] = [WHOLE]
+    fields = {"pontaName": "", "notPontaName": "", "loadLevelName": next_level, "mainCameraName": "MainCam",
+              "delay": 1.0, "fadeTime": 0.5, "totalPages": len(pages)}
+    children = [black_fade(), Obj("MainCam").comp("Camera", CameraNO=0)]
+    clock = 0.0
+    for p, panels in enumerate(pages):
+        fields.update({"pageName%d" % p: "Page%d" % (p + 1), "pontaPositionX%d" % p: 0.0,
+                       "pontaPositionY%d" % p: 0.0, "notPontaPositionX%d" % p: 0.0,
+                       "notPontaPositionY%d" % p: 0.0, "pontaActive%d" % p: True, "notPontaActive%d" % p: True,
+                       "panelSize%d" % p: len(panels)})
+        for q, ((x, y), size) in enumerate(panels):
+            clock += 2.5
+            key = "%dp%d" % (p, q)
+            gameplay = code == "MM" and p == 1
+            fields.update({"cameraPosX" + key: float(x), "cameraPosY" + key: float(y),
+                           "cameraSizeX" + key: size, "cameraSizeY" + key: size,
+                           "delay" + key: clock, "gamePlay" + key: gameplay, "transitTime" + key: 1.0})
+        page = Obj("Page%d" % (p + 1)).comp("SpriteRenderer", **sprite(
+            "Data/Assets/Comic/%s_Page%d.png" % (code, p + 1), 0))
+        if p == 0:
+            page.child(speech_box(character, key_code, with_key2, line))
+        children.append(page)
+    children.append(Obj("ComicSkip").comp("UIRenderer", **ui_image(
+        "Data/Assets/Comic/ComicSkip.png", position=(700, -470), scale=(0.4, 0.4), layer=90001)))
+    root = Obj("Comic").beh("InstructionPage", **fields)
+    if code == "MM":
+        root.beh("TwoPanelFade", PageToExecute=1, FadeTime=1.0, PauseTime=0.5)
+        children.append(Obj("TwoFadePanels")
+                        .child(Obj("Panel1", (-4.8, 0)).comp("SpriteRenderer", **sprite(
+                            "Data/Assets/Comic/MM_Reveal1.png", 5)))
+                        .child(Obj("Panel2", (4.8, 0)).comp("SpriteRenderer", **sprite(
+                            "Data/Assets/Comic/MM_Reveal2.png", 5))))
+    for child in children:
+        root.child(child)
+    return [root]
+
+
+# ---- Instruction levels ----
+
+def instructions_level(code):
+    return [camera(), Obj("Instructions").beh("Instructions_" + code)]
+
+
+# ---- The elevator ----
+
+def elevator_level():
+    scene = Obj("Elevator Scene").beh("InputHandler").beh("LevelTransition")
+    scene.child(Obj("Player 2").beh("InputHandler").beh("LevelTransitionP2"))
+    scene.child(Obj("ElevatorController", (-5.72, -10)).child(
+        Obj("Elevator").comp("SpriteRenderer", **sprite("Data/Assets/ElevatorScene/Elevator.png", 5))))
+    scene.child(black_fade())
+    for i in range(1, 7):
+        bar = Obj("LevelBar%d" % i, (30, -3.6 + 1.6 * (i - 1))).comp(
+            "SpriteRenderer", **sprite("Data/Assets/ElevatorScene/RoomRentalBar.png", 3))
+        bar.child(Obj("ScoreBadgePonta", (-3.6, 0), active=False).comp(
+            "SpriteRenderer", **sprite("Data/Assets/ElevatorScene/ScoreBadgePonta.png", 4)))
+        bar.child(Obj("ScoreBadgeManager", (-2.2, 0), active=False).comp(
+            "SpriteRenderer", **sprite("Data/Assets/ElevatorScene/ScoreBadgeManager.png", 4)))
+        scene.child(bar)
+    scene.child(Obj("PlayGameBtn", (-7.5, -4.2)).comp(
+        "SpriteRenderer", **sprite("Data/Assets/ElevatorScene/NextLevelNo.png", 6, ColorArray=None)))
+    scene.child(Obj("MainMenu", (-3.5, -4.2)).comp(
+        "SpriteRenderer", **sprite("Data/Assets/ElevatorScene/MainMenuNo.png", 6)))
+    scene.child(Obj("Particles").comp("ParticleEmitter").comp("ParticleRenderer"))
+    view = Obj("Camera").comp("Camera", CameraNO=0)
+    for i in range(3):
+        view.child(Obj("Shaft%d" % (i + 1), (0, -7.2 + 7.2 * i)).comp(
+            "SpriteRenderer", **sprite("Data/Assets/ElevatorScene/Shaft.png", 0)))
+        view.child(Obj("Clouds%d" % (i + 1), (19.2 * i, 3.5)).comp(
+            "SpriteRenderer", **sprite("Data/Assets/ElevatorScene/Clouds.png", 1)))
+    scene.child(view)
+    return [scene]
+
+
+LEVELS_DESCRIBED = {"TransitionLevel": elevator_level}
+for code in COMICS:
+    LEVELS_DESCRIBED["Comic_" + code] = (lambda c: lambda: comic_level(c))(code)
+for code in ["DD", "FF", "RR", "TT", "MM"]:
+    LEVELS_DESCRIBED["Instructions_" + code] = (lambda c: lambda: instructions_level(c))(code)
+
+GAME_LABELS = ["DiscoDanceoff", "FoodFight", "RoomRental", "TowelTime", "MakeUpMayhem", "BouquetBlitz"]
+# label -> file; these labels are ours, so an entry that points elsewhere
+# (the stand-in level) is moved to its own level.
+OWN = [("Comic_" + c, "Comic_" + c) for c in COMICS] + \
+      [("Instructions_" + c, "Instructions_" + c) for c in ["DD", "FF", "RR", "TT", "MM"]] + \
+      [("TransitionLevelv2", "TransitionLevel")]
+# Added when missing, left alone when a game's issue has taken them over.
+STAND_INS = [(label, base.MISSING_FILE) for label in GAME_LABELS]
+
+
+def order_text(existing):
+    own = dict(OWN)
+    entries = [(label, own.get(label, file)) for label, file in existing]
+    known = {label for label, _ in entries}
+    for label, file in OWN + STAND_INS:
+        if label not in known:
+            entries.append((label, file))
+            known.add(label)
+    lines = ["<LevelOrder>"] + ['    <Level label="%s" filename="%s"/>' % e for e in entries] + ["</LevelOrder>"]
+    return "\n".join(lines) + "\n"
+
+
+def outputs():
+    files = {}
+    for name, make in LEVELS_DESCRIBED.items():
+        objects = make()
+        for obj in base.walk(objects):
+            obj.components = [(n, base.clean(f)) for n, f in obj.components]
+        files[LEVELS / (name + ".xml")] = level_text(name, objects)
+    order_path = LEVELS / "LevelOrder.xml"
+    files[order_path] = order_text(base.read_order(order_path))
+    return files
+
+
+def main(argv):
+    check = "--check" in argv
+    stale = []
+    for path, content in outputs().items():
+        old = path.read_text() if path.exists() else None
+        if old != content:
+            stale.append(path)
+            if not check:
+                path.write_text(content)
+    for path in stale:
+        print(("stale: " if check else "wrote: ") + str(path.relative_to(ROOT)))
+    return 1 if check and stale else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
