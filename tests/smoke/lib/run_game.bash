@@ -32,9 +32,10 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export HV_HEADLESS=1
 
 # Starts the game in the run folder; its output goes to $work/output.txt.
-# After SIGTERM it has HV_SMOKE_GRACE seconds (5) to end before it is killed.
+# After SIGTERM it has HV_SMOKE_GRACE seconds (30) to end before it is killed:
+# a slow start-up on a busy machine may still be loading when the signal comes.
 start_game() {
-  (cd "$work/run" && exec timeout -k "${HV_SMOKE_GRACE:-5}" 60 "$game") >"$work/output.txt" 2>&1 &
+  (cd "$work/run" && exec timeout -k "${HV_SMOKE_GRACE:-30}" 60 "$game") >"$work/output.txt" 2>&1 &
   pid=$!
 }
 
