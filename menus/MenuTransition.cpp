@@ -44,8 +44,11 @@ void Place(UIRenderer* block, float x)
         block->SetPosition(x, 0.0f);
 }
 
-float Width() { return static_cast<float>(windowWidth); }
-float Height() { return static_cast<float>(windowHeight); }
+// The blocks are UI images, drawn in the 1920 x 1080 grid whatever the
+// window's own size: sized from the window's pixels they showed at the edges
+// at rest and left the edges uncovered when closed in any smaller window.
+float Width() { return 1920.0f; }
+float Height() { return 1080.0f; }
 }
 
 // ---- Common part ----

@@ -78,8 +78,9 @@ TEST(MenuTransition, ClapBlocksCloseHoldAndOpenOnRawTimeAndTheCallbackRunsOnce)
         .At(91, [](ScriptedPlay&) {});
     ASSERT_TRUE(play.Run());
 
-    const float W = static_cast<float>(windowWidth);
-    const float H = static_cast<float>(windowHeight);
+    // The UI grid, whatever the window's size (1280 x 720 here).
+    const float W = 1920.0f;
+    const float H = 1080.0f;
     const float tw = 64.0f; // the block picture's width
     ASSERT_EQ(edges.count(90), 1u);
     auto at = [&](int frameNumber) { return edges[frameNumber]; };
