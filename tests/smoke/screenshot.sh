@@ -1,28 +1,30 @@
 #!/usr/bin/env bash
-# Starts the real game headless, has it write frame 60 to a PNG before the
+# Starts the real game headless, has it write frame 20 to a PNG before the
 # swap, and checks that the picture shows the entry level: the splash
 # screen's dark logo in the middle of the window over its scrolling picture.
 # Runs on the offscreen driver, then in a real X window under a virtual X server when there is one.
 #   bash screenshot.sh <game executable> <repo root>
 source "$(dirname "$0")/lib/run_game.bash"
 export HV_SCREENSHOT="$work/shot"
-export HV_SCREENSHOT_FRAMES=60
+# Early, so that a busy machine's slow frames cannot reach the splash's logo
+# swap at 3 s first; the game may take long to start, so it is waited for.
+export HV_SCREENSHOT_FRAMES=20
 
 shoot() {
   local label=$1
   prepare_run
-  rm -f "$work/shot_60.png"
+  rm -f "$work/shot_20.png"
   start_game
-  for _ in $(seq 1 100); do
-    [ -s "$work/shot_60.png" ] && break
+  for _ in $(seq 1 600); do
+    [ -s "$work/shot_20.png" ] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
   sleep 0.3
   close_game
-  [ -s "$work/shot_60.png" ] || fail "$label: no screenshot of frame 60 was written"
-  check_picture "$work/shot_60.png" || fail "$label: the screenshot does not show the entry level"
-  echo "PASS: $label: frame 60 shows the entry level"
+  [ -s "$work/shot_20.png" ] || fail "$label: no screenshot of frame 20 was written"
+  check_picture "$work/shot_20.png" || fail "$label: the screenshot does not show the entry level"
+  echo "PASS: $label: frame 20 shows the entry level"
 }
 
 check_picture() {
