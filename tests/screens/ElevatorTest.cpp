@@ -215,7 +215,7 @@ TEST(Elevator, ATieInACampaignAndEitherPlayerChoosing)
         })
         .After(3, [](ScriptedPlay& p) {
             EXPECT_TRUE(Elevator(p)->nextLevelChosen);
-            p.Tap(KeyCode::G); // player 1's ActionDown
+            p.Tap(KeyCode::Numpad2); // player 2's ActionDown
         })
         .After(1, [](ScriptedPlay& p) { EXPECT_EQ(Elevator(p)->phase, 2); })
         .When([](ScriptedPlay& p) { return p.LevelLabel() == "Comic_DD"; }, [](ScriptedPlay&) {},
