@@ -17,4 +17,14 @@ fi
 # A failing test runs once more before it counts: the whole suite runs at once
 # on every core, where a smoke run's timing or the leak checker's stop of a
 # busy process's threads can fail once; a real fault fails again.
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 300 --repeat until-pass:2
+if [ "${HV_SANITIZE:-0}" = "1" ]; then
+  # The leak checker itself crashes ("Tracer caught signal 11") while it stops
+  # this one play's threads at exit, every time, with no report: it runs with
+  # the address and undefined-behaviour checks but without the leak check.
+  tracer_crash='TwoPanelFade.InputEndsAFadeOnlyAfterItsHalf'
+  ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 300 --repeat until-pass:2 -E "^${tracer_crash}\$"
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    ctest --test-dir "$build_dir" --output-on-failure --timeout 300 -R "^${tracer_crash}\$"
+else
+  ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 300 --repeat until-pass:2
+fi
