@@ -161,7 +161,7 @@ for code in COMICS:
 for code in ["DD", "FF", "RR", "TT", "MM"]:
     LEVELS_DESCRIBED["Instructions_" + code] = (lambda c: lambda: instructions_level(c))(code)
 
-GAME_LABELS = ["DiscoDanceoff", "FoodFight", "RoomRental", "TowelTime", "MakeUpMayhem", "BouquetBlitz"]
+GAME_LABELS = base.MISSING_LABELS
 # label -> file; these labels are ours, so an entry that points elsewhere
 # (the stand-in level) is moved to its own level.
 OWN = [("Comic_" + c, "Comic_" + c) for c in COMICS] + \

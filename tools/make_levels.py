@@ -170,8 +170,9 @@ def camera(name="Main Camera"):
     return Obj(name).comp("Camera", CameraNO=0)
 
 
-# Labels the front end can reach whose own levels are not in the game yet.
-MISSING_LABELS = ["Comic_BB", "Comic_TT", "Comic_DD", "Comic_FF", "Comic_RR", "Comic_MM", "Instructions_RR"]
+# The game labels the comics and the elevator lead to whose own levels are
+# not in the game yet: one stand-in level takes their place.
+MISSING_LABELS = ["DiscoDanceoff", "FoodFight", "RoomRental", "TowelTime", "MakeUpMayhem", "BouquetBlitz"]
 MISSING_FILE = "MissingLevel"
 
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace playable_test;
 
 TEST(LevelChecks, ReportsSolidZonesDetectorsWithoutBodiesAndStoredLayers)
@@ -51,7 +53,13 @@ TEST(LevelChecks, ReportsSolidZonesDetectorsWithoutBodiesAndStoredLayers)
 
 TEST(LevelChecks, TheShippedLevelsAndTheWalkingFixturesPass)
 {
-    for (const char* level : {"Data/Levels/EntryLevel.xml", "Data/Levels/ErrorLevel.xml"})
+    // Every level the game ships, so a new one is checked the day it lands.
+    std::vector<std::string> shipped;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("Data/Levels"))
+        if (entry.path().extension() == ".xml" && entry.path().filename() != "LevelOrder.xml")
+            shipped.push_back(entry.path().generic_string());
+    EXPECT_GE(shipped.size(), 2u);
+    for (const std::string& level : shipped)
         EXPECT_EQ(CheckLevelPhysics(level), std::vector<std::string>{}) << level;
     const std::string fixture = TestData::LevelText(
         "Walking", {Character("Ponta", {0, 0}, true), Character("Staff", {4, 0}, false), ItemAt("Cup", {1, 0}),
