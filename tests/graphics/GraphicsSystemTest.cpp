@@ -207,28 +207,49 @@ TEST_F(GraphicsTest, UIPickingFollowsTheUIDrawingNotTheCamera)
         int camera;
         Vector2 mouse;
         bool picked;
+        bool editor;
     } cases[] = {
-        {"zoomed out, under the pointer", 2.0f, 1, false, -1, {1000, 540}, true},
-        {"zoomed in, beside the pointer", 0.8f, 1, false, -1, {1015, 540}, false},
-        {"zoomed in, on its edge", 0.8f, 1, false, -1, {1010, 540}, true},
+        {"zoomed out, under the pointer", 2.0f, 1, false, -1, {1000, 540}, true, false},
+        {"zoomed in, beside the pointer", 0.8f, 1, false, -1, {1015, 540}, false, false},
+        {"zoomed in, on its edge", 0.8f, 1, false, -1, {1010, 540}, true, false},
         // Split-screen elements are drawn once in each view, at its centre.
-        {"top view's centre", 2.0f, 2, true, -1, {960, 810}, true},
-        {"bottom view's centre", 2.0f, 2, true, -1, {960, 270}, true},
-        {"on the seam between the views", 2.0f, 2, true, -1, {960, 540}, false},
-        {"bottom view, element of the top view only", 1.0f, 2, true, 0, {960, 270}, false},
+        {"top view's centre", 2.0f, 2, true, -1, {960, 810}, true, false},
+        {"bottom view's centre", 2.0f, 2, true, -1, {960, 270}, true, false},
+        {"on the seam between the views", 2.0f, 2, true, -1, {960, 540}, false, false},
+        {"bottom view, element of the top view only", 1.0f, 2, true, 0, {960, 270}, false, false},
         // Four views draw at half size: 50 x 50 around each quarter's centre.
-        {"quarter view, inside", 1.0f, 4, true, -1, {1440 + 24, 270}, true},
-        {"quarter view, outside", 1.0f, 4, true, -1, {1440 + 27, 270}, false},
+        {"quarter view, inside", 1.0f, 4, true, -1, {1440 + 24, 270}, true, false},
+        {"quarter view, outside", 1.0f, 4, true, -1, {1440 + 27, 270}, false, false},
+        // The editor's viewport draws every element once over the whole
+        // window through the editor view's base size, twice the screen's:
+        // 50 x 50 around the centre, whatever the editor's zoom and the
+        // element's split-screen view.
+        {"editor viewport, inside", 2.0f, 1, false, -1, {960 + 12, 540 + 12}, true, true},
+        {"editor viewport, where the screen would draw it", 0.5f, 1, false, -1, {1000, 540}, false, true},
+        {"editor viewport, element of the bottom view only", 1.0f, 2, true, 1, {960 + 12, 540 + 12}, true, true},
+        {"editor viewport, not in the bottom view", 1.0f, 2, true, 1, {960, 270}, false, true},
     };
     for (const Case& c : cases)
     {
         graphics->views.SetSplitScreen(c.mode);
         graphics->views.views[0].size = graphics->views.views[0].baseSize * c.cameraScale;
+        CameraView& editor = graphics->views.views[SplitScreenViews::EditorView];
+        editor.size = editor.baseSize * c.cameraScale;
+        editor.position = {300.0f * c.cameraScale, 0.0f};
+        graphics->views.editorViewport = c.editor;
         ui->sprite.splitScreen = c.splitScreen;
         ui->sprite.camera = c.camera;
         DrawLists();
         EXPECT_EQ(graphics->PickUIObjectAt(c.mouse), c.picked ? element : nullptr) << c.what;
+        // The editor rows stay clear of the element's edges: its pixels under the pointer.
+        if (c.editor)
+        {
+            const int x = static_cast<int>(c.mouse.x * testWindowWidth / 1920.0f);
+            const int y = static_cast<int>((1080.0f - c.mouse.y) * testWindowHeight / 1080.0f);
+            EXPECT_TRUE(Near(ReadPixel(x, y), c.picked ? white : black)) << c.what;
+        }
     }
+    graphics->views.editorViewport = false;
 }
 
 TEST_F(GraphicsTest, BackgroundFillsTheWindowAndGreysAtLevelSwitch)
