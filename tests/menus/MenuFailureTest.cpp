@@ -120,6 +120,58 @@ TEST(MenuFailures, AButtonWithNothingMappedSaysSoWhenActivated)
     EXPECT_EQ(play.ClipsIn(3, pop), 1);
 }
 
+// A button whose callback was emptied, or whose callback a wipe runs
+// halfway, activated by a key or a click: nothing breaks, the menu stays, the
+// activation sound plays, and only a button still on the service's default
+// says it has nothing mapped, when the callback would have run.
+TEST(MenuFailures, AButtonWithAnEmptyCallbackDoesNothingWhenActivated)
+{
+    struct Case
+    {
+        const char* what;
+        bool emptied;
+        bool wiped;
+        bool clicked;
+        int printedAt; // the frame of the printed line, 0 for none
+    } cases[] = {
+        {"emptied, by a key", true, false, false, 0},
+        {"emptied, by a click", true, false, true, 0},
+        {"emptied, behind the wipe", true, true, false, 0},
+        {"never replaced, behind the wipe", false, true, false, 3 + 32},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MenuPlay play;
+        std::vector<Button*> buttons;
+        play.At(2, [&](ScriptedPlay& p) {
+                p.PointerTo(offButtons);
+                buttons = BuildMenu("A", {"Play"});
+                if (c.emptied)
+                    buttons[0]->SetCallback(nullptr);
+                if (c.wiped)
+                    buttons[0]->UseClapTransition();
+                MenuSystem::OpenMenu(true, "A");
+            })
+            .After(1, [&](ScriptedPlay& p) {
+                if (c.clicked)
+                    p.Click(PointerOver(buttons[0]));
+                else
+                    p.Tap(KeyCode::Space);
+            })
+            .At(90, [](ScriptedPlay& p) {
+                EXPECT_FALSE(MenuSystem::transitionRunning); // the wipe is over by 1.25 s
+                EXPECT_EQ(p.CurrentMenu(), "A");
+            });
+        ASSERT_TRUE(play.Run());
+        EXPECT_EQ(play.ClipsIn(3, pop), 1);
+        for (int frame = 3; frame <= 90; ++frame)
+            EXPECT_EQ(play.OutputOf(frame),
+                      frame == c.printedAt ? "Current button [Play] has nothing mapped to it\n" : "")
+                << "frame " << frame;
+    }
+}
+
 TEST(MenuFailures, ASecondMenuServiceStopsTheProgram)
 {
     MenuPlay play;
