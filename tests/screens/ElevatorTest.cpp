@@ -2,22 +2,28 @@
 // bar's slide, the arrival, the badge's growth, the buttons), the choice
 // with keys of either player and the pointer, the last game's Main Menu
 // only, a tie, confirms that cut the intro and the exit short, a frame too
-// long to count, the clouds' wrap, Ctrl+F2 and a scene with nothing recorded.
+// long to count, the clouds' wrap, Ctrl+F2 and a scene with nothing recorded;
+// the music level it puts back and the user's music volume it keeps.
 #include "screens/ElevatorTestSupport.h"
 #include "screens/LevelTransition.h"
 
+#include "audio/AudioSystem.h"
 #include "engine/TimeSystem.h"
 #include "gameplay/Playthrough.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/UIRenderer.h"
+#include "platform/FileSystem.h"
 #include "scene/GameObject.h"
 #include "scene/LevelManagerSystem.h"
+#include "scene/ScriptableBehaviour.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace
 {
@@ -117,15 +123,38 @@ const Vector2 nextLevelOnScreen{960.0f - 100.0f, 540.0f - 400.0f};
 const Vector2 mainMenuOnScreen{960.0f + 300.0f, 540.0f - 400.0f};
 
 bool InChoice(ScriptedPlay& p) { return Elevator(p) != nullptr && Elevator(p)->phase == 1; }
+
+// The user's Sound.xml as the program leaves it, read as the last level's
+// object goes (after the audio service has written it).
+class SoundSettingsReader : public ScriptableBehaviour
+{
+public:
+    explicit SoundSettingsReader(GameObject* owner) : ScriptableBehaviour(owner, "TestSoundSettingsReader") {}
+    void OnDestroy() override
+    {
+        std::ifstream file(UserFolder + "Sound.xml");
+        std::stringstream text;
+        text << file.rdbuf();
+        saved = text.str();
+    }
+    static inline std::string saved;
+};
 }
 
 TEST(Elevator, TheLastGameOfAQuickPlay)
 {
     ScriptedPlay play(Exact());
+    // The user turned the music down; the game just played left its music
+    // at a level of its own.
     WriteElevator(play, [] {
         SetLevelOrder(MiniGameId::ZoduDarir, 6, 6, 6, 6, 6);
         RecordGameResult(MiniGameId::ZoduDarir, 0);
+        AudioSystem::Get()->SetUserBGMVolume(0.3f);
+        AudioSystem::Get()->SetBGMVolume(0.5f);
     });
+    RegisterTestBehaviour<SoundSettingsReader>("TestSoundSettingsReader");
+    SoundSettingsReader::saved.clear();
+    play.Data().WriteLevel("After", {ObjectSpec("Nothing").Behaviour("TestSoundSettingsReader")});
     std::vector<Sample> samples;
     Record(play, samples, "LevelBar1", "ScoreBadgePonta");
     play.When(InChoice, [](ScriptedPlay& p) {
@@ -145,8 +174,13 @@ TEST(Elevator, TheLastGameOfAQuickPlay)
         })
         .After(1, [](ScriptedPlay& p) { EXPECT_EQ(Elevator(p)->phase, 3); })
         .When([](ScriptedPlay& p) { return p.LevelLabel() == "LevelMainMenu"; },
-              [](ScriptedPlay&) { EXPECT_EQ(GameResultCount, 0); }, "back to the main menu");
+              [](ScriptedPlay&) {
+                  EXPECT_EQ(GameResultCount, 0);
+                  EXPECT_EQ(AudioSystem::Get()->bgmTrackLevel, 1.0f);
+                  EXPECT_EQ(AudioSystem::Get()->bgmVolume, 0.3f);
+              }, "back to the main menu");
     ASSERT_TRUE(play.Run());
+    EXPECT_NE(SoundSettingsReader::saved.find("<BGM>0.3</BGM>"), std::string::npos) << SoundSettingsReader::saved;
 
     // The ride: halfway at 2 s, stopped at 4 s.
     ASSERT_NE(At(samples, 0, 2.0f), nullptr);
