@@ -2,6 +2,7 @@
 // time limit, the score star's sign, sound, bloom, drift and end, the rating
 // bar's display modes and the percentage bar.
 #include "BehaviourTestSupport.h"
+#include "StoredKeys.h"
 
 #include "audio/AudioEmitter.h"
 #include "gameplay/Bloom.h"
@@ -12,6 +13,7 @@
 #include "graphics/SpriteRenderer.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace behaviourtest;
@@ -396,4 +398,27 @@ TEST_F(BehaviourTest, HudBehavioursComeFromTheFactoryUnderTheirNames)
         ASSERT_NE(create, nullptr);
         EXPECT_EQ(create(object)->name, name);
     }
+}
+
+TEST(HudBehaviours, RatingAndPercentageBarsStoreTheirSetValuesAndReadThemBack)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ScriptableBehaviour*)> set;
+        std::vector<stored_keys::Key> keys;
+    };
+    const Case cases[] = {
+        {"RatingBar", [](ScriptableBehaviour* b) { dynamic_cast<RatingBar&>(*b).rating = 4; },
+         {{"CurrentRating", "4", "0"}}},
+        {"PercentageBar",
+         [](ScriptableBehaviour* b) {
+             auto& bar = dynamic_cast<PercentageBar&>(*b);
+             bar.IsJittering = true;
+             bar.JitterMagnitude = 0.375f;
+         },
+         {{"IsJittering", "true", "false"}, {"JitterMagnitude", "0.375", "0"}}},
+    };
+    for (const Case& c : cases)
+        stored_keys::ExpectSetValuesRoundTrip(c.name, c.set, c.keys);
 }

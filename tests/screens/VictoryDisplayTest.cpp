@@ -3,6 +3,7 @@
 // raw-time step sequence to the curtain, and the curtain's moves. Input and
 // the level request go through the whole program in the scripted-play tests.
 #include "gameplay/BehaviourTestSupport.h"
+#include "gameplay/StoredKeys.h"
 
 #include "audio/AudioEmitter.h"
 #include "engine/Messaging.h"
@@ -15,6 +16,7 @@
 #include "screens/VictoryDisplay.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 using namespace behaviourtest;
@@ -282,4 +284,34 @@ TEST_F(EndOfGameTest, ACurtainWithoutPanelsRunsWithoutThem)
     transition->Begin("Elsewhere");
     Frames(161);
     EXPECT_TRUE(transition->loadRequested);
+}
+
+TEST(VictoryDisplayStoredForm, TheTunablesAreWrittenInOrderAndReadBack)
+{
+    struct Tunable
+    {
+        const char* key;
+        float VictoryDisplay::*field;
+        const char* text;
+    };
+    // Distinct values, so a key written from another field shows.
+    const Tunable tunables[] = {
+        {"BloomFirstScale", &VictoryDisplay::BloomFirstScale, "1.5"},
+        {"BloomSecondScale", &VictoryDisplay::BloomSecondScale, "0.875"},
+        {"BloomEndScale", &VictoryDisplay::BloomEndScale, "2"},
+        {"BloomExpandTime", &VictoryDisplay::BloomExpandTime, "0.5"},
+        {"BloomStillTime", &VictoryDisplay::BloomStillTime, "0.25"},
+        {"BloomRetractTime", &VictoryDisplay::BloomRetractTime, "0.125"},
+        {"BloomRotations", &VictoryDisplay::BloomRotations, "3"},
+        {"FanInterval", &VictoryDisplay::FanInterval, "0.75"},
+    };
+    std::vector<stored_keys::Key> keys;
+    for (const Tunable& t : tunables)
+        keys.push_back({t.key, t.text, "0"});
+    stored_keys::ExpectSetValuesRoundTrip("VictoryDisplay",
+                                          [&](ScriptableBehaviour* b) {
+                                              for (const Tunable& t : tunables)
+                                                  dynamic_cast<VictoryDisplay&>(*b).*t.field = std::stof(t.text);
+                                          },
+                                          keys);
 }
