@@ -49,6 +49,26 @@ constexpr int gizmoLayer = 2147483646;
 constexpr ImGuiWindowFlags windowFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                                          ImGuiWindowFlags_NoCollapse;
 
+// One of the editor's fixed windows, placed and sized anew each frame; drawn
+// only while open, its close box closes it.
+template <typename Contents>
+void DrawFixedWindow(const char* title, bool& open, ImVec2 position, ImVec2 size, Contents contents)
+{
+    if (!open)
+        return;
+    ImGui::SetNextWindowPos(position);
+    ImGui::SetNextWindowSize(size);
+    if (ImGui::Begin(title, &open, windowFlags))
+        contents();
+    ImGui::End();
+}
+
+// Where a window of this size stands centred in the client area.
+ImVec2 CentredIn(float clientWidth, float clientHeight, ImVec2 size)
+{
+    return ImVec2(clientWidth / 2.0f - size.x / 2.0f, clientHeight / 2.0f - size.y / 2.0f);
+}
+
 // Frames of the gizmo picture for each mode: centre, x handle, y handle
 // (-1 leaves the y handle's frame as it is).
 constexpr int gizmoFrames[3][3] = {{0, 4, 3}, {1, 5, 5}, {2, 6, -1}};
@@ -255,9 +275,7 @@ void EditorSystem::End()
     if (guiContext != nullptr)
     {
         ImGui::SetCurrentContext(guiContext);
-        if (guiFrameOpen)
-            ImGui::EndFrame();
-        guiFrameOpen = false;
+        EndOpenGuiFrame();
         InvalidateImGuiDeviceObjects();
         if (ownsGuiContext)
         {
@@ -326,13 +344,24 @@ bool EditorSystem::IsEntryChord(unsigned virtualKey)
 
 void EditorSystem::ResetSequence()
 {
-    // The GUI refuses a new frame while one is open, and nothing of this one
-    // may be drawn: the scene it showed is gone.
+    EndOpenGuiFrame();
+    ResetServicesAndViews();
+    EnterEditorMode();
+}
+
+// The GUI refuses a new frame while one is open, and nothing of this one may
+// be drawn: the scene it showed is going.
+void EditorSystem::EndOpenGuiFrame()
+{
     if (guiFrameOpen)
     {
         ImGui::EndFrame();
         guiFrameOpen = false;
     }
+}
+
+void EditorSystem::ResetServicesAndViews()
+{
     selectedObject = nullptr;
     if (Engine* engine = Engine::Get())
         engine->ResetSystems();
@@ -341,7 +370,6 @@ void EditorSystem::ResetSequence()
         graphics->ResetViewsAndBackground();
         graphics->views.SetSplitScreen(1);
     }
-    EnterEditorMode();
 }
 
 void EditorSystem::Defer(std::function<void()> command)
@@ -765,11 +793,7 @@ void EditorSystem::ResetBuildOrder() { ReadBuildOrder(); }
 
 void EditorSystem::ExitEditor()
 {
-    if (guiFrameOpen)
-    {
-        ImGui::EndFrame();
-        guiFrameOpen = false;
-    }
+    EndOpenGuiFrame();
     HideGizmo();
     if (ObjectManager* objects = ObjectManager::Get())
         objects->active = true;
@@ -781,14 +805,7 @@ void EditorSystem::ExitEditor()
     justEntered = false;
     if (!FileSystem::SaveLevel(lastSave))
         DebugSystem::LogAndPrint(std::string("EditorSystem: could not write ") + lastSave + ".xml");
-    selectedObject = nullptr;
-    if (Engine* engine = Engine::Get())
-        engine->ResetSystems();
-    if (GraphicsSystem* graphics = GraphicsSystem::Get())
-    {
-        graphics->ResetViewsAndBackground();
-        graphics->views.SetSplitScreen(1);
-    }
+    ResetServicesAndViews();
     if (LevelManagerSystem* levels = LevelManagerSystem::Get())
         levels->LoadLevel("LevelMainMenu");
     exitWindowOpen = false;
@@ -896,6 +913,13 @@ bool EditorSystem::MenuItem(const char* label, bool enabled)
     return chosen;
 }
 
+bool EditorSystem::BeginMenu(const char* label)
+{
+    const bool open = ImGui::BeginMenu(label);
+    RecordItem(label);
+    return open;
+}
+
 void EditorSystem::SetTheme(std::int8_t newTheme)
 {
     theme = newTheme;
@@ -910,9 +934,7 @@ void EditorSystem::DrawMenuBar()
     if (!ImGui::BeginMainMenuBar())
         return;
     menuBarHeight = ImGui::GetWindowSize().y;
-    const bool fileOpen = ImGui::BeginMenu("File");
-    RecordItem("File");
-    if (fileOpen)
+    if (BeginMenu("File"))
     {
         if (MenuItem("New level"))
             Defer([this] { NewLevel(); });
@@ -928,30 +950,22 @@ void EditorSystem::DrawMenuBar()
             OpenTextureLibrary();
         ImGui::EndMenu();
     }
-    const bool objectOpen = ImGui::BeginMenu("GameObject");
-    RecordItem("GameObject");
-    if (objectOpen)
+    if (BeginMenu("GameObject"))
     {
         if (Button("Create new gameobject"))
             CreateNewObject();
         ImGui::EndMenu();
     }
-    const bool windowOpen = ImGui::BeginMenu("Window");
-    RecordItem("Window");
-    if (windowOpen)
+    if (BeginMenu("Window"))
     {
-        const bool themeOpen = ImGui::BeginMenu("Editor Theme");
-        RecordItem("Editor Theme");
-        if (themeOpen)
+        if (BeginMenu("Editor Theme"))
         {
             for (const auto& [label, value] : EditorTheme::MenuItems(theme))
                 if (MenuItem(label, value != theme))
                     SetTheme(value);
             ImGui::EndMenu();
         }
-        const bool debugOpen = ImGui::BeginMenu("Debug");
-        RecordItem("Debug");
-        if (debugOpen)
+        if (BeginMenu("Debug"))
         {
             ImGui::Checkbox("Draw all colliders", &drawAllColliders);
             RecordItem("Draw all colliders");
@@ -987,12 +1001,9 @@ void EditorSystem::DrawMenuBar()
 
 void EditorSystem::DrawSaveDialog()
 {
-    if (!saveDialogOpen)
-        return;
-    ImGui::SetNextWindowPos(ImVec2(clientWidth / 2.0f - 150.0f, clientHeight / 2.0f - 50.0f));
-    ImGui::SetNextWindowSize(ImVec2(300.0f, 100.0f));
-    if (ImGui::Begin("Please input the name of the level.", &saveDialogOpen, windowFlags))
-    {
+    const ImVec2 size(300.0f, 100.0f);
+    const ImVec2 position = CentredIn(clientWidth, clientHeight, size);
+    DrawFixedWindow("Please input the name of the level.", saveDialogOpen, position, size, [this] {
         ImGui::InputText("##levelName", levelName, sizeof levelName);
         RecordItem("##levelName");
         ImGui::Text(" ");
@@ -1001,18 +1012,14 @@ void EditorSystem::DrawSaveDialog()
         ImGui::SameLine();
         if (Button("Cancel", 50.0f, 30.0f))
             saveDialogOpen = false;
-    }
-    ImGui::End();
+    });
 }
 
 void EditorSystem::DrawLevelSelection()
 {
-    if (!levelSelectionOpen)
-        return;
-    ImGui::SetNextWindowPos(ImVec2(clientWidth / 2.0f - 350.0f, clientHeight / 2.0f - 250.0f));
-    ImGui::SetNextWindowSize(ImVec2(700.0f, 500.0f));
-    if (ImGui::Begin("Level Selection", &levelSelectionOpen, windowFlags))
-    {
+    const ImVec2 size(700.0f, 500.0f);
+    const ImVec2 position = CentredIn(clientWidth, clientHeight, size);
+    DrawFixedWindow("Level Selection", levelSelectionOpen, position, size, [this] {
         int index = 0;
         for (const std::string& file : EditableLevelFiles())
         {
@@ -1022,18 +1029,14 @@ void EditorSystem::DrawLevelSelection()
                 Defer([this, file] { ChooseLevel(file); });
             ImGui::PopID();
         }
-    }
-    ImGui::End();
+    });
 }
 
 void EditorSystem::DrawBuildOrder()
 {
-    if (!buildOrderOpen)
-        return;
-    ImGui::SetNextWindowPos(ImVec2(clientWidth / 2.0f - 500.0f, clientHeight / 2.0f - 250.0f));
-    ImGui::SetNextWindowSize(ImVec2(1000.0f, 500.0f));
-    if (ImGui::Begin("Edit build included levels", &buildOrderOpen, windowFlags))
-    {
+    const ImVec2 size(1000.0f, 500.0f);
+    const ImVec2 position = CentredIn(clientWidth, clientHeight, size);
+    DrawFixedWindow("Edit build included levels", buildOrderOpen, position, size, [this] {
         ImGui::Columns(3, "buildOrderColumns", true);
         ImGui::Text("Level label");
         ImGui::Text("------------------");
@@ -1102,39 +1105,30 @@ void EditorSystem::DrawBuildOrder()
             ResetBuildOrder();
         ImGui::Columns(1);
         ApplyErase();
-    }
-    ImGui::End();
+    });
 }
 
 void EditorSystem::DrawExitWindow()
 {
-    if (!exitWindowOpen)
-        return;
-    ImGui::SetNextWindowPos(ImVec2(clientWidth / 2.0f - clientWidth / 10.0f, clientHeight / 2.0f - clientHeight / 10.0f));
-    ImGui::SetNextWindowSize(ImVec2(clientWidth / 10.0f, clientHeight / 10.0f));
-    if (ImGui::Begin("ExitWindow", &exitWindowOpen, windowFlags))
-    {
+    const ImVec2 position(clientWidth / 2.0f - clientWidth / 10.0f, clientHeight / 2.0f - clientHeight / 10.0f);
+    const ImVec2 size(clientWidth / 10.0f, clientHeight / 10.0f);
+    DrawFixedWindow("ExitWindow", exitWindowOpen, position, size, [this] {
         ImGui::Text("Do You Want To Exit?");
         if (Button("Yes"))
             Defer([this] { ExitEditor(); });
         ImGui::SameLine();
         if (Button("No"))
             exitWindowOpen = false;
-    }
-    ImGui::End();
+    });
 }
 
 void EditorSystem::DrawMessageWindow()
 {
-    if (!messageOpen)
-        return;
-    ImGui::SetNextWindowPos(ImVec2(clientWidth / 2.0f - clientWidth / 10.0f, clientHeight / 2.0f - clientHeight / 10.0f));
-    ImGui::SetNextWindowSize(ImVec2(clientWidth / 5.0f, clientHeight / 10.0f));
-    if (ImGui::Begin("Message Window", &messageOpen, windowFlags))
-    {
+    const ImVec2 position(clientWidth / 2.0f - clientWidth / 10.0f, clientHeight / 2.0f - clientHeight / 10.0f);
+    const ImVec2 size(clientWidth / 5.0f, clientHeight / 10.0f);
+    DrawFixedWindow("Message Window", messageOpen, position, size, [this] {
         ImGui::TextUnformatted(message.c_str());
         if (Button("Ok"))
             messageOpen = false;
-    }
-    ImGui::End();
+    });
 }

@@ -182,6 +182,10 @@ private:
     // Every service reset, the views and split screen back, edit or play
     // mode entered again; the GUI frame is ended when one is open.
     void ResetSequence();
+    // Ends the GUI frame when one is open, without drawing it.
+    void EndOpenGuiFrame();
+    // The selection dropped, every service reset, the views and one screen back.
+    void ResetServicesAndViews();
     void EnterEditFrame();
     void EnterPlayFrame();
     // Loads the level objects of a level document; false (with a message)
@@ -205,6 +209,8 @@ private:
     void RecordItem(const char* label);
     bool Button(const char* label, float width = 0.0f, float height = 0.0f);
     bool MenuItem(const char* label, bool enabled = true);
+    // ImGui::BeginMenu with the menu's title recorded; EndMenu follows when true.
+    bool BeginMenu(const char* label);
 
     std::unique_ptr<GameObject> textureViewerObject;
     std::unique_ptr<GameObject> viewerBackdropObject;

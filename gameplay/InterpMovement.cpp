@@ -4,15 +4,24 @@
 #include "engine/TimeSystem.h"
 #include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
-#include "scene/XmlValues.h"
+#include "scene/NumberFields.h"
 
-#include <imgui.h>
-
+#include <array>
 #include <iostream>
 
 namespace
 {
 const BehaviourRegistration<InterpMovement> registration("InterpMovement");
+
+// The tunables with their stored keys and panel labels.
+std::array<NumberField, 5> Tunables(InterpMovement& move)
+{
+    return {{{"ExtTime", "Extend Time", &move.ExtTime},
+             {"ExtDist", "Extend Dist", &move.ExtDist},
+             {"RetractTime", "Retract Time", &move.RetractTime},
+             {"RetractDist", "Retract Dist", &move.RetractDist},
+             {"PauseTime", "Pause Time", &move.PauseTime}}};
+}
 
 Vector2 Normalised(const Vector2& v)
 {
@@ -82,29 +91,11 @@ bool InterpMovement::StepMove()
 
 void InterpMovement::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteXmlElement(document, parent, "ExtTime", ExtTime);
-    WriteXmlElement(document, parent, "ExtDist", ExtDist);
-    WriteXmlElement(document, parent, "RetractTime", RetractTime);
-    WriteXmlElement(document, parent, "RetractDist", RetractDist);
-    WriteXmlElement(document, parent, "PauseTime", PauseTime);
+    WriteNumberFields(document, parent, Tunables(*this));
 }
 
-void InterpMovement::Deserialize(tinyxml2::XMLElement* element)
-{
-    ReadXmlFloat(element, "ExtTime", ExtTime);
-    ReadXmlFloat(element, "ExtDist", ExtDist);
-    ReadXmlFloat(element, "RetractTime", RetractTime);
-    ReadXmlFloat(element, "RetractDist", RetractDist);
-    ReadXmlFloat(element, "PauseTime", PauseTime);
-}
+void InterpMovement::Deserialize(tinyxml2::XMLElement* element) { ReadNumberFields(element, Tunables(*this)); }
 
-void InterpMovement::Inspect()
-{
-    ImGui::InputFloat("Extend Time", &ExtTime);
-    ImGui::InputFloat("Extend Dist", &ExtDist);
-    ImGui::InputFloat("Retract Time", &RetractTime);
-    ImGui::InputFloat("Retract Dist", &RetractDist);
-    ImGui::InputFloat("Pause Time", &PauseTime);
-}
+void InterpMovement::Inspect() { InspectNumberFields(Tunables(*this)); }
 
 void InterpMovement::RemoveFromOwner() { owner->RemoveBehaviour<InterpMovement>(); }

@@ -4,10 +4,9 @@
 #include "physics/RigidBody2D.h"
 #include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
-#include "scene/XmlValues.h"
+#include "scene/NumberFields.h"
 
-#include <imgui.h>
-
+#include <array>
 #include <cmath>
 
 namespace
@@ -18,6 +17,23 @@ const BehaviourRegistration<WalkPuffRB2D> registration("WalkPuffRB2D");
 unsigned ParticleCount(float count)
 {
     return count >= 1.0f && std::isfinite(count) ? static_cast<unsigned>(count) : 0u;
+}
+
+// The walk's and the run's settings with their stored keys and panel labels.
+std::array<NumberField, 12> Settings(WalkPuffRB2D& puff)
+{
+    return {{{"WalkThreshold", "Walk Threshold", &puff.WalkThreshold},
+             {"WalkRate", "Walk Rate", &puff.WalkRate},
+             {"WalkCount", "Walk Count", &puff.WalkCount},
+             {"WalkVelocity", "Walk Velocity", &puff.WalkVelocity},
+             {"WalkDirectionX", "Walk Direction X", &puff.WalkDirectionX},
+             {"WalkDirectionY", "Walk Direction Y", &puff.WalkDirectionY},
+             {"RunThreshold", "Run Threshold", &puff.RunThreshold},
+             {"RunRate", "Run Rate", &puff.RunRate},
+             {"RunCount", "Run Count", &puff.RunCount},
+             {"RunVelocity", "Run Velocity", &puff.RunVelocity},
+             {"RunDirectionX", "Run Direction X", &puff.RunDirectionX},
+             {"RunDirectionY", "Run Direction Y", &puff.RunDirectionY}}};
 }
 }
 
@@ -89,51 +105,12 @@ void WalkPuffRB2D::ApplyState()
 
 void WalkPuffRB2D::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteXmlElement(document, parent, "WalkThreshold", WalkThreshold);
-    WriteXmlElement(document, parent, "WalkRate", WalkRate);
-    WriteXmlElement(document, parent, "WalkCount", WalkCount);
-    WriteXmlElement(document, parent, "WalkVelocity", WalkVelocity);
-    WriteXmlElement(document, parent, "WalkDirectionX", WalkDirectionX);
-    WriteXmlElement(document, parent, "WalkDirectionY", WalkDirectionY);
-    WriteXmlElement(document, parent, "RunThreshold", RunThreshold);
-    WriteXmlElement(document, parent, "RunRate", RunRate);
-    WriteXmlElement(document, parent, "RunCount", RunCount);
-    WriteXmlElement(document, parent, "RunVelocity", RunVelocity);
-    WriteXmlElement(document, parent, "RunDirectionX", RunDirectionX);
-    WriteXmlElement(document, parent, "RunDirectionY", RunDirectionY);
+    WriteNumberFields(document, parent, Settings(*this));
 }
 
-void WalkPuffRB2D::Deserialize(tinyxml2::XMLElement* element)
-{
-    ReadXmlFloat(element, "WalkThreshold", WalkThreshold);
-    ReadXmlFloat(element, "WalkRate", WalkRate);
-    ReadXmlFloat(element, "WalkCount", WalkCount);
-    ReadXmlFloat(element, "WalkVelocity", WalkVelocity);
-    ReadXmlFloat(element, "WalkDirectionX", WalkDirectionX);
-    ReadXmlFloat(element, "WalkDirectionY", WalkDirectionY);
-    ReadXmlFloat(element, "RunThreshold", RunThreshold);
-    ReadXmlFloat(element, "RunRate", RunRate);
-    ReadXmlFloat(element, "RunCount", RunCount);
-    ReadXmlFloat(element, "RunVelocity", RunVelocity);
-    ReadXmlFloat(element, "RunDirectionX", RunDirectionX);
-    ReadXmlFloat(element, "RunDirectionY", RunDirectionY);
-}
+void WalkPuffRB2D::Deserialize(tinyxml2::XMLElement* element) { ReadNumberFields(element, Settings(*this)); }
 
-void WalkPuffRB2D::Inspect()
-{
-    ImGui::InputFloat("Walk Threshold", &WalkThreshold);
-    ImGui::InputFloat("Walk Rate", &WalkRate);
-    ImGui::InputFloat("Walk Count", &WalkCount);
-    ImGui::InputFloat("Walk Velocity", &WalkVelocity);
-    ImGui::InputFloat("Walk Direction X", &WalkDirectionX);
-    ImGui::InputFloat("Walk Direction Y", &WalkDirectionY);
-    ImGui::InputFloat("Run Threshold", &RunThreshold);
-    ImGui::InputFloat("Run Rate", &RunRate);
-    ImGui::InputFloat("Run Count", &RunCount);
-    ImGui::InputFloat("Run Velocity", &RunVelocity);
-    ImGui::InputFloat("Run Direction X", &RunDirectionX);
-    ImGui::InputFloat("Run Direction Y", &RunDirectionY);
-}
+void WalkPuffRB2D::Inspect() { InspectNumberFields(Settings(*this)); }
 
 void WalkPuffRB2D::RemoveFromOwner()
 {

@@ -15,11 +15,10 @@
 #include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
 #include "scene/LevelManagerSystem.h"
-#include "scene/XmlValues.h"
-
-#include <imgui.h>
+#include "scene/NumberFields.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace
@@ -36,6 +35,23 @@ constexpr float barBaseY = -3.6f;
 constexpr float barStep = 1.6f;
 constexpr float barRestX = 3.8f;
 constexpr float barStartX = 30.0f;
+
+// The settings with their stored keys and panel labels.
+std::array<NumberField, 12> Settings(LevelTransition& elevator)
+{
+    return {{{"waitTime", "wait Time", &elevator.waitTime},
+             {"fadingTimer", "Fade Time", &elevator.fadingTimer},
+             {"slideBar", "Slide Time", &elevator.slideBar},
+             {"buttonTimer", "Button Time", &elevator.buttonTimer},
+             {"growthTime", "Icon Growth Time", &elevator.growthTime},
+             {"startToStopTime", "Elevator StartStop Time", &elevator.startToStopTime},
+             {"stopToEndTime", "Elevator StopEnd Time", &elevator.stopToEndTime},
+             {"startLocalPosition", "Start Position", &elevator.startLocalPosition},
+             {"stopLocalPosition", "Stop Position", &elevator.stopLocalPosition},
+             {"endLocalPosition", "End Position", &elevator.endLocalPosition},
+             {"elevatorTimer", "Elevator Shake Time", &elevator.elevatorTimer},
+             {"rangeOfMotion", "Elevator Shake Speed", &elevator.rangeOfMotion}}};
+}
 
 bool ConfirmKeyPressed()
 {
@@ -595,48 +611,9 @@ void LevelTransition::UpdateMainMenu() { UpdateExit(startLocalPosition); }
 
 void LevelTransition::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteXmlElement(document, parent, "waitTime", waitTime);
-    WriteXmlElement(document, parent, "fadingTimer", fadingTimer);
-    WriteXmlElement(document, parent, "slideBar", slideBar);
-    WriteXmlElement(document, parent, "buttonTimer", buttonTimer);
-    WriteXmlElement(document, parent, "growthTime", growthTime);
-    WriteXmlElement(document, parent, "startToStopTime", startToStopTime);
-    WriteXmlElement(document, parent, "stopToEndTime", stopToEndTime);
-    WriteXmlElement(document, parent, "startLocalPosition", startLocalPosition);
-    WriteXmlElement(document, parent, "stopLocalPosition", stopLocalPosition);
-    WriteXmlElement(document, parent, "endLocalPosition", endLocalPosition);
-    WriteXmlElement(document, parent, "elevatorTimer", elevatorTimer);
-    WriteXmlElement(document, parent, "rangeOfMotion", rangeOfMotion);
+    WriteNumberFields(document, parent, Settings(*this));
 }
 
-void LevelTransition::Deserialize(tinyxml2::XMLElement* element)
-{
-    ReadXmlFloat(element, "waitTime", waitTime);
-    ReadXmlFloat(element, "fadingTimer", fadingTimer);
-    ReadXmlFloat(element, "slideBar", slideBar);
-    ReadXmlFloat(element, "buttonTimer", buttonTimer);
-    ReadXmlFloat(element, "growthTime", growthTime);
-    ReadXmlFloat(element, "startToStopTime", startToStopTime);
-    ReadXmlFloat(element, "stopToEndTime", stopToEndTime);
-    ReadXmlFloat(element, "startLocalPosition", startLocalPosition);
-    ReadXmlFloat(element, "stopLocalPosition", stopLocalPosition);
-    ReadXmlFloat(element, "endLocalPosition", endLocalPosition);
-    ReadXmlFloat(element, "elevatorTimer", elevatorTimer);
-    ReadXmlInt(element, "rangeOfMotion", rangeOfMotion);
-}
+void LevelTransition::Deserialize(tinyxml2::XMLElement* element) { ReadNumberFields(element, Settings(*this)); }
 
-void LevelTransition::Inspect()
-{
-    ImGui::InputFloat("wait Time", &waitTime);
-    ImGui::InputFloat("Fade Time", &fadingTimer);
-    ImGui::InputFloat("Slide Time", &slideBar);
-    ImGui::InputFloat("Button Time", &buttonTimer);
-    ImGui::InputFloat("Icon Growth Time", &growthTime);
-    ImGui::InputFloat("Elevator StartStop Time", &startToStopTime);
-    ImGui::InputFloat("Elevator StopEnd Time", &stopToEndTime);
-    ImGui::InputFloat("Start Position", &startLocalPosition);
-    ImGui::InputFloat("Stop Position", &stopLocalPosition);
-    ImGui::InputFloat("End Position", &endLocalPosition);
-    ImGui::InputFloat("Elevator Shake Time", &elevatorTimer);
-    ImGui::InputInt("Elevator Shake Speed", &rangeOfMotion);
-}
+void LevelTransition::Inspect() { InspectNumberFields(Settings(*this)); }

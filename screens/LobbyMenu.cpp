@@ -6,6 +6,7 @@
 #include "graphics/UIRenderer.h"
 #include "menus/Button.h"
 #include "menus/Menu.h"
+#include "menus/MenuBuilding.h"
 #include "menus/MenuSystem.h"
 #include "platform/WindowSystem.h"
 #include "scene/BehaviourFactory.h"
@@ -59,17 +60,6 @@ const OptionRow optionRows[6] = {
     {"bgm", "BGM Volume", {-7.5f, -1.15f}, "bgm.png"},         {"fullscreen", "Fullscreen", {0.0f, 1.5f}, "fullscreen.png"},
     {"remap", "RemapKeys", {0.5f, -3.0f}, "key.png"},          {"back", "Back", {8.0f, -3.5f}, "back.png"},
 };
-
-Button* AddPlain(const std::string& name, Vector2 position, void (*callback)(), const std::string& normal,
-                 const std::string& hover)
-{
-    Button* button = MenuSystem::AddButton(ButtonType::Plain, name, position);
-    if (button == nullptr)
-        return nullptr;
-    button->SetCallback(callback);
-    button->SetTextures(normal, hover, "", "");
-    return button;
-}
 
 void Link(Button* from, Button* up, Button* right, Button* down, Button* left)
 {
@@ -327,32 +317,30 @@ std::string LobbyMenu::GetOrderBadgePath(int position)
 
 void LobbyMenu::BuildPlaythroughMenus()
 {
-    if (MenuSystem::CreateMenu("PlaythroughSelect", true, {0.0f, 0.0f}, {0.0f, 0.0f}))
+    if (BeginPictureMenu("PlaythroughSelect", levelSelect + "playBG4.png"))
     {
-        MenuSystem::SetMenuBackground(levelSelect + "playBG4.png", -99);
         SetBackgroundAlpha(0.75f);
         const std::string folder = menusFolder + "PlaythroughSelect/";
-        Button* campaign = AddPlain("Campaign", {-4.0f, 0.0f}, &StartCampaign, folder + "Story.png",
-                                    folder + "Story_selected.png");
-        Button* quickplay = AddPlain("Quickplay", {4.0f, 0.0f}, &ClearQuickplaySelection, folder + "Quickplay.png",
-                                     folder + "Quickplay_selected.png");
+        Button* campaign = AddPictureButton("Campaign", {-4.0f, 0.0f}, &StartCampaign, folder + "Story.png",
+                                            folder + "Story_selected.png");
+        Button* quickplay = AddPictureButton("Quickplay", {4.0f, 0.0f}, &ClearQuickplaySelection,
+                                             folder + "Quickplay.png", folder + "Quickplay_selected.png");
         MenuSystem::ClearButtonLinks();
         Link(campaign, nullptr, quickplay, nullptr, nullptr);
         Link(quickplay, nullptr, nullptr, nullptr, campaign);
         MenuSystem::EndMenu();
     }
-    if (MenuSystem::CreateMenu("Quickplay", true, {0.0f, 0.0f}, {0.0f, 0.0f}))
+    if (BeginPictureMenu("Quickplay", levelSelect + "playBG4.png"))
     {
-        MenuSystem::SetMenuBackground(levelSelect + "playBG4.png", -99);
         SetBackgroundAlpha(0.75f);
         void (*const toggles[6])() = {&ToggleFoodFight,    &ToggleTowelTime,  &ToggleDiscoDanceoff,
                                       &ToggleMakeupMayhem, &ToggleRoomRental, &ToggleBouquet};
         Button* games[6] = {};
         for (int i = 0; i < 6; ++i)
-            games[i] = AddPlain(gameButtons[i].button, {-7.5f + 3.0f * static_cast<float>(i), 0.0f}, toggles[i],
-                                levelSelect + gameButtons[i].dimNormal, levelSelect + gameButtons[i].dimHover);
-        Button* play = AddPlain("play", {0.0f, -2.5f}, &StartQuickplay, levelSelect + "play.png",
-                                levelSelect + "play.png");
+            games[i] = AddPictureButton(gameButtons[i].button, {-7.5f + 3.0f * static_cast<float>(i), 0.0f}, toggles[i],
+                                        levelSelect + gameButtons[i].dimNormal, levelSelect + gameButtons[i].dimHover);
+        Button* play = AddPictureButton("play", {0.0f, -2.5f}, &StartQuickplay, levelSelect + "play.png",
+                                        levelSelect + "play.png");
         MenuSystem::ClearButtonLinks();
         for (int i = 0; i < 6; ++i)
             Link(games[i], nullptr, i < 5 ? games[i + 1] : nullptr, play, i > 0 ? games[i - 1] : nullptr);
@@ -363,9 +351,8 @@ void LobbyMenu::BuildPlaythroughMenus()
 
 void LobbyMenu::BuildOptionsMenu()
 {
-    if (!MenuSystem::CreateMenu("Options", true, {0.0f, 0.0f}, {0.0f, 0.0f}))
+    if (!BeginPictureMenu("Options", optionsFolder + "bg.png"))
         return;
-    MenuSystem::SetMenuBackground(optionsFolder + "bg.png", -99);
     if (Menu* menu = MenuSystem::GetMenuUnderConstruction())
         menu->closeWithTransition = true;
     Button* fullscreen = MenuSystem::AddButton(ButtonType::Toggle, "Fullscreen", {2.5f, -1.0f});
@@ -386,12 +373,12 @@ void LobbyMenu::BuildOptionsMenu()
         sliders[i]->BindVolume(volumes[i]);
         sliders[i]->SetTextures(optionsFolder + "vhigh.png", optionsFolder + "vhigh_selected.png", "", "");
     }
-    Button* remap = AddPlain("RemapKeys", {2.5f, -4.0f}, &OpenRemapKeys, optionsFolder + "keyboard.png",
-                             optionsFolder + "keyboard_selected.png");
+    Button* remap = AddPictureButton("RemapKeys", {2.5f, -4.0f}, &OpenRemapKeys, optionsFolder + "keyboard.png",
+                                     optionsFolder + "keyboard_selected.png");
     if (remap != nullptr)
         remap->UseClapTransition();
-    Button* back = AddPlain("Back", {8.5f, -4.5f}, &CloseMenu, optionsFolder + "exit.png",
-                            optionsFolder + "exit_selected.png");
+    Button* back = AddPictureButton("Back", {8.5f, -4.5f}, &CloseMenu, optionsFolder + "exit.png",
+                                    optionsFolder + "exit_selected.png");
     MenuSystem::ClearButtonLinks();
     Button* master = sliders[0];
     Button* bgm = sliders[1];
@@ -407,57 +394,31 @@ void LobbyMenu::BuildOptionsMenu()
 
 void LobbyMenu::BuildHowToPlayMenu()
 {
-    if (!MenuSystem::CreateMenu("HowToPlay", true, {0.0f, 0.0f}, {0.0f, 0.0f}))
+    if (!BeginPictureMenu("HowToPlay", "Data/Assets/Instructions/Main/HowToPlay.png"))
         return;
-    MenuSystem::SetMenuBackground("Data/Assets/Instructions/Main/HowToPlay.png", -99);
     // Far off the view: the page is the picture alone, and confirm closes it.
-    AddPlain("BackToMainMenu", {450.0f, -400.0f}, &CloseMenu, menusFolder + "Text_Returntomainmenu.png",
-             menusFolder + "Text_Selected_Returntomainmenu.png");
+    AddPictureButton("BackToMainMenu", {450.0f, -400.0f}, &CloseMenu, menusFolder + "Text_Returntomainmenu.png",
+                     menusFolder + "Text_Selected_Returntomainmenu.png");
     MenuSystem::EndMenu();
 }
 
 void LobbyMenu::BuildCreditsMenu()
 {
-    if (!MenuSystem::CreateMenu("Credits", true, {0.0f, 0.0f}, {0.0f, 0.0f}))
+    if (!BeginPictureMenu("Credits", menusFolder + "Credits_page.png"))
         return;
-    MenuSystem::SetMenuBackground(menusFolder + "Credits_page.png", -99);
-    AddPlain("BackToMainMenu", {0.0f, -400.0f}, &CloseMenu, menusFolder + "Text_Returntomainmenu.png",
-             menusFolder + "Text_Selected_Returntomainmenu.png");
+    AddPictureButton("BackToMainMenu", {0.0f, -400.0f}, &CloseMenu, menusFolder + "Text_Returntomainmenu.png",
+                     menusFolder + "Text_Selected_Returntomainmenu.png");
     MenuSystem::EndMenu();
 }
 
 void LobbyMenu::BuildRemapKeysMenu()
 {
-    if (!MenuSystem::CreateMenu("RemapKeys", true, {0.0f, 0.0f}, {0.0f, 0.0f}))
+    if (!BeginPictureMenu("RemapKeys", optionsFolder + "keyBg.png"))
         return;
-    MenuSystem::SetMenuBackground(optionsFolder + "keyBg.png", -99);
     if (Menu* menu = MenuSystem::GetMenuUnderConstruction())
         menu->closeWithTransition = true;
-    const char* const actions[8] = {"Up",       "Down",       "Left",       "Right",
-                                    "ActionUp", "ActionDown", "ActionLeft", "ActionRight"};
-    Button* entries[2][8] = {};
-    for (int player = 0; player < 2; ++player)
-        for (int row = 0; row < 8; ++row)
-        {
-            const std::string name = "P" + std::to_string(player + 1) + "_" + actions[row];
-            const Vector2 position{player == 0 ? -2.5f : 3.5f, 2.25f - 0.75f * static_cast<float>(row)};
-            Button* entry = MenuSystem::AddButton(ButtonType::KeyRemap, name, position);
-            if (entry == nullptr)
-                continue;
-            entry->SetRemapPlayer(player);
-            entry->SetRemapAction(actions[row]);
-            entry->SetLabelText(actions[row]);
-            entry->SetTextSize(18.0f);
-            entries[player][row] = entry;
-        }
+    const KeyRemapEntries entries = AddKeyRemapColumns({-2.5f, 3.5f, 2.25f, 0.75f, 18.0f});
     MenuSystem::SetMenuButtonTextures(optionsFolder + "keyBind.png", optionsFolder + "keyBind_selected.png", "", "");
-    for (int row = 0; row < 8; ++row)
-    {
-        if (entries[0][row] != nullptr)
-            entries[0][row]->right = entries[1][row];
-        if (entries[1][row] != nullptr)
-            entries[1][row]->left = entries[0][row];
-    }
     // Down from the last of player 1's column still leads on, but not back up.
     if (entries[1][0] != nullptr)
         entries[1][0]->up = nullptr;
@@ -469,9 +430,9 @@ void LobbyMenu::BuildQuitConfirmMenu()
     if (!MenuSystem::CreateMenu("QuitConfirm", true, {0.0f, 0.0f}, {0.0f, 0.0f}))
         return;
     MenuSystem::SetMenuTitle(menusFolder + "PauseMenu/ays_bg.png", 50);
-    AddPlain("Yes", {0.0f, 0.25f}, &QuitGame, menusFolder + "PauseMenu/yes.png",
-             menusFolder + "PauseMenu/yes_selected.png");
-    AddPlain("No", {0.0f, -1.2f}, &CloseMenu, menusFolder + "PauseMenu/no.png",
-             menusFolder + "PauseMenu/no_selected.png");
+    AddPictureButton("Yes", {0.0f, 0.25f}, &QuitGame, menusFolder + "PauseMenu/yes.png",
+                     menusFolder + "PauseMenu/yes_selected.png");
+    AddPictureButton("No", {0.0f, -1.2f}, &CloseMenu, menusFolder + "PauseMenu/no.png",
+                     menusFolder + "PauseMenu/no_selected.png");
     MenuSystem::EndMenu();
 }

@@ -3,6 +3,7 @@
 #include "audio/AudioSystem.h"
 #include "graphics/SpriteRenderer.h"
 #include "menus/Button.h"
+#include "menus/MenuBuilding.h"
 #include "menus/MenuSystem.h"
 #include "platform/WindowSystem.h"
 #include "scene/BehaviourFactory.h"
@@ -19,30 +20,16 @@ namespace
 {
 const std::string folder = "Data/Assets/Menus/";
 
-Button* AddPlain(const std::string& name, Vector2 position, void (*callback)(), const std::string& normal,
-                 const std::string& hover)
-{
-    Button* button = MenuSystem::AddButton(ButtonType::Plain, name, position);
-    if (button == nullptr)
-        return nullptr;
-    button->SetCallback(callback);
-    button->SetTextures(normal, hover, "", "");
-    return button;
-}
-
 void AddBackButton(Vector2 position)
 {
-    AddPlain("BackToMainMenu", position, &MenuSystem::CloseMenu, folder + "Text_Returntomainmenu.png",
-             folder + "Text_Selected_Returntomainmenu.png");
+    AddPictureButton("BackToMainMenu", position, &MenuSystem::CloseMenu, folder + "Text_Returntomainmenu.png",
+                     folder + "Text_Selected_Returntomainmenu.png");
 }
 
-// A closable page at the centre with a background picture.
+// A closable page at the centre with a background picture from the menus' folder.
 bool BeginPage(const std::string& name, const std::string& background)
 {
-    if (!MenuSystem::CreateMenu(name, true, {0.0f, 0.0f}, {0.0f, 0.0f}))
-        return false;
-    MenuSystem::SetMenuBackground(folder + background, -99);
-    return true;
+    return BeginPictureMenu(name, folder + background);
 }
 
 void BuildMainPage()
@@ -50,17 +37,18 @@ void BuildMainPage()
     if (!MenuSystem::CreateMenu("MainMenu", false, {-3.5f, -2.0f}, {0.0f, 0.0f}))
         return;
     MenuSystem::SetMenuBackground(folder + "Menu_Page.png", -99);
-    AddPlain("Play", {0.0f, 0.0f}, &MainMenu::Play, folder + "Text_PlayGame.png", folder + "Text_Selected_playgame.png");
-    AddPlain("HowToPlay", {0.0f, 0.0f}, &MainMenu::OpenHowToPlay, folder + "Text_HowtoPlay.png",
-             folder + "Text_Selected_Howtoplay.png");
-    AddPlain("objectives", {0.0f, 0.0f}, &MainMenu::OpenObjectives, folder + "Text_Objectives.png",
-             folder + "Text_Selected_Objectives.png");
-    AddPlain("options", {0.0f, 0.0f}, &MainMenu::OpenOptions, folder + "Text_Options.png",
-             folder + "Text_Selected_Options.png");
-    AddPlain("credits", {0.0f, 0.0f}, &MainMenu::OpenCredits, folder + "Text_Credits.png",
-             folder + "Text_Selected_Credits.png");
-    AddPlain("Quit", {0.0f, 0.0f}, &MainMenu::OpenQuitConfirm, folder + "Text_QuitGame.png",
-             folder + "Text_Selected_quitgame.png");
+    AddPictureButton("Play", {0.0f, 0.0f}, &MainMenu::Play, folder + "Text_PlayGame.png",
+                     folder + "Text_Selected_playgame.png");
+    AddPictureButton("HowToPlay", {0.0f, 0.0f}, &MainMenu::OpenHowToPlay, folder + "Text_HowtoPlay.png",
+                     folder + "Text_Selected_Howtoplay.png");
+    AddPictureButton("objectives", {0.0f, 0.0f}, &MainMenu::OpenObjectives, folder + "Text_Objectives.png",
+                     folder + "Text_Selected_Objectives.png");
+    AddPictureButton("options", {0.0f, 0.0f}, &MainMenu::OpenOptions, folder + "Text_Options.png",
+                     folder + "Text_Selected_Options.png");
+    AddPictureButton("credits", {0.0f, 0.0f}, &MainMenu::OpenCredits, folder + "Text_Credits.png",
+                     folder + "Text_Selected_Credits.png");
+    AddPictureButton("Quit", {0.0f, 0.0f}, &MainMenu::OpenQuitConfirm, folder + "Text_QuitGame.png",
+                     folder + "Text_Selected_quitgame.png");
     MenuSystem::LayoutButtonsVertically();
     MenuSystem::EndMenu();
 }
@@ -89,52 +77,29 @@ void BuildPages()
             fullscreen->BindFullscreenToggle();
             fullscreen->SetCallback(&WindowSystem::ApplyFullscreen);
         }
-        AddPlain("RemapKeys", {0.0f, 0.0f}, &MainMenu::OpenRemapKeys, folder + "Text_Returntomainmenu.png",
-                 folder + "Text_Selected_Returntomainmenu.png");
+        AddPictureButton("RemapKeys", {0.0f, 0.0f}, &MainMenu::OpenRemapKeys, folder + "Text_Returntomainmenu.png",
+                         folder + "Text_Selected_Returntomainmenu.png");
         AddBackButton({0.0f, 0.0f});
         MenuSystem::LayoutButtonsVertically();
         MenuSystem::EndMenu();
     }
     if (BeginPage("RemapKeys", "Menu_Page.png"))
     {
-        const char* const actions[8] = {"Up",       "Down",       "Left",       "Right",
-                                        "ActionUp", "ActionDown", "ActionLeft", "ActionRight"};
-        Button* entries[2][8] = {};
-        for (int player = 0; player < 2; ++player)
-            for (int row = 0; row < 8; ++row)
-            {
-                const std::string name = "P" + std::to_string(player + 1) + "_" + actions[row];
-                const Vector2 position{player == 0 ? -3.0f : 3.0f, 5.0f - static_cast<float>(row)};
-                Button* entry = MenuSystem::AddButton(ButtonType::KeyRemap, name, position);
-                if (entry == nullptr)
-                    continue;
-                entry->SetRemapPlayer(player);
-                entry->SetRemapAction(actions[row]);
-                entry->SetLabelText(actions[row]);
-                entry->SetTextSize(24.0f);
-                entries[player][row] = entry;
-            }
+        const KeyRemapEntries entries = AddKeyRemapColumns({-3.0f, 3.0f, 5.0f, 1.0f, 24.0f});
         // Each column is a chain of its own; the rows link across.
         if (entries[0][7] != nullptr)
             entries[0][7]->down = nullptr;
         if (entries[1][0] != nullptr)
             entries[1][0]->up = nullptr;
-        for (int row = 0; row < 8; ++row)
-        {
-            if (entries[0][row] != nullptr)
-                entries[0][row]->right = entries[1][row];
-            if (entries[1][row] != nullptr)
-                entries[1][row]->left = entries[0][row];
-        }
         MenuSystem::EndMenu();
     }
     if (BeginPage("QuitConfirm", "Menu_Page.png"))
     {
         MenuSystem::SetMenuTitle(folder + "Text_Areyousure.png", 50);
-        Button* yes = AddPlain("Yes", {-3.0f, -2.0f}, &LobbyMenu::QuitGame, folder + "Text_Yes.png",
-                               folder + "Text_Selected_Yes.png");
-        Button* no = AddPlain("No", {3.0f, -2.0f}, &MenuSystem::CloseMenu, folder + "Text_No.png",
-                              folder + "Text_Selected_No.png");
+        Button* yes = AddPictureButton("Yes", {-3.0f, -2.0f}, &LobbyMenu::QuitGame, folder + "Text_Yes.png",
+                                       folder + "Text_Selected_Yes.png");
+        Button* no = AddPictureButton("No", {3.0f, -2.0f}, &MenuSystem::CloseMenu, folder + "Text_No.png",
+                                      folder + "Text_Selected_No.png");
         if (yes != nullptr && no != nullptr)
         {
             yes->ClearNeighbours();

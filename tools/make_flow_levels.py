@@ -14,7 +14,7 @@ import sys
 import xml.etree.ElementTree as ET
 
 import make_levels as base
-from make_levels import CharBuffer, Obj, camera, level_text, sprite, LEVELS, ROOT
+from make_levels import CharBuffer, Obj, camera, sprite
 
 
 class XY(CharBuffer):
@@ -179,34 +179,15 @@ def order_text(existing):
         if label not in known:
             entries.append((label, file))
             known.add(label)
-    lines = ["<LevelOrder>"] + ['    <Level label="%s" filename="%s"/>' % e for e in entries] + ["</LevelOrder>"]
-    return "\n".join(lines) + "\n"
+    return base.order_file_text(entries)
 
 
 def outputs():
-    files = {}
-    for name, make in LEVELS_DESCRIBED.items():
-        objects = make()
-        for obj in base.walk(objects):
-            obj.components = [(n, base.clean(f)) for n, f in obj.components]
-        files[LEVELS / (name + ".xml")] = level_text(name, objects)
-    order_path = LEVELS / "LevelOrder.xml"
-    files[order_path] = order_text(base.read_order(order_path))
-    return files
+    return base.level_files(LEVELS_DESCRIBED, order_text)
 
 
 def main(argv):
-    check = "--check" in argv
-    stale = []
-    for path, content in outputs().items():
-        old = path.read_text() if path.exists() else None
-        if old != content:
-            stale.append(path)
-            if not check:
-                path.write_text(content)
-    for path in stale:
-        print(("stale: " if check else "wrote: ") + str(path.relative_to(ROOT)))
-    return 1 if check and stale else 0
+    return base.write_files(outputs(), "--check" in argv)
 
 
 if __name__ == "__main__":

@@ -277,6 +277,11 @@ def order_text(existing):
         if label not in known:
             entries.append((label, file))
             known.add(label)
+    return order_file_text(entries)
+
+
+def order_file_text(entries):
+    """The level order file listing (label, file) entries in order."""
     lines = ["<LevelOrder>"] + ['    <Level label="%s" filename="%s"/>' % e for e in entries] + ["</LevelOrder>"]
     return "\n".join(lines) + "\n"
 
@@ -288,14 +293,21 @@ def read_order(path):
 
 
 def outputs():
+    return level_files(LEVELS_DESCRIBED, order_text)
+
+
+def level_files(described, make_order):
+    """path -> text of each level described (name -> function making its
+    objects) and of the level order, which make_order makes from the entries
+    the order file has now."""
     files = {}
-    for name, make in LEVELS_DESCRIBED.items():
+    for name, make in described.items():
         objects = make()
         for obj in walk(objects):
             obj.components = [(n, clean(f)) for n, f in obj.components]
         files[LEVELS / (name + ".xml")] = level_text(name, objects)
     order_path = LEVELS / "LevelOrder.xml"
-    files[order_path] = order_text(read_order(order_path))
+    files[order_path] = make_order(read_order(order_path))
     return files
 
 
@@ -306,9 +318,15 @@ def walk(objects):
 
 
 def main(argv):
-    check = "--check" in argv
+    return write_files(outputs(), "--check" in argv)
+
+
+def write_files(files, check):
+    """Writes each file (path -> text) whose text differs from what is there,
+    naming it; with check, writes nothing and names the stale ones. The exit
+    status: 1 when checking found any stale, else 0."""
     stale = []
-    for path, content in outputs().items():
+    for path, content in files.items():
         old = path.read_text() if path.exists() else None
         if old != content:
             stale.append(path)

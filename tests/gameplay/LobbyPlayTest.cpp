@@ -4,6 +4,7 @@
 // follows, squat-jumps into the hidden Ponta to no effect, steps back once
 // Ponta is out, and knocks Ponta out with a new contact.
 #include "PlayableTestSupport.h"
+#include "WaypointTestSupport.h"
 
 #include "gameplay/WaypointEntity.h"
 #include "gameplay/WaypointNode.h"
@@ -25,22 +26,6 @@ namespace
 constexpr float Floor0 = -0.2f;
 constexpr float Floor1 = 4.8f;
 
-ObjectSpec Guest()
-{
-    return ObjectSpec("Guest", {-10.0f, Floor0})
-        .Component("SpriteRenderer", {{"Path", "Data/Assets/White.png"},
-                                      {"UVdimension0", "2"},
-                                      {"AnimationSize", "2"},
-                                      {"strName0", "Idle"},
-                                      {"AniSpeed0", "1"},
-                                      {"strName1", "Walk"},
-                                      {"AniStartX1", "1"},
-                                      {"AniEndX1", "1"},
-                                      {"AniSpeed1", "1"}})
-        .Component("AudioEmitter", {{"Loop", "true"}})
-        .Behaviour("WaypointEntity");
-}
-
 std::vector<ObjectSpec> Lobby()
 {
     Tunables staff;
@@ -55,7 +40,7 @@ std::vector<ObjectSpec> Lobby()
             .Behaviour("WaypointSystem")
             .Child(ObjectSpec("Desk", {-6.0f, Floor0 + 0.14f})
                        .Behaviour("WaypointNode", {{"CoordinatesX", "0"}, {"CoordinatesY", "0"}}))
-            .Child(Guest()),
+            .Child(waypoint_test::Guest({-10.0f, Floor0})),
         Character("Ponta", {0.0f, Floor0}, true),
         Character("Staff", {-3.0f, Floor0}, false, staff),
     };

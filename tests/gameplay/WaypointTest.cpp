@@ -1,5 +1,6 @@
 // Walkers on a waypoint grid, played in the real program at a fixed frame time.
 #include "StoredKeys.h"
+#include "WaypointTestSupport.h"
 #include "harness/ScriptedPlay.h"
 
 #include "audio/AudioEmitter.h"
@@ -28,23 +29,7 @@ ObjectSpec Node(const std::string& name, Vector2 position, float column, float r
         .Behaviour("WaypointNode", {{"CoordinatesX", std::to_string(column)}, {"CoordinatesY", std::to_string(row)}});
 }
 
-// A guest with a looping footstep emitter, so the sound lasts as long as the
-// walk does and only the walker can end it.
-ObjectSpec Guest(Vector2 position)
-{
-    return ObjectSpec("Guest", position)
-        .Component("SpriteRenderer", {{"Path", "Data/Assets/White.png"},
-                                      {"UVdimension0", "2"},
-                                      {"AnimationSize", "2"},
-                                      {"strName0", "Idle"},
-                                      {"AniSpeed0", "1"},
-                                      {"strName1", "Walk"},
-                                      {"AniStartX1", "1"},
-                                      {"AniEndX1", "1"},
-                                      {"AniSpeed1", "1"}})
-        .Component("AudioEmitter", {{"Loop", "true"}})
-        .Behaviour("WaypointEntity");
-}
+using waypoint_test::Guest;
 
 WaypointEntity* GuestOf(ScriptedPlay& play) { return play.Find("Guest")->GetBehaviour<WaypointEntity>(); }
 WaypointNode* NodeOf(ScriptedPlay& play, const std::string& name)
