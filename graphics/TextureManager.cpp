@@ -135,24 +135,40 @@ std::string JpegHuffmanFault(const std::string& path)
     return std::string();
 }
 
-// The decoder copies the first IDAT chunk into a buffer it has not yet made
-// when that chunk is empty, which is undefined. Such a PNG (no encoder
-// writes one first) is refused; true for anything else.
-bool PngStartsWithData(const std::string& path)
+// Two faults of the decoder with a PNG's chunks, found before it meets them,
+// or nothing. It copies the first IDAT chunk into a buffer it has not yet
+// made when that chunk is empty, which is undefined (no encoder writes one
+// first). And it sizes its buffer for an IDAT chunk by the chunk's own
+// length before reading it, so a few bytes claiming two gigabytes make it
+// ask for two gigabytes; a chunk that runs past the end of the file fails
+// to decode anyway, so refusing it first loses no picture. The walk stops at
+// IEND, where the decoder stops; anything but a PNG passes.
+std::string PngChunkFault(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), png, sizeof png) != 0)
+        return std::string();
+    bool dataSeen = false;
     std::size_t at = 8; // after the signature
     while (at + 8 <= bytes.size())
     {
         const std::uint32_t length = static_cast<std::uint32_t>(bytes[at]) << 24 |
                                      static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
                                      static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
-        if (std::memcmp(&bytes[at + 4], "IDAT", 4) == 0)
-            return length != 0;
-        at += 12 + static_cast<std::size_t>(length); // length, type, data and CRC
+        const bool data = std::memcmp(&bytes[at + 4], "IDAT", 4) == 0;
+        if (data && !dataSeen && length == 0)
+            return "an empty first IDAT chunk";
+        dataSeen = dataSeen || data;
+        if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0)
+            break;
+        // length, type, data and CRC
+        if (static_cast<std::size_t>(length) > bytes.size() - at - 8)
+            return "a chunk claiming " + std::to_string(length) + " bytes, past the end of the file";
+        at += 12 + static_cast<std::size_t>(length);
     }
-    return true;
+    return std::string();
 }
 
 // Why the image at path may not be decoded, or empty when it may. A file
@@ -165,8 +181,8 @@ std::string RefusalBeforeDecoding(const std::string& path)
         return "not a PNG or JPEG file";
     if (const std::string fault = JpegHuffmanFault(path); !fault.empty())
         return fault;
-    if (!PngStartsWithData(path))
-        return "an empty first IDAT chunk";
+    if (const std::string fault = PngChunkFault(path); !fault.empty())
+        return fault;
     int width = 0;
     int height = 0;
     int channels = 0;

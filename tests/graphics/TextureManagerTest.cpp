@@ -129,6 +129,7 @@ TEST_F(GraphicsTest, UnreadablePicturesGiveThePlaceholderAndOneLogLine)
         {regressions + "pnm-width-overflows.pgm", "not a PNG or JPEG file"},
         {regressions + "jpeg-huffman-table-overflows.jpg", "a Huffman table with more than 256 codes"},
         {regressions + "png-empty-first-idat.png", "an empty first IDAT chunk"},
+        {regressions + "png-chunk-claims-2GB.png", "a chunk claiming 1939472405 bytes, past the end of the file"},
         {regressions + "jpeg-scan-uses-undefined-table.jpg", "a scan using a Huffman table the file never defines"},
     };
     for (const Case& c : cases)
