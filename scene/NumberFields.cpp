@@ -11,6 +11,9 @@ struct Overloads : Ts...
 {
     using Ts::operator()...;
 };
+// Spelled out: clang 14 does not deduce an aggregate's arguments by itself.
+template <typename... Ts>
+Overloads(Ts...) -> Overloads<Ts...>;
 }
 
 void WriteNumberFields(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent, std::span<const NumberField> fields)
