@@ -23,6 +23,9 @@ GLuint fontTexture = 0;
 GLuint shaderProgram = 0;
 GLuint vertexShader = 0;
 GLuint fragmentShader = 0;
+// A program that did not link is never made current: the call would fail and
+// leave the caller's program to draw the GUI with.
+bool programLinked = false;
 GLint textureLocation = 0;
 GLint projectionLocation = 0;
 GLint positionLocation = 0;
@@ -36,6 +39,8 @@ int overrideWidth = 0;
 int overrideHeight = 0;
 // A broken shader is reported once, not every time the objects are rebuilt.
 bool shaderFailureLogged = false;
+// Set by tests in place of the fragment shader below; null in the program.
+const char* fragmentSourceOverride = nullptr;
 
 // A stand-in texture id for the atlas where no GL texture can exist: the
 // GUI wants one before it lays out text.
@@ -197,6 +202,12 @@ float ImGuiFrameStep(double now, double& previous, float rawFrameTime)
 
 void ResetImGuiFrameClock() { previousTime = 0.0; }
 
+void SetImGuiFragmentSource(const char* source)
+{
+    fragmentSourceOverride = source;
+    shaderFailureLogged = false;
+}
+
 // ---- Frame ----
 
 void BeginImGuiFrame()
@@ -334,7 +345,8 @@ void CreateImGuiDeviceObjects()
     vertexShader = glCreateShader(GL_VERTEX_SHADER);
     fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
     glShaderSource(vertexShader, 1, &vertexSource, nullptr);
-    glShaderSource(fragmentShader, 1, &fragmentSource, nullptr);
+    const char* const fragment = fragmentSourceOverride != nullptr ? fragmentSourceOverride : fragmentSource;
+    glShaderSource(fragmentShader, 1, &fragment, nullptr);
     glCompileShader(vertexShader);
     LogShaderFailure(vertexShader, false, "vertex shader");
     glCompileShader(fragmentShader);
@@ -343,12 +355,16 @@ void CreateImGuiDeviceObjects()
     glAttachShader(shaderProgram, fragmentShader);
     glLinkProgram(shaderProgram);
     LogShaderFailure(shaderProgram, true, "program");
+    GLint linked = GL_FALSE;
+    glGetProgramiv(shaderProgram, GL_LINK_STATUS, &linked);
+    programLinked = linked == GL_TRUE;
 
-    textureLocation = glGetUniformLocation(shaderProgram, "Texture");
-    projectionLocation = glGetUniformLocation(shaderProgram, "ProjMtx");
-    positionLocation = glGetAttribLocation(shaderProgram, "Position");
-    uvLocation = glGetAttribLocation(shaderProgram, "UV");
-    colourLocation = glGetAttribLocation(shaderProgram, "Color");
+    // An unlinked program has no locations to ask for.
+    textureLocation = programLinked ? glGetUniformLocation(shaderProgram, "Texture") : -1;
+    projectionLocation = programLinked ? glGetUniformLocation(shaderProgram, "ProjMtx") : -1;
+    positionLocation = programLinked ? glGetAttribLocation(shaderProgram, "Position") : -1;
+    uvLocation = programLinked ? glGetAttribLocation(shaderProgram, "UV") : -1;
+    colourLocation = programLinked ? glGetAttribLocation(shaderProgram, "Color") : -1;
 
     glGenBuffers(1, &vertexBuffer);
     glGenBuffers(1, &indexBuffer);
@@ -399,6 +415,7 @@ void InvalidateImGuiDeviceObjects()
     }
     vertexArray = vertexBuffer = indexBuffer = 0;
     vertexShader = fragmentShader = shaderProgram = 0;
+    programLinked = false;
     fontTexture = 0;
     if (ImGui::GetCurrentContext() != nullptr)
         ImGui::GetIO().Fonts->SetTexID(nullptr);
@@ -408,7 +425,7 @@ void InvalidateImGuiDeviceObjects()
 
 void RenderImGuiDrawData(ImDrawData* drawData)
 {
-    if (drawData == nullptr || !GLContext::Exists() || shaderProgram == 0)
+    if (drawData == nullptr || !GLContext::Exists() || !programLinked)
         return;
     const int framebufferWidth = static_cast<int>(drawData->DisplaySize.x * drawData->FramebufferScale.x);
     const int framebufferHeight = static_cast<int>(drawData->DisplaySize.y * drawData->FramebufferScale.y);

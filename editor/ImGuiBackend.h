@@ -14,7 +14,8 @@ void InitImGuiBackend();
 // Feeds client size, frame time, mouse and typed characters, then starts a
 // GUI frame. Device objects are made on the first frame that has a context.
 void BeginImGuiFrame();
-// Draws a frame's lists, leaving the GL state as it found it.
+// Draws a frame's lists, leaving the GL state as it found it; nothing (and no
+// GL error) while the GUI's program has failed to link.
 void RenderImGuiDrawData(ImDrawData* drawData);
 // The window's key hook: copies the key table's state of one virtual key
 // into the GUI, then the Ctrl, Shift and Alt flags. Only while input is on.
@@ -43,3 +44,9 @@ void OverrideImGuiClientSize(int width, int height);
 float ImGuiFrameStep(double now, double& previous, float rawFrameTime);
 // Forgets the previous frame's time, so the next step is a first one.
 void ResetImGuiFrameClock();
+
+// ---- Seam for tests ----
+// The fragment shader the next device objects are made from, in place of the
+// built-in one; null gives that back. A failure of the new source is
+// reported again.
+void SetImGuiFragmentSource(const char* source);

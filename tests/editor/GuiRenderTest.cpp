@@ -16,6 +16,7 @@
 #include <imgui.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -137,6 +138,7 @@ protected:
     {
         glDeleteTextures(1, &foreignTexture);
         InvalidateImGuiDeviceObjects();
+        SetImGuiFragmentSource(nullptr);
         ImGui::DestroyContext();
         GLContext::Destroy();
         PlatformWindow::Destroy();
@@ -197,6 +199,73 @@ TEST_F(GuiRenderTest, ListsBeyond64KVerticesAndTheResetMarkerAreDrawn)
     ASSERT_GT(list->VtxBuffer.Size, 65536);
     RenderImGuiDrawData(ImGui::GetDrawData());
     EXPECT_TRUE(Near(Pixel(620, 420), Rgb{255, 0, 0}));
+}
+
+// A fragment shader that fails to compile, or compiles and fails to link, is
+// reported by the step that failed, once over frames and rebuilds of the
+// objects; meanwhile the GUI draws nothing and leaves the state as found.
+TEST_F(GuiRenderTest, ABrokenShaderIsReportedOnceAndNothingIsDrawn)
+{
+    struct Case
+    {
+        const char* name;
+        const char* source;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"a compile error", "#version 330\nout vec4 Out_Color;\nvoid main() { Out_Color = undeclared; }\n",
+         "GUI renderer: the fragment shader failed: "},
+        {"a link error, no main", "#version 330\nout vec4 Out_Color;\nvoid paint() { Out_Color = vec4(1.0); }\n",
+         "GUI renderer: the program failed: "},
+    };
+    const std::string prefix = "GUI renderer: ";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        InvalidateImGuiDeviceObjects();
+        SetImGuiFragmentSource(c.source);
+        glClear(GL_COLOR_BUFFER_BIT);
+        testing::internal::CaptureStdout();
+        for (int frame = 0; frame < 4; ++frame)
+        {
+            // Half way the objects are made again from the same source.
+            if (frame == 2)
+                InvalidateImGuiDeviceObjects();
+            BeginImGuiFrame();
+            ImGui::SetNextWindowPos(ImVec2(100.0f, 120.0f));
+            ImGui::SetNextWindowSize(ImVec2(300.0f, 200.0f));
+            ImGui::Begin("Known window");
+            ImGui::End();
+            ImGui::Render();
+            const GlState before = GlState::Read();
+            RenderImGuiDrawData(ImGui::GetDrawData());
+            ExpectSameState(before, GlState::Read());
+        }
+        const std::string output = testing::internal::GetCapturedStdout();
+        // The info log after the prefix is the driver's and may span lines.
+        EXPECT_EQ(output.rfind(c.report, 0), 0u) << output;
+        std::size_t reports = 0;
+        for (std::size_t at = output.find(prefix); at != std::string::npos; at = output.find(prefix, at + 1))
+            ++reports;
+        EXPECT_EQ(reports, 1u) << output;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_TRUE(Near(Pixel(250, 250), Rgb{0, 0, 0})) << "inside the window";
+    }
+
+    // The built-in source given back, the window is drawn again.
+    SetImGuiFragmentSource(nullptr);
+    InvalidateImGuiDeviceObjects();
+    testing::internal::CaptureStdout();
+    BeginImGuiFrame();
+    ImGui::SetNextWindowPos(ImVec2(100.0f, 120.0f));
+    ImGui::SetNextWindowSize(ImVec2(300.0f, 200.0f));
+    ImGui::Begin("Known window");
+    ImGui::End();
+    ImGui::Render();
+    RenderImGuiDrawData(ImGui::GetDrawData());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_FALSE(Near(Pixel(250, 250), Rgb{0, 0, 0}));
 }
 
 // ---- The editor on a shipped level, the whole program's services ----
