@@ -107,6 +107,20 @@ void ExpectSameState(const GlState& a, const GlState& b)
     EXPECT_EQ(a.cullFace, b.cullFace);
 }
 
+// One GUI frame holding the known window (300 x 200 at 100, 120), with a
+// line of text when given one, rendered into the frame's draw data.
+void KnownWindowFrame(const char* text = nullptr)
+{
+    BeginImGuiFrame();
+    ImGui::SetNextWindowPos(ImVec2(100.0f, 120.0f));
+    ImGui::SetNextWindowSize(ImVec2(300.0f, 200.0f));
+    ImGui::Begin("Known window");
+    if (text != nullptr)
+        ImGui::TextUnformatted(text);
+    ImGui::End();
+    ImGui::Render();
+}
+
 // A hidden window with its context and a GUI context on the back end.
 class GuiRenderTest : public ::testing::Test
 {
@@ -150,13 +164,7 @@ protected:
 
 TEST_F(GuiRenderTest, AKnownWindowIsDrawnAndTheStateIsLeftAsFound)
 {
-    BeginImGuiFrame();
-    ImGui::SetNextWindowPos(ImVec2(100.0f, 120.0f));
-    ImGui::SetNextWindowSize(ImVec2(300.0f, 200.0f));
-    ImGui::Begin("Known window");
-    ImGui::Text("Drawn by the editor's renderer");
-    ImGui::End();
-    ImGui::Render();
+    KnownWindowFrame("Drawn by the editor's renderer");
     const GlState before = GlState::Read();
     RenderImGuiDrawData(ImGui::GetDrawData());
     ExpectSameState(before, GlState::Read());
@@ -172,12 +180,7 @@ TEST_F(GuiRenderTest, AKnownWindowIsDrawnAndTheStateIsLeftAsFound)
 
 TEST_F(GuiRenderTest, AClientSizeOfZeroDrawsNothingAndChangesNoState)
 {
-    BeginImGuiFrame();
-    ImGui::SetNextWindowPos(ImVec2(100.0f, 120.0f));
-    ImGui::SetNextWindowSize(ImVec2(300.0f, 200.0f));
-    ImGui::Begin("Known window");
-    ImGui::End();
-    ImGui::Render();
+    KnownWindowFrame();
     ImDrawData* data = ImGui::GetDrawData();
     data->DisplaySize = ImVec2(0.0f, 0.0f);
     const GlState before = GlState::Read();
@@ -231,12 +234,7 @@ TEST_F(GuiRenderTest, ABrokenShaderIsReportedOnceAndNothingIsDrawn)
             // Half way the objects are made again from the same source.
             if (frame == 2)
                 InvalidateImGuiDeviceObjects();
-            BeginImGuiFrame();
-            ImGui::SetNextWindowPos(ImVec2(100.0f, 120.0f));
-            ImGui::SetNextWindowSize(ImVec2(300.0f, 200.0f));
-            ImGui::Begin("Known window");
-            ImGui::End();
-            ImGui::Render();
+            KnownWindowFrame();
             const GlState before = GlState::Read();
             RenderImGuiDrawData(ImGui::GetDrawData());
             ExpectSameState(before, GlState::Read());
@@ -256,12 +254,7 @@ TEST_F(GuiRenderTest, ABrokenShaderIsReportedOnceAndNothingIsDrawn)
     SetImGuiFragmentSource(nullptr);
     InvalidateImGuiDeviceObjects();
     testing::internal::CaptureStdout();
-    BeginImGuiFrame();
-    ImGui::SetNextWindowPos(ImVec2(100.0f, 120.0f));
-    ImGui::SetNextWindowSize(ImVec2(300.0f, 200.0f));
-    ImGui::Begin("Known window");
-    ImGui::End();
-    ImGui::Render();
+    KnownWindowFrame();
     RenderImGuiDrawData(ImGui::GetDrawData());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
