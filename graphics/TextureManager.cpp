@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -40,15 +40,22 @@ std::vector<unsigned char> PlaceholderPixels(int channels)
 // The game's pictures are PNG and JPEG files; the decoder knows more formats,
 // but nothing else is handed to it, so a dropped-in file of another kind
 // reaches none of their readers.
-bool IsPngOrJpeg(const std::string& path)
+enum class PictureKind
 {
-    unsigned char start[8] = {};
-    std::ifstream file(path, std::ios::binary);
-    file.read(reinterpret_cast<char*>(start), sizeof start);
+    Other,
+    Png,
+    Jpeg
+};
+
+PictureKind KindOf(const std::vector<unsigned char>& bytes)
+{
     const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     const unsigned char jpeg[3] = {0xFF, 0xD8, 0xFF};
-    return (file.gcount() == 8 && std::memcmp(start, png, sizeof png) == 0) ||
-           (file.gcount() >= 3 && std::memcmp(start, jpeg, sizeof jpeg) == 0);
+    if (bytes.size() >= sizeof png && std::memcmp(bytes.data(), png, sizeof png) == 0)
+        return PictureKind::Png;
+    if (bytes.size() >= sizeof jpeg && std::memcmp(bytes.data(), jpeg, sizeof jpeg) == 0)
+        return PictureKind::Jpeg;
+    return PictureKind::Other;
 }
 
 // Two faults of the decoder with the Huffman tables of a JPEG: it fills each
@@ -59,10 +66,8 @@ bool IsPngOrJpeg(const std::string& path)
 // and says which fault the file would meet, or nothing. Where the decoder
 // would give up, the walk goes on to the next marker, so it never skips a
 // table or scan the decoder reaches.
-std::string JpegHuffmanFault(const std::string& path)
+std::string JpegHuffmanFault(const std::vector<unsigned char>& bytes)
 {
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     const auto byteAt = [&](std::size_t index) -> unsigned { return index < bytes.size() ? bytes[index] : 0u; };
     bool defined[2][4] = {}; // [DC, AC][table]
     bool progressive = false;
@@ -142,14 +147,9 @@ std::string JpegHuffmanFault(const std::string& path)
 // length before reading it, so a few bytes claiming two gigabytes make it
 // ask for two gigabytes; a chunk that runs past the end of the file fails
 // to decode anyway, so refusing it first loses no picture. The walk stops at
-// IEND, where the decoder stops; anything but a PNG passes.
-std::string PngChunkFault(const std::string& path)
+// IEND, where the decoder stops.
+std::string PngChunkFault(const std::vector<unsigned char>& bytes)
 {
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() < 8 || std::memcmp(bytes.data(), png, sizeof png) != 0)
-        return std::string();
     bool dataSeen = false;
     std::size_t at = 8; // after the signature
     while (at + 8 <= bytes.size())
@@ -171,22 +171,19 @@ std::string PngChunkFault(const std::string& path)
     return std::string();
 }
 
-// Why the image at path may not be decoded, or empty when it may. A file
-// that cannot be opened is left to the decoder to report.
-std::string RefusalBeforeDecoding(const std::string& path)
+// Why the picture in bytes may not be decoded, or empty when it may.
+std::string RefusalBeforeDecoding(const std::vector<unsigned char>& bytes)
 {
-    if (!std::ifstream(path, std::ios::binary))
-        return std::string();
-    if (!IsPngOrJpeg(path))
+    const PictureKind kind = KindOf(bytes);
+    if (kind == PictureKind::Other)
         return "not a PNG or JPEG file";
-    if (const std::string fault = JpegHuffmanFault(path); !fault.empty())
-        return fault;
-    if (const std::string fault = PngChunkFault(path); !fault.empty())
+    if (const std::string fault = kind == PictureKind::Jpeg ? JpegHuffmanFault(bytes) : PngChunkFault(bytes);
+        !fault.empty())
         return fault;
     int width = 0;
     int height = 0;
     int channels = 0;
-    if (stbi_info(path.c_str(), &width, &height, &channels) == 0)
+    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) == 0)
         return std::string(); // the decoder says what is wrong with it
     if (width > TextureManager::maxImageSide || height > TextureManager::maxImageSide ||
         static_cast<long long>(width) * height > TextureManager::maxImagePixels)
@@ -194,6 +191,33 @@ std::string RefusalBeforeDecoding(const std::string& path)
                std::to_string(TextureManager::maxImageSide) + " a side or " +
                std::to_string(TextureManager::maxImagePixels) + " in all";
     return std::string();
+}
+
+// The picture file decoded from one read of it, or null with refusal saying
+// why it was not handed to the decoder (empty when the decoder refused it).
+// A file that cannot be opened is left to the decoder to report.
+unsigned char* DecodePicture(const std::string& path, int& width, int& height, int& fileChannels, int channels,
+                             std::string& refusal)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file)
+        return stbi_load(path.c_str(), &width, &height, &fileChannels, channels);
+    const std::streamoff size = file.tellg();
+    // The decoder takes a size in an int; no picture of the game comes near.
+    if (size < 0 || size > std::numeric_limits<int>::max())
+    {
+        refusal = "a file too large to be a picture";
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(bytes.data()), size);
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    refusal = RefusalBeforeDecoding(bytes);
+    if (!refusal.empty())
+        return nullptr;
+    return stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &fileChannels,
+                                 channels);
 }
 }
 
@@ -232,9 +256,8 @@ Texture* TextureManager::LoadTexture(float* width, float* height, bool mirrored,
     int imageHeight = 0;
     int fileChannels = 0;
     const std::string resolved = FileSystem::ResolvePath(path);
-    const std::string refusal = RefusalBeforeDecoding(resolved);
-    unsigned char* decoded =
-        refusal.empty() ? stbi_load(resolved.c_str(), &imageWidth, &imageHeight, &fileChannels, channels) : nullptr;
+    std::string refusal;
+    unsigned char* decoded = DecodePicture(resolved, imageWidth, imageHeight, fileChannels, channels, refusal);
     std::vector<unsigned char> placeholder;
     const unsigned char* pixels = decoded;
     if (decoded == nullptr || imageWidth <= 0 || imageHeight <= 0)
