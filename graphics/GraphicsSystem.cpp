@@ -176,6 +176,28 @@ void GraphicsSystem::EarlyUpdate()
     glUseProgram(0);
 }
 
+// The entries' components and objects lie all over the heap and are cold by
+// the time the frame draws, so each is asked for a few entries ahead: the
+// entry itself furthest, then its component, then its object.
+void GraphicsSystem::DrawList(std::vector<RenderingBase*>& list)
+{
+    constexpr std::size_t entryAhead = 12;
+    constexpr std::size_t componentAhead = 8;
+    constexpr std::size_t objectAhead = 4;
+    // An entry may remove others while drawing; index so a shrinking list is safe.
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        if (i + entryAhead < list.size() && list[i + entryAhead] != nullptr)
+            __builtin_prefetch(list[i + entryAhead]);
+        if (i + componentAhead < list.size() && list[i + componentAhead] != nullptr)
+            list[i + componentAhead]->Prefetch(0);
+        if (i + objectAhead < list.size() && list[i + objectAhead] != nullptr)
+            list[i + objectAhead]->Prefetch(1);
+        if (list[i] != nullptr)
+            list[i]->Draw();
+    }
+}
+
 void GraphicsSystem::Update()
 {
     if (shaders.empty())
@@ -185,13 +207,8 @@ void GraphicsSystem::Update()
         camera->UpdateView();
     if (batched)
         spriteBatch.Begin();
-    // An entry may remove others while drawing; index so a shrinking list is safe.
-    for (std::size_t i = 0; i < worldList.size(); ++i)
-        if (worldList[i] != nullptr)
-            worldList[i]->Draw();
-    for (std::size_t i = 0; i < uiList.size(); ++i)
-        if (uiList[i] != nullptr)
-            uiList[i]->Draw();
+    DrawList(worldList);
+    DrawList(uiList);
     spriteBatch.End();
     // 10 px in from the left and the baseline 22 px down from the top of the
     // window, converted into the screen view's frame: the printed size is in

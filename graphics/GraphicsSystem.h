@@ -151,6 +151,7 @@ public:
 private:
     void DestroyGLObjects();
     void SaveRequestedScreenshot();
+    static void DrawList(std::vector<RenderingBase*>& list);
 
     bool ownsContext = false;
     bool cursorFactorySet = false;

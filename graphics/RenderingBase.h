@@ -1,6 +1,15 @@
 #pragma once
 
+#include <cstddef>
+
 class Component;
+
+inline void PrefetchBytes(const void* start, std::size_t bytes)
+{
+    const char* p = static_cast<const char*>(start);
+    for (std::size_t i = 0; i < bytes; i += 64)
+        __builtin_prefetch(p + i);
+}
 
 // One entry of the graphics system's world or UI draw list. Every renderer
 // component embeds exactly one; the lists hold plain pointers and own nothing.
@@ -18,6 +27,9 @@ struct RenderingBase
     virtual ~RenderingBase() = default;
     // Draws the owning component into every view that applies.
     virtual void Draw() = 0;
+    // Asks for the memory Draw will read, a few entries ahead of drawing:
+    // stage 0 the renderer component, stage 1 its object.
+    virtual void Prefetch(int stage) const { (void)stage; }
     // The renderer component the entry belongs to.
     virtual Component* GetComponent() const = 0;
 
@@ -38,6 +50,15 @@ struct RenderingGraphics : RenderingBase
             owner->DrawEntry();
     }
     Component* GetComponent() const override { return owner; }
+    void Prefetch(int stage) const override
+    {
+        if (owner == nullptr)
+            return;
+        if (stage == 0)
+            PrefetchBytes(owner, sizeof(T));
+        else if (owner->owner != nullptr)
+            PrefetchBytes(owner->owner, sizeof(*owner->owner));
+    }
 
     T* owner;
 };

@@ -7,6 +7,8 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+
 namespace
 {
 // The unit quad of SpriteQuad: corner (x, y) and texture coordinate (u, v),
@@ -119,6 +121,8 @@ void SpriteBatch::Begin()
 {
     laneCount = 0;
     gathering = vertexArray != 0;
+    if (gathering)
+        glGetIntegerv(GL_VIEWPORT, viewport);
 }
 
 void SpriteBatch::End()
@@ -154,14 +158,8 @@ void SpriteBatch::AddQuad(const float p[16], const float colour[4], const Vector
     // An empty rectangle lets nothing through: the quad would change no pixel.
     if (scissor.width <= 0 || scissor.height <= 0)
         return;
-    Lane& lane = LaneFor(scissor);
-    const std::uint32_t quad = static_cast<std::uint32_t>(lane.vertices.size() / 4);
-    if (lane.runs.empty() || lane.runs.back().texture != texture)
-        lane.runs.push_back({texture, quad, 0, true});
-    Run& run = lane.runs.back();
-    ++run.count;
-    // Alpha above 1 is clamped to 1 before blending; a NaN is not opaque.
-    run.opaque = run.opaque && opaqueTexture && texture != 0 && colour[3] >= 1.0f;
+    Vertex quadVertices[4];
+    Vertex* out = quadVertices;
     for (const Corner& c : corners)
     {
         // projection * (x, y, 0, 1), column by column as the shader sums it.
@@ -179,8 +177,54 @@ void SpriteBatch::AddQuad(const float p[16], const float colour[4], const Vector
         v.g = colour[1];
         v.b = colour[2];
         v.a = colour[3];
-        lane.vertices.push_back(v);
+        *out++ = v;
     }
+    // A quad wholly outside the rectangle would be thrown away by the
+    // rasteriser after its corners were shaded and set up; in split-screen
+    // every view walks every sprite, so most land in another view's
+    // rectangle. It still counts as a quad handed over.
+    if (OutsideScissor(quadVertices, scissor))
+    {
+        ++GraphicsSystem::drawCalls;
+        return;
+    }
+    Lane& lane = LaneFor(scissor);
+    const std::uint32_t quad = static_cast<std::uint32_t>(lane.vertices.size() / 4);
+    if (lane.runs.empty() || lane.runs.back().texture != texture)
+        lane.runs.push_back({texture, quad, 0, true});
+    Run& run = lane.runs.back();
+    ++run.count;
+    // Alpha above 1 is clamped to 1 before blending; a NaN is not opaque.
+    run.opaque = run.opaque && opaqueTexture && texture != 0 && colour[3] >= 1.0f;
+    lane.vertices.insert(lane.vertices.end(), quadVertices, quadVertices + 4);
+}
+
+bool SpriteBatch::OutsideScissor(const Vertex (&quad)[4], const ScissorRect& scissor) const
+{
+    float left = quad[0].x;
+    float right = quad[0].x;
+    float bottom = quad[0].y;
+    float top = quad[0].y;
+    for (const Vertex& v : quad)
+    {
+        left = std::min(left, v.x);
+        right = std::max(right, v.x);
+        bottom = std::min(bottom, v.y);
+        top = std::max(top, v.y);
+    }
+    // Device coordinates to window pixels through the viewport, with a pixel
+    // to spare on each side so that rounding never drops a quad that would
+    // have touched a pixel. A NaN compares false and keeps the quad.
+    const float halfWidth = 0.5f * static_cast<float>(viewport[2]);
+    const float halfHeight = 0.5f * static_cast<float>(viewport[3]);
+    const float x0 = static_cast<float>(viewport[0]) + (left + 1.0f) * halfWidth;
+    const float x1 = static_cast<float>(viewport[0]) + (right + 1.0f) * halfWidth;
+    const float y0 = static_cast<float>(viewport[1]) + (bottom + 1.0f) * halfHeight;
+    const float y1 = static_cast<float>(viewport[1]) + (top + 1.0f) * halfHeight;
+    return x1 < static_cast<float>(scissor.x) - 1.0f ||
+           x0 > static_cast<float>(scissor.x) + static_cast<float>(scissor.width) + 1.0f ||
+           y1 < static_cast<float>(scissor.y) - 1.0f ||
+           y0 > static_cast<float>(scissor.y) + static_cast<float>(scissor.height) + 1.0f;
 }
 
 void SpriteBatch::Flush()

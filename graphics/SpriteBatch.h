@@ -26,6 +26,8 @@ class Shader;
 // changes no pixel; a quad whose rectangle overlaps a pending lane's first
 // draws what is pending. Within a lane a change of texture starts a new call.
 // Anything else that draws during the lists (text, lines) calls Flush first.
+// A quad that lies wholly outside its rectangle, a pixel to spare, is left
+// out: it could change no pixel.
 //
 // A run whose quads all have an opaque texture and a tint alpha of at least 1
 // is drawn without blending when the blend is the usual source-alpha one: the
@@ -83,6 +85,7 @@ private:
     };
 
     Lane& LaneFor(const ScissorRect& scissor);
+    bool OutsideScissor(const Vertex (&quad)[4], const ScissorRect& scissor) const;
     void EnsureIndices(std::size_t quads);
 
     std::unique_ptr<Shader> shader;
@@ -96,4 +99,5 @@ private:
     std::size_t laneCount = 0;
     std::vector<std::uint32_t> indexScratch;
     bool gathering = false;
+    int viewport[4] = {0, 0, 0, 0}; // read as gathering begins
 };

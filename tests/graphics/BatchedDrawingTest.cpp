@@ -204,7 +204,8 @@ protected:
             const std::string path = c == 'x' ? std::string("Data/Assets/NoSuchPicture.png")
                                               : paths[static_cast<std::size_t>(c - 'a') % 3];
             const float k = static_cast<float>(i % 97);
-            Sprite(path, {-8.0f + 0.17f * k, -4.0f + 0.09f * static_cast<float>((i * 31) % 89)}, 0, 1.0f);
+            // Near the camera, so that every view sees every sprite.
+            Sprite(path, {-2.0f + 0.04f * k, -0.5f + 0.01f * static_cast<float>((i * 31) % 89)}, 0, 1.0f);
         }
         GraphicsSystem::drawCalls = 0;
         GraphicsSystem::glDrawCalls = 0;
@@ -280,6 +281,78 @@ TEST_F(BatchedDrawingTest, ASpriteOfAnotherImageBetweenTwoEndsTheRun)
     GraphicsSystem::glDrawCalls = 0;
     DrawLists();
     EXPECT_EQ(GraphicsSystem::glDrawCalls, 3u);
+}
+
+// A quad wholly outside its view's rectangle is left out of the batch, and
+// one that reaches into it by any fraction of a pixel is not: rows of
+// sprites stepping a fraction of a pixel at a time across every edge of
+// every view leave the pixels of drawing each one, and sprites far outside
+// every view cost no call at all.
+TEST_F(BatchedDrawingTest, QuadsOutsideAViewCostItNoCallAndNoPixel)
+{
+    for (int views : {1, 2, 4})
+    {
+        const std::uint64_t v = static_cast<std::uint64_t>(views);
+        std::vector<unsigned char> pixels[2];
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            Restart();
+            graphics->batched = pass == 1;
+            graphics->views.SetSplitScreen(views);
+            // Each row is drawn from one end to the other, so at the edge it
+            // runs out of, the sprite reaching in least is drawn last; the
+            // tints alternate, so that sprite's pixels differ from those of
+            // its neighbour under it.
+            for (int i = 0; i < 2000; ++i)
+            {
+                const float up = -20.0f + 0.0203f * static_cast<float>(i);
+                const float down = -up;
+                const float tint = i % 2 == 0 ? 1.0f : 0.5f;
+                const Vector2 at[4] = {{up, 0.1f}, {down, -1.9f}, {0.1f, up}, {-2.1f, down}};
+                for (const Vector2& where : at)
+                {
+                    SpriteRenderer* s = Sprite(Picture("redgreen.png"), where, 0, 1.0f);
+                    s->sprite.colour[0] = s->sprite.colour[1] = s->sprite.colour[2] = tint;
+                }
+            }
+            GraphicsSystem::drawCalls = 0;
+            DrawLists();
+            EXPECT_EQ(GraphicsSystem::drawCalls, 8000u * v) << views << " view(s)";
+            pixels[pass] = ReadWholeBuffer();
+        }
+        // The rows run off the window on all four sides, so they cross every
+        // view's edges.
+        const auto lit = [&](int x, int y)
+        {
+            const std::size_t at = (static_cast<std::size_t>(y) * testWindowWidth + static_cast<std::size_t>(x)) * 4;
+            return pixels[0][at] != 0 || pixels[0][at + 1] != 0;
+        };
+        bool edges[4] = {false, false, false, false};
+        for (int x = 0; x < testWindowWidth; ++x)
+        {
+            edges[0] = edges[0] || lit(x, 0);
+            edges[1] = edges[1] || lit(x, testWindowHeight - 1);
+        }
+        for (int y = 0; y < testWindowHeight; ++y)
+        {
+            edges[2] = edges[2] || lit(0, y);
+            edges[3] = edges[3] || lit(testWindowWidth - 1, y);
+        }
+        EXPECT_TRUE(edges[0] && edges[1] && edges[2] && edges[3]) << views << " view(s)";
+        EXPECT_TRUE(pixels[0] == pixels[1]) << views << " view(s): first difference at "
+                                            << FirstDifference(pixels[0], pixels[1]);
+
+        Restart();
+        graphics->batched = true;
+        graphics->views.SetSplitScreen(views);
+        for (const Vector2 far : {Vector2(500.0f, 0.0f), Vector2(0.0f, -500.0f), Vector2(-500.0f, 500.0f)})
+            Sprite(Picture("blueyellow.png"), far, 0, 1.0f);
+        GraphicsSystem::drawCalls = 0;
+        GraphicsSystem::glDrawCalls = 0;
+        DrawLists();
+        EXPECT_EQ(GraphicsSystem::glDrawCalls, 0u) << views << " view(s)";
+        EXPECT_EQ(GraphicsSystem::drawCalls, 3u * v) << views << " view(s): handed over all the same";
+    }
 }
 
 TEST_F(BatchedDrawingTest, ATextIsOneDrawPerView)
