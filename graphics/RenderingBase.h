@@ -1,15 +1,8 @@
 #pragma once
 
-#include <cstddef>
+#include "engine/Prefetch.h"
 
 class Component;
-
-inline void PrefetchBytes(const void* start, std::size_t bytes)
-{
-    const char* p = static_cast<const char*>(start);
-    for (std::size_t i = 0; i < bytes; i += 64)
-        __builtin_prefetch(p + i);
-}
 
 // One entry of the graphics system's world or UI draw list. Every renderer
 // component embeds exactly one; the lists hold plain pointers and own nothing.
@@ -55,9 +48,9 @@ struct RenderingGraphics : RenderingBase
         if (owner == nullptr)
             return;
         if (stage == 0)
-            PrefetchBytes(owner, sizeof(T));
+            PrefetchObject(owner);
         else if (owner->owner != nullptr)
-            PrefetchBytes(owner->owner, sizeof(*owner->owner));
+            PrefetchObject(owner->owner);
     }
 
     T* owner;

@@ -1,6 +1,7 @@
 #include "physics/PhysicsSystem.h"
 
 #include "engine/DebugSystem.h"
+#include "engine/Prefetch.h"
 #include "engine/TimeSystem.h"
 #include "graphics/UIRenderer.h"
 #include "physics/Collider2D.h"
@@ -14,6 +15,33 @@
 
 namespace
 {
+// Colliders, bodies and their objects lie all over the heap, and the walks
+// over them stall on each one: a walk asks for the item this many places
+// ahead, and for the object of the one half as far ahead (its owner pointer
+// has arrived by then).
+constexpr std::size_t CollidersAhead = 8;
+
+template <typename T>
+void PrefetchAhead(const std::vector<T*>& list, std::size_t i)
+{
+    if (i + CollidersAhead < list.size())
+        PrefetchObject(list[i + CollidersAhead]);
+    if (i + CollidersAhead / 2 < list.size() && list[i + CollidersAhead / 2]->owner != nullptr)
+        PrefetchObject(list[i + CollidersAhead / 2]->owner);
+}
+
+template <typename Pair>
+void PrefetchAhead(const std::vector<Pair>& list, std::size_t i)
+{
+    if (i + CollidersAhead < list.size())
+    {
+        PrefetchObject(list[i + CollidersAhead].collider);
+        PrefetchObject(list[i + CollidersAhead].body);
+    }
+    if (i + CollidersAhead / 2 < list.size() && list[i + CollidersAhead / 2].collider->owner != nullptr)
+        PrefetchObject(list[i + CollidersAhead / 2].collider->owner);
+}
+
 PhysicsSystem* instance = nullptr;
 float gravityY = -9.8f;
 std::uint64_t instanceCounter = 0;
@@ -377,8 +405,10 @@ void PhysicsSystem::Update()
     // centre is refreshed after each test of its pair. Objects with a parent
     // can be moved by their parent's response and are always read afresh.
     pairEntries.clear();
-    for (const MovingPair& pair : movingPairs)
+    for (std::size_t i = 0; i < movingPairs.size(); ++i)
     {
+        PrefetchAhead(movingPairs, i);
+        const MovingPair& pair = movingPairs[i];
         TestEntry entry{pair.collider->IsUsable(), false, 0.0f, {}, 0.0f};
         if (entry.usable)
         {
@@ -388,8 +418,10 @@ void PhysicsSystem::Update()
         pairEntries.push_back(entry);
     }
     staticEntries.clear();
-    for (Collider2D* fixed : staticColliders)
+    for (std::size_t k = 0; k < staticColliders.size(); ++k)
     {
+        PrefetchAhead(staticColliders, k);
+        Collider2D* fixed = staticColliders[k];
         TestEntry entry{fixed->IsUsable(), false, 0.0f, {}, 0.0f};
         if (entry.usable)
         {
@@ -632,7 +664,11 @@ void PhysicsSystem::LateUpdate()
         dispatchEntries.push_back({collider, collider->GetSerial()});
     // Until a callback unregisters a collider, every entry is still live.
     const std::uint64_t removals = colliderRemovals;
-    for (const DispatchEntry& entry : dispatchEntries)
+    for (std::size_t i = 0; i < dispatchEntries.size(); ++i)
+    {
+        const DispatchEntry& entry = dispatchEntries[i];
+        if (i + CollidersAhead < dispatchEntries.size() && colliderRemovals == removals)
+            PrefetchObject(dispatchEntries[i + CollidersAhead].collider);
         if (colliderRemovals == removals || IsLive(entry.collider, entry.serial))
         {
             // With both lists empty there is nothing to call or roll over.
@@ -640,11 +676,15 @@ void PhysicsSystem::LateUpdate()
             if (!collider->GetCurrentContacts().empty() || !collider->GetPreviousContacts().empty())
                 entry.collider->DispatchContacts();
         }
+    }
 
     const float dt = Time::scaledFrameTime;
-    for (RigidBody2D* body : allBodies)
-        if (BodyUsable(body))
-            body->IntegratePosition(dt);
+    for (std::size_t i = 0; i < allBodies.size(); ++i)
+    {
+        PrefetchAhead(allBodies, i);
+        if (BodyUsable(allBodies[i]))
+            allBodies[i]->IntegratePosition(dt);
+    }
 
     RollHoverFlags();
 }
