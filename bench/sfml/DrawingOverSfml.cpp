@@ -14,9 +14,10 @@
 // "batched" switches our side between drawing in batches and one draw a quad.
 //
 // Like for like: SFML's window has our depth and stencil buffers, its texture
-// is filtered and wrapped as ours, it blends as we do, and the sides take
-// turns at going first. Both contexts live in one process, so Mesa's
-// LP_NUM_THREADS gives both the same number of rasteriser threads.
+// is filtered and wrapped as ours, it blends as we do, its context stays
+// current between frames as ours does, and the sides take turns at going
+// first. Both contexts live in one process, so Mesa's LP_NUM_THREADS gives
+// both the same number of rasteriser threads.
 //
 // SFML runs on a thread of its own, so each library keeps its context
 // current on its own thread and neither sees the other's GL state.
@@ -301,7 +302,7 @@ struct Peer
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_MIRRORED_REPEAT);
             sf::Texture::bind(nullptr);
-            window->setActive(false);
+            window->setActive(true);
         });
     }
 
@@ -377,8 +378,12 @@ struct Peer
     Clock::duration Frame(Draw&& draw)
     {
         Clock::duration elapsed{};
+        // The window's context stays current on this thread from its
+        // creation on, as in a program with one window: made current anew
+        // each frame, it would revalidate its drawable after the last swap
+        // (a round trip to the X server) before the clock starts, where our
+        // side pays that at its first call of the frame.
         thread.Run([&] {
-            window->setActive(true);
             const auto start = Clock::now();
             window->clear(Clear);
             draw();
@@ -386,7 +391,6 @@ struct Peer
             drawn = Clock::now() - start;
             window->display();
             elapsed = Clock::now() - start;
-            window->setActive(false);
         });
         return elapsed;
     }
