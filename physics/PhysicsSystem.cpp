@@ -19,7 +19,7 @@ namespace
 // over them stall on each one: a walk asks for the item this many places
 // ahead, and for the object of the one half as far ahead (its owner pointer
 // has arrived by then).
-constexpr std::size_t CollidersAhead = 8;
+constexpr std::size_t CollidersAhead = 16;
 
 template <typename T>
 void PrefetchAhead(const std::vector<T*>& list, std::size_t i)
