@@ -114,7 +114,7 @@ bool BroadPhaseGrid::Insert(std::uint32_t entry, const Bounds& box)
 
 void BroadPhaseGrid::Remove(std::uint32_t entry) { filing[entry] = 0; }
 
-bool BroadPhaseGrid::Query(const Bounds& box, std::vector<std::uint32_t>& found)
+bool BroadPhaseGrid::Query(const Bounds& box, std::vector<std::uint32_t>& found, std::uint32_t first)
 {
     std::int64_t x0, y0, x1, y1;
     if (!CellRange(box, x0, y0, x1, y1))
@@ -131,7 +131,7 @@ bool BroadPhaseGrid::Query(const Bounds& box, std::vector<std::uint32_t>& found)
             for (std::int32_t at = slot.head; at >= 0;)
             {
                 const Record& record = records[static_cast<std::size_t>(at)];
-                if (Overlap(record.box, box) && record.filing == filing[record.entry] &&
+                if (record.entry >= first && Overlap(record.box, box) && record.filing == filing[record.entry] &&
                     seen[record.entry] != query)
                 {
                     seen[record.entry] = query;

@@ -32,9 +32,9 @@ public:
     // Forgets the entry's filing.
     void Remove(std::uint32_t entry);
     // Appends to found, once each and in no particular order, the filed
-    // entries whose boxes meet this one; false, with nothing appended, when
-    // the box is refused.
-    bool Query(const Bounds& box, std::vector<std::uint32_t>& found);
+    // entries from first on whose boxes meet this one; false, with nothing
+    // appended, when the box is refused.
+    bool Query(const Bounds& box, std::vector<std::uint32_t>& found, std::uint32_t first = 0);
 
     // The cell size suited to boxes like these, from the median of their
     // sides. Reorders sides.

@@ -517,9 +517,9 @@ void PhysicsSystem::Refile(std::uint32_t j, float dt)
 bool PhysicsSystem::GatherMoving(std::uint32_t first, const BroadPhaseGrid::Bounds& box)
 {
     candidates.clear();
-    if (!movingGrid.Query(box, candidates))
+    if (!movingGrid.Query(box, candidates, first))
         return false;
-    std::erase_if(candidates, [&](std::uint32_t j) { return j < first || wildFlags[j]; });
+    std::erase_if(candidates, [&](std::uint32_t j) { return wildFlags[j] != 0; });
     for (auto it = std::lower_bound(wildMoving.begin(), wildMoving.end(), first); it != wildMoving.end(); ++it)
         candidates.push_back(*it);
     std::sort(candidates.begin(), candidates.end());
@@ -581,9 +581,8 @@ void PhysicsSystem::SearchMovingPairs(float dt)
 bool PhysicsSystem::GatherStatic(std::uint32_t first, const BroadPhaseGrid::Bounds& box)
 {
     candidates.clear();
-    if (!staticGrid.Query(box, candidates))
+    if (!staticGrid.Query(box, candidates, first))
         return false;
-    std::erase_if(candidates, [&](std::uint32_t k) { return k < first; });
     for (auto it = std::lower_bound(wildStatic.begin(), wildStatic.end(), first); it != wildStatic.end(); ++it)
         candidates.push_back(*it);
     std::sort(candidates.begin(), candidates.end());

@@ -25,6 +25,11 @@ TEST(BroadPhaseGrid, ListsEveryFiledBoxThatMeetsTheQueryOnceAndNoOther)
     ASSERT_TRUE(grid.Query({-0.5, -0.5, 0.2, 0.2}, found));
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<std::uint32_t>{0, 1, 3}));
+    // Entries below the first asked for are left out.
+    found.clear();
+    ASSERT_TRUE(grid.Query({-0.5, -0.5, 0.2, 0.2}, found, 1));
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::uint32_t>{1, 3}));
 
     // Filing again forgets the old place; removing forgets the entry.
     ASSERT_TRUE(grid.Insert(0, {10.2, 10.2, 10.4, 10.4}));
