@@ -187,8 +187,8 @@ void GraphicsSystem::DrawList(std::vector<RenderingBase*>& list)
     // An entry may remove others while drawing; index so a shrinking list is safe.
     for (std::size_t i = 0; i < list.size(); ++i)
     {
-        if (i + entryAhead < list.size() && list[i + entryAhead] != nullptr)
-            __builtin_prefetch(list[i + entryAhead]);
+        if (i + entryAhead < list.size())
+            __builtin_prefetch(list[i + entryAhead]); // never faults, even on null
         if (i + componentAhead < list.size() && list[i + componentAhead] != nullptr)
             list[i + componentAhead]->Prefetch(0);
         if (i + objectAhead < list.size() && list[i + objectAhead] != nullptr)

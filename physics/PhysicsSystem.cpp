@@ -666,7 +666,8 @@ void PhysicsSystem::LateUpdate()
     for (std::size_t i = 0; i < dispatchEntries.size(); ++i)
     {
         const DispatchEntry& entry = dispatchEntries[i];
-        if (i + CollidersAhead < dispatchEntries.size() && colliderRemovals == removals)
+        // A prefetch never faults, so one of a collider gone meanwhile does no harm.
+        if (i + CollidersAhead < dispatchEntries.size())
             PrefetchObject(dispatchEntries[i + CollidersAhead].collider);
         if (colliderRemovals == removals || IsLive(entry.collider, entry.serial))
         {
