@@ -807,7 +807,7 @@ void PhysicsSystem::TestBoxPair(RigidBody2D* body1, Collider2D* collider1, Rigid
     if (!(t <= 1.0f) && BoxesNearlyTouch(a, b) && (HeldAgainst(body1, b, a) || HeldAgainst(body2, a, b)))
         t = 0.0f;
     if (t <= 1.0f)
-        ResolveDynamicPair(t, body1, collider1, body2, collider2);
+        ResolveDynamicPair(t, body1, collider1, body2, collider2, &a, &b);
 }
 
 void PhysicsSystem::TestBoxStatic(Collider2D* staticCollider, RigidBody2D* body, Collider2D* collider)
@@ -832,7 +832,7 @@ void PhysicsSystem::TestBoxStatic(Collider2D* staticCollider, RigidBody2D* body,
     if (!(t <= 1.0f) && BoxesNearlyTouch(m, s) && HeldAgainst(body, s, m))
         t = 0.0f;
     if (t <= 1.0f)
-        ResolveStatic(t, staticCollider, body, collider);
+        ResolveStatic(t, staticCollider, body, collider, &m, &s);
 }
 
 void PhysicsSystem::TestCirclePair(RigidBody2D* body1, Collider2D* collider1, RigidBody2D* body2,
@@ -850,7 +850,7 @@ void PhysicsSystem::TestCirclePair(RigidBody2D* body1, Collider2D* collider1, Ri
     else
         t = SweepCircle(p2, r, p1, body1->Velocity - body2->Velocity, dt);
     if (t <= 1.0f)
-        ResolveDynamicPair(t, body1, collider1, body2, collider2);
+        ResolveDynamicPair(t, body1, collider1, body2, collider2, nullptr, nullptr);
 }
 
 void PhysicsSystem::TestCircleStatic(Collider2D* staticCollider, RigidBody2D* body, Collider2D* collider)
@@ -867,7 +867,7 @@ void PhysicsSystem::TestCircleStatic(Collider2D* staticCollider, RigidBody2D* bo
     else
         t = SweepCircle(c, r, p, body->Velocity, dt);
     if (t <= 1.0f)
-        ResolveStatic(t, staticCollider, body, collider);
+        ResolveStatic(t, staticCollider, body, collider, nullptr, nullptr);
 }
 
 // ---- Collision response ----
@@ -903,7 +903,7 @@ void PhysicsSystem::CancelAlong(RigidBody2D* body, Vector2 n)
 }
 
 void PhysicsSystem::ResolveDynamicPair(float t, RigidBody2D* body1, Collider2D* collider1, RigidBody2D* body2,
-                                       Collider2D* collider2)
+                                       Collider2D* collider2, const CollisionBox* box1, const CollisionBox* box2)
 {
     collider1->RecordContact(collider2);
     collider2->RecordContact(collider1);
@@ -915,12 +915,10 @@ void PhysicsSystem::ResolveDynamicPair(float t, RigidBody2D* body1, Collider2D* 
     // nA points from body 1 towards body 2 and serves body 2; nB the other way.
     Vector2 nA;
     Vector2 nB;
-    if (collider1->Shape == Collider2D::SQUARE)
+    if (box1 != nullptr)
     {
-        const CollisionBox box1 = BoxOf(collider1, body1);
-        const CollisionBox box2 = BoxOf(collider2, body2);
-        nA = BoxContactNormal(tau, box1, {box2.centre, box2.velocity});
-        nB = BoxContactNormal(tau, box2, {box1.centre, box1.velocity});
+        nA = BoxContactNormal(tau, *box1, {box2->centre, box2->velocity});
+        nB = BoxContactNormal(tau, *box2, {box1->centre, box1->velocity});
     }
     else
     {
@@ -937,9 +935,9 @@ void PhysicsSystem::ResolveDynamicPair(float t, RigidBody2D* body1, Collider2D* 
         const float speed1 = body1->Velocity.Dot(body1->Velocity);
         const float speed2 = body2->Velocity.Dot(body2->Velocity);
         if (speed1 > speed2)
-            PushOutOfStatic(collider2, body1, collider1);
+            PushOutOfStatic(collider2, body1, collider1, box1, box2);
         else
-            PushOutOfStatic(collider1, body2, collider2);
+            PushOutOfStatic(collider1, body2, collider2, box2, box1);
     }
 
     const Vector2 v1 = body1->Velocity;
@@ -950,7 +948,8 @@ void PhysicsSystem::ResolveDynamicPair(float t, RigidBody2D* body1, Collider2D* 
     CancelAlong(body2, nA);
 }
 
-void PhysicsSystem::ResolveStatic(float t, Collider2D* staticCollider, RigidBody2D* body, Collider2D* collider)
+void PhysicsSystem::ResolveStatic(float t, Collider2D* staticCollider, RigidBody2D* body, Collider2D* collider,
+                                  const CollisionBox* box, const CollisionBox* staticBox)
 {
     collider->RecordContact(staticCollider);
     staticCollider->RecordContact(collider);
@@ -962,19 +961,20 @@ void PhysicsSystem::ResolveStatic(float t, Collider2D* staticCollider, RigidBody
     const float tau = t * dt;
     const Vector2 p = collider->owner->transform.GetWorldPosition();
     Vector2 n;
-    if (collider->Shape == Collider2D::SQUARE)
-        n = BoxContactNormal(tau, BoxOf(staticCollider, nullptr), {p, body->Velocity});
+    if (staticBox != nullptr)
+        n = BoxContactNormal(tau, *staticBox, {p, body->Velocity});
     else
         n = UnitOrZero(p + body->Velocity * tau - staticCollider->owner->transform.GetWorldPosition());
 
     if (t == 0.0f)
-        PushOutOfStatic(staticCollider, body, collider);
+        PushOutOfStatic(staticCollider, body, collider, box, staticBox);
 
     RespondAlong(body, n, body->Velocity, t, dt);
     CancelAlong(body, n);
 }
 
-void PhysicsSystem::PushOutOfStatic(Collider2D* other, RigidBody2D* body, Collider2D* collider)
+void PhysicsSystem::PushOutOfStatic(Collider2D* other, RigidBody2D* body, Collider2D* collider,
+                                    const CollisionBox* box, const CollisionBox* otherBox)
 {
     // Touching, and overlaps within this hair, stay as they are: a resting
     // body must keep meeting its floor, or it would flicker between enter and exit.
@@ -983,10 +983,10 @@ void PhysicsSystem::PushOutOfStatic(Collider2D* other, RigidBody2D* body, Collid
     const Vector2 p = transform.GetWorldPosition();
     Vector2 moved = p;
 
-    if (collider->Shape == Collider2D::SQUARE && other->Shape == Collider2D::SQUARE)
+    if (box != nullptr)
     {
-        const CollisionBox m = BoxOf(collider, body);
-        const CollisionBox s = BoxOf(other, nullptr);
+        const CollisionBox& m = *box;
+        const CollisionBox& s = *otherBox;
         if (m.IsDegenerate() || s.IsDegenerate() || !AnglesAligned(m.angle, s.angle))
             return;
         // In the other box's frame, with m's extents as seen there.

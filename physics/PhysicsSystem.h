@@ -108,13 +108,19 @@ public:
     void TestCircleStatic(Collider2D* staticCollider, RigidBody2D* body, Collider2D* collider);
 
     // ---- Collision response ----
+    // For two squares, box1 and box2 are the boxes their test has just built
+    // (nothing has moved since); for two circles they are null.
     void ResolveDynamicPair(float t, RigidBody2D* body1, Collider2D* collider1, RigidBody2D* body2,
-                            Collider2D* collider2);
-    void ResolveStatic(float t, Collider2D* staticCollider, RigidBody2D* body, Collider2D* collider);
+                            Collider2D* collider2, const CollisionBox* box1, const CollisionBox* box2);
+    // box and staticBox as above: the body's and the static collider's, or null.
+    void ResolveStatic(float t, Collider2D* staticCollider, RigidBody2D* body, Collider2D* collider,
+                       const CollisionBox* box, const CollisionBox* staticBox);
     // Moves the body's box out of the other box when they overlap by more than
     // a hair, back to touching along the shallower axis: never apart, so a
-    // resting body keeps its contact from frame to frame.
-    void PushOutOfStatic(Collider2D* other, RigidBody2D* body, Collider2D* collider);
+    // resting body keeps its contact from frame to frame. For two squares,
+    // box and otherBox are their boxes as they stand (velocities unused).
+    void PushOutOfStatic(Collider2D* other, RigidBody2D* body, Collider2D* collider, const CollisionBox* box,
+                         const CollisionBox* otherBox);
 
     // The grid search for the pairs that can meet (on by default), or the
     // plain loops over every pair. Both give the same tests in the same order
