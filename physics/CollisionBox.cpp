@@ -198,7 +198,19 @@ float SweepEdge(const Ray& ray, Vector2 s, Vector2 e, float dt)
         return NoHit;
     const Vector2 towards = n * (nd / nn);
     const float t = n.Length() / (towards.Length() * dt);
-    return Clip(t);
+    if (!(t <= 1.0f))
+        return NoHit;
+    // The side tests above go by signs, which rounding decides when the
+    // motion runs almost along the edge from a point almost on its line: N is
+    // then all rounding and so is t. A true hit lands on the edge; allow for
+    // rounding at the point's distance from the origin, and no more.
+    const Vector2 hit = o + d * (t * dt);
+    const float along = v.Dot(hit - s);
+    const float slack = EdgeSlack * vv +
+                        SweepCoordinateSlack * (std::fabs(hit.x) + std::fabs(hit.y)) * std::sqrt(vv);
+    if (!(along >= -slack && along <= vv + slack))
+        return NoHit;
+    return t;
 }
 
 float SweepBox(const CollisionBox& box, const Ray& ray, float dt)

@@ -75,6 +75,12 @@ bool BoxesOverlap(const CollisionBox& a, const CollisionBox& b);
 // other or degenerate ones.
 bool BoxesNearlyTouch(const CollisionBox& a, const CollisionBox& b);
 
+// How far past either end of an edge a sweep's hit may land and still count,
+// as a fraction of the edge's length and of the hit's distance from the
+// origin: room for rounding only.
+inline constexpr float EdgeSlack = 1e-4f;
+inline constexpr float SweepCoordinateSlack = 1e-5f;
+
 // When the ray's origin reaches the line of the edge S-E within this frame;
 // NoHit when it misses the edge, moves away from it, runs along its line, or
 // starts on that line (touching is the overlap test's business).

@@ -301,27 +301,54 @@ namespace
 {
 // Half the diagonal of the collider's box: no point of the box, whatever its
 // turn, lies farther from the centre. A circle's reach is its radius.
-float ReachOf(Collider2D* collider)
+// Also the half sides of the upright box around the collider's box as it is
+// turned now, as the collision box builds its corners; a circle's are its
+// radius both ways.
+void MeasureEntry(PhysicsSystem::TestEntry& entry, Collider2D* collider)
 {
     const Vector2 size = collider->GetSize();
     collider->CheckShape(size);
     if (collider->Shape == Collider2D::CIRCLE)
-        return 0.5f * std::max(std::fabs(size.x), std::fabs(size.y));
-    return 0.5f * std::sqrt(size.x * size.x + size.y * size.y);
+    {
+        entry.reach = 0.5f * std::max(std::fabs(size.x), std::fabs(size.y));
+        entry.extent = {entry.reach, entry.reach};
+        return;
+    }
+    entry.reach = 0.5f * std::sqrt(size.x * size.x + size.y * size.y);
+    const Vector2 half{0.5f * std::fabs(size.x), 0.5f * std::fabs(size.y)};
+    const float angle = collider->owner->transform.GetWorldRotation();
+    if (angle == 0.0f)
+    {
+        entry.extent = half;
+        return;
+    }
+    const float radians = angle * 0.017453292f;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    entry.extent = {std::fabs(half.x * c) + std::fabs(half.y * s), std::fabs(half.x * s) + std::fabs(half.y * c)};
 }
 
 // Whether two colliders can meet within this frame at all: their centres are
 // no farther apart than their reaches plus the frame's motion, plus the gap a
-// resting contact may keep. Every test that could report a contact passes
-// this, so skipping the others changes no result; it only spares building
-// their boxes.
-bool MayMeet(Vector2 a, float reachA, Vector2 b, float reachB, float travel)
+// resting contact may keep, and no farther apart along either axis than the
+// half sides of their upright boxes plus the same. Every test that could
+// report a contact passes this (the last term allows for the rounding the
+// sweeps allow far from the origin), so skipping the others changes no
+// result; it only spares building their boxes.
+bool MayMeet(Vector2 a, const PhysicsSystem::TestEntry& first, Vector2 b, const PhysicsSystem::TestEntry& second,
+             float travel)
 {
     const Vector2 d = b - a;
-    const float limit = (reachA + reachB + travel) * 1.001f + 1e-4f + ContactTolerance;
+    const float limit = (first.reach + second.reach + travel) * 1.001f + 1e-4f + ContactTolerance;
     const float distanceSquared = d.Dot(d);
     // A NaN anywhere is passed on to the tests, which refuse it themselves.
-    return !(distanceSquared > limit * limit);
+    if (distanceSquared > limit * limit)
+        return false;
+    const float rounding =
+        2.0f * SweepCoordinateSlack * (std::fabs(a.x) + std::fabs(a.y) + std::fabs(b.x) + std::fabs(b.y));
+    const float limitX = (first.extent.x + second.extent.x + travel) * 1.001f + 1e-4f + ContactTolerance + rounding;
+    const float limitY = (first.extent.y + second.extent.y + travel) * 1.001f + 1e-4f + ContactTolerance + rounding;
+    return !(std::fabs(d.x) > limitX) && !(std::fabs(d.y) > limitY);
 }
 }
 
@@ -358,7 +385,7 @@ int PhysicsSystem::TryMovingPair(std::size_t i, std::size_t j, float dt)
     const MovingPair& second = movingPairs[j];
     const float speeds = (a.root ? a.speed : first.body->Velocity.Length()) +
                          (b.root ? b.speed : second.body->Velocity.Length());
-    if (!MayMeet(CentreOf(a, first.collider), a.reach, CentreOf(b, second.collider), b.reach, speeds * dt))
+    if (!MayMeet(CentreOf(a, first.collider), a, CentreOf(b, second.collider), b, speeds * dt))
         return 0;
     if (GetLayerPairMode(first.collider, second.collider) == LayerIgnore)
         return 0;
@@ -379,7 +406,7 @@ bool PhysicsSystem::TryStatic(std::size_t i, std::size_t k, float dt)
     const MovingPair& pair = movingPairs[i];
     Collider2D* fixed = staticColliders[k];
     const float speed = m.root ? m.speed : pair.body->Velocity.Length();
-    if (!MayMeet(CentreOf(m, pair.collider), m.reach, CentreOf(s, fixed), s.reach, speed * dt))
+    if (!MayMeet(CentreOf(m, pair.collider), m, CentreOf(s, fixed), s, speed * dt))
         return false;
     if (GetLayerPairMode(pair.collider, fixed) == LayerIgnore)
         return false;
@@ -409,10 +436,10 @@ void PhysicsSystem::Update()
     {
         PrefetchAhead(movingPairs, i);
         const MovingPair& pair = movingPairs[i];
-        TestEntry entry{pair.collider->IsUsable(), false, 0.0f, {}, 0.0f};
+        TestEntry entry{pair.collider->IsUsable(), false, 0.0f, {}, {}, 0.0f};
         if (entry.usable)
         {
-            entry.reach = ReachOf(pair.collider);
+            MeasureEntry(entry, pair.collider);
             FillEntry(entry, pair.collider, pair.body);
         }
         pairEntries.push_back(entry);
@@ -422,10 +449,10 @@ void PhysicsSystem::Update()
     {
         PrefetchAhead(staticColliders, k);
         Collider2D* fixed = staticColliders[k];
-        TestEntry entry{fixed->IsUsable(), false, 0.0f, {}, 0.0f};
+        TestEntry entry{fixed->IsUsable(), false, 0.0f, {}, {}, 0.0f};
         if (entry.usable)
         {
-            entry.reach = ReachOf(fixed);
+            MeasureEntry(entry, fixed);
             FillEntry(entry, fixed, nullptr);
         }
         staticEntries.push_back(entry);
@@ -476,17 +503,21 @@ bool PhysicsSystem::BoundsOf(const TestEntry& entry, float dt, double grow, Broa
 {
     if (!entry.root)
         return false;
-    // MayMeet accepts a pair when the centres are within the sum of these
-    // half sizes (the resting gap shared between the two), so boxes of these
-    // half sizes around the centres meet.
-    const double half = (static_cast<double>(entry.reach) + static_cast<double>(entry.speed) * dt) * 1.001 + 0.5e-4 +
-                        0.5 * static_cast<double>(ContactTolerance);
+    // MayMeet accepts a pair only when the centres are, along each axis,
+    // within the sum of these half sizes (the resting gap and the rounding
+    // room shared between the two), so boxes of these half sizes around the
+    // centres meet.
+    const double travel = static_cast<double>(entry.speed) * dt;
+    const double tolerance = 0.5e-4 + 0.5 * static_cast<double>(ContactTolerance);
+    const double halfX = (static_cast<double>(entry.extent.x) + travel) * 1.001 + tolerance;
+    const double halfY = (static_cast<double>(entry.extent.y) + travel) * 1.001 + tolerance;
     const double x = entry.centre.x;
     const double y = entry.centre.y;
-    const double room = half * (QuerySlack + grow) + 1e-6 * (std::fabs(x) + std::fabs(y)) + 1e-6;
-    const double reach = half + room;
-    box = {x - reach, y - reach, x + reach, y + reach};
-    return std::isfinite(reach) && std::isfinite(x) && std::isfinite(y);
+    const double room = 3.0 * static_cast<double>(SweepCoordinateSlack) * (std::fabs(x) + std::fabs(y)) + 1e-6;
+    const double reachX = halfX * (1.0 + QuerySlack + grow) + room;
+    const double reachY = halfY * (1.0 + QuerySlack + grow) + room;
+    box = {x - reachX, y - reachY, x + reachX, y + reachY};
+    return std::isfinite(reachX) && std::isfinite(reachY) && std::isfinite(x) && std::isfinite(y);
 }
 
 void PhysicsSystem::FileMoving(std::uint32_t i, float dt)
@@ -535,7 +566,7 @@ void PhysicsSystem::SearchMovingPairs(float dt)
         {
             BroadPhaseGrid::Bounds box;
             if (BoundsOf(entry, dt, FilingSlack, box))
-                sides.push_back(box.maxX - box.minX);
+                sides.push_back(std::max(box.maxX - box.minX, box.maxY - box.minY));
         }
     movingGrid.Reset(BroadPhaseGrid::CellSizeFor(sides), count);
     movingFilings.assign(count, {});
@@ -598,7 +629,7 @@ void PhysicsSystem::FileStatics(float dt)
         {
             BroadPhaseGrid::Bounds box;
             if (BoundsOf(entry, dt, 0.0, box))
-                sides.push_back(box.maxX - box.minX);
+                sides.push_back(std::max(box.maxX - box.minX, box.maxY - box.minY));
         }
     staticGrid.Reset(BroadPhaseGrid::CellSizeFor(sides), count);
     wildStatic.clear();
@@ -621,7 +652,8 @@ void PhysicsSystem::SearchStaticPairs(float dt)
     // again when every entry is as it was then.
     const std::size_t count = staticColliders.size();
     auto same = [](const TestEntry& a, const TestEntry& b) {
-        return a.usable == b.usable && (!a.usable || (a.root == b.root && a.reach == b.reach && a.centre == b.centre));
+        return a.usable == b.usable && (!a.usable || (a.root == b.root && a.reach == b.reach && a.extent == b.extent &&
+                                                    a.centre == b.centre));
     };
     if (!staticGridFresh || !std::equal(staticEntries.begin(), staticEntries.end(), filedStatics.begin(),
                                         filedStatics.end(), same))

@@ -145,14 +145,16 @@ public:
     const std::vector<UIRenderer*>& GetHoverList() const { return hoverList; }
 
     // Per-frame scratch of Update: whether each collider takes part, the
-    // radius of a circle around its box (half its diagonal), and for objects
-    // without a parent their centre and speed, refreshed whenever a response
-    // may have changed them. Sizes do not change during the tests.
+    // radius of a circle around its box (half its diagonal), the half sides
+    // of the upright box around it, and for objects without a parent their
+    // centre and speed, refreshed whenever a response may have changed them.
+    // Sizes and turns do not change during the tests.
     struct TestEntry
     {
         bool usable;
         bool root;
         float reach;
+        Vector2 extent;
         Vector2 centre;
         float speed;
     };

@@ -226,6 +226,119 @@ TEST_F(PairSearch, BusySceneStepsAlikeWithAndWithoutTheSearch)
     ExpectSame([this] { BuildBusyScene(); }, 600);
 }
 
+// The cull before each test (and the grid boxes built from it) may skip only
+// pairs the test would not meet. Each case puts two colliders around the edge
+// of what the cull lets through, on one axis or the other, turned or not,
+// moving or resting against each other, near the origin or far from it, and
+// compares one search and one set of loops with the bare pair test.
+TEST_F(PairSearch, TheCullSkipsNoPairTheTestWouldMeet)
+{
+    struct Outcome
+    {
+        std::size_t contacts = 0;
+        std::vector<std::uint32_t> state;
+        bool operator==(const Outcome&) const = default;
+    };
+    auto outcome = [this] {
+        Outcome o;
+        for (const auto& object : objects)
+        {
+            o.contacts += Collider(object.get())->GetCurrentContacts().size();
+            const Vector2 p = object->transform.GetWorldPosition();
+            o.state.push_back(std::bit_cast<std::uint32_t>(p.x));
+            o.state.push_back(std::bit_cast<std::uint32_t>(p.y));
+            if (const RigidBody2D* body = Body(object.get()))
+            {
+                o.state.push_back(std::bit_cast<std::uint32_t>(body->Velocity.x));
+                o.state.push_back(std::bit_cast<std::uint32_t>(body->Velocity.y));
+            }
+        }
+        return o;
+    };
+    Lcg random(2024);
+    int met = 0;
+    for (int n = 0; n < 3000; ++n)
+    {
+        const bool circles = n % 5 == 4;
+        const bool againstStatic = n % 3 == 0;
+        const float base = n % 4 == 3 ? random.Range(-20000, 20000) : 0.0f;
+        // Small colliders at rest against each other: only the resting gap lets them meet.
+        const bool resting = n % 7 == 6;
+        const float scale = resting ? 0.1f : 1.0f;
+        const Vector2 sizeA = Vector2(random.Range(0.1f, 3), random.Range(0.1f, 3)) * scale;
+        const Vector2 sizeB = Vector2(random.Range(0.1f, 3), random.Range(0.1f, 3)) * scale;
+        const float turns[] = {0, 90, 45, random.Range(0, 360)};
+        const float turnA = circles ? 0 : turns[n % 4];
+        const float turnB = circles ? 0 : turns[(n / 4) % 4];
+        // Which side of A the other lies on: the axis, and the sign.
+        const bool onX = n % 2 == 0;
+        const float side = random.Unit() < 0.5f ? -1.0f : 1.0f;
+        Vector2 va{random.Range(-30, 30), random.Range(-30, 30)};
+        if (n % 7 < 3) // heading for it
+            va = onX ? Vector2(side * std::fabs(va.x), va.y) : Vector2(va.x, side * std::fabs(va.y));
+        Vector2 vb = againstStatic ? Vector2() : Vector2(random.Range(-30, 30), random.Range(-30, 30));
+        if (resting)
+            va = vb = Vector2();
+        // Half the sides of the upright boxes, roughly: where the edge lies.
+        auto extent = [circles](Vector2 size, float degrees) {
+            if (circles)
+                return Vector2(0.5f * std::max(size.x, size.y), 0.5f * std::max(size.x, size.y));
+            const float r = degrees * 0.017453292f;
+            return Vector2(0.5f * (size.x * std::fabs(std::cos(r)) + size.y * std::fabs(std::sin(r))),
+                           0.5f * (size.x * std::fabs(std::sin(r)) + size.y * std::fabs(std::cos(r))));
+        };
+        const Vector2 reach = extent(sizeA, turnA) + extent(sizeB, turnB);
+        const float travel = ((va - vb).Length() + (n % 3 == 1 ? va.Length() + vb.Length() : 0.0f)) * FrameTime;
+        // On the chosen axis: from overlapping a little to a little beyond
+        // the travel; on the other: anywhere the two still face each other.
+        const float edge = random.Range(-0.01f, 0.01f) + travel * random.Range(0, 1.2f);
+        const float across = random.Range(-1, 1);
+        const Vector2 offset = onX ? Vector2(side * (reach.x + edge), across * reach.y)
+                                   : Vector2(across * reach.x, side * (reach.y + edge));
+        const Vector2 pa{base + random.Range(-5, 5), base * 0.5f + random.Range(-5, 5)};
+        const int shape = circles ? Collider2D::CIRCLE : Collider2D::SQUARE;
+        auto build = [&] {
+            GameObject* a = MakeFree("A", pa, sizeA, va, shape);
+            a->transform.SetLocalRotation(turnA);
+            GameObject* b = againstStatic ? Make("B", pa + offset, sizeB, false, shape)
+                                          : MakeFree("B", pa + offset, sizeB, vb, shape);
+            b->transform.SetLocalRotation(turnB);
+        };
+        auto fresh = [&] {
+            objects.clear();
+            physics.reset();
+            physics = std::make_unique<PhysicsSystem>(-9.8f);
+        };
+        SCOPED_TRACE(n);
+        fresh();
+        build();
+        if (againstStatic)
+        {
+            const PhysicsSystem::MovingPair pair = physics->GetMovingPairs()[0];
+            physics->CollideWithStatic(physics->GetStaticColliders()[0], pair.body, pair.collider);
+        }
+        else
+        {
+            const PhysicsSystem::MovingPair first = physics->GetMovingPairs()[0];
+            const PhysicsSystem::MovingPair second = physics->GetMovingPairs()[1];
+            physics->CollidePair(first.body, first.collider, second.body, second.collider);
+        }
+        const Outcome bare = outcome();
+        met += bare.contacts > 0 ? 1 : 0;
+        for (bool broadPhase : {true, false})
+        {
+            fresh();
+            physics->SetBroadPhase(broadPhase);
+            build();
+            physics->Update();
+            ASSERT_EQ(outcome(), bare) << (broadPhase ? "search" : "loops");
+        }
+    }
+    // Both sides of the edge came up often enough to mean something.
+    EXPECT_GT(met, 300);
+    EXPECT_LT(met, 2700);
+}
+
 // Colliders the grid cannot hold are tested against everything, as the
 // loops test them: each case is a small scene around one of them.
 TEST_F(PairSearch, CollidersOutsideTheGridMeetWhatTheyMeetInTheLoops)

@@ -147,6 +147,24 @@ TEST(CollisionBoxTest, EdgeSweepNeverHitsFromTheEdgesLine)
     EXPECT_NEAR(SweepEdge({{0, 0}, {60, 0}}, {1, -1}, {1, 1}, Dt), 1.0f, 1e-6);
 }
 
+TEST(CollisionBoxTest, EdgeSweepRunningAlmostAlongTheEdgeFarOutHitsNothing)
+{
+    // A corner of a resting box two and a half units beside a turned box far
+    // from the origin, moving almost along the line of the turned box's long
+    // edge: the side tests and the perpendicular are all rounding there, and
+    // once made it "hit" the edge a third of the way into the frame.
+    const CollisionBox turned = Box({7077.03467f, 3539.93213f}, {2.65858364f, 0.379673809f}, 334.87088f);
+    const Vector2 corner{7073.35742f, 3541.87036f};
+    EXPECT_EQ(SweepEdge({corner, {15.5176592f, -7.29545593f}}, turned.corners[1], turned.corners[2], Dt), NoHit);
+    // The same edge met head on, there and near the origin, still counts.
+    const Vector2 middle = (turned.corners[1] + turned.corners[2]) * 0.5f;
+    const Vector2 normal = UnitOrZero(Vector2(-turned.edges[1].y, turned.edges[1].x));
+    EXPECT_NEAR(SweepEdge({middle + normal * 0.5f, normal * -60.0f}, turned.corners[1], turned.corners[2], Dt), 0.5f,
+                2e-3);
+    EXPECT_NEAR(SweepEdge({{0.5f, 0}, {-60, 0}}, {0, -1}, {0, 1}, Dt), 0.5f, 1e-6);
+    EXPECT_NEAR(SweepEdge({{0.5f, 1}, {-60, 0}}, {0, -1}, {0, 1}, Dt), 0.5f, 1e-6) << "at its very end";
+}
+
 TEST(CollisionBoxTest, CircleSweep)
 {
     // A point towards a circle of radius 1 at (3, 0): 2.0 to close.
