@@ -118,6 +118,22 @@ protected:
         std::vector<ContactEvent> events;
     };
 
+    // Every object's position and every body's velocity, as bits.
+    void AppendState(std::vector<std::uint32_t>& state) const
+    {
+        for (const auto& object : objects)
+        {
+            const Vector2 p = object->transform.GetWorldPosition();
+            state.push_back(std::bit_cast<std::uint32_t>(p.x));
+            state.push_back(std::bit_cast<std::uint32_t>(p.y));
+            if (const RigidBody2D* body = Body(object.get()))
+            {
+                state.push_back(std::bit_cast<std::uint32_t>(body->Velocity.x));
+                state.push_back(std::bit_cast<std::uint32_t>(body->Velocity.y));
+            }
+        }
+    }
+
     Trace Run(const std::function<void()>& build, bool broadPhase, int frames)
     {
         objects.clear();
@@ -131,17 +147,7 @@ protected:
         for (int f = 0; f < frames; ++f)
         {
             Step();
-            for (const auto& object : objects)
-            {
-                const Vector2 p = object->transform.GetWorldPosition();
-                trace.state.push_back(std::bit_cast<std::uint32_t>(p.x));
-                trace.state.push_back(std::bit_cast<std::uint32_t>(p.y));
-                if (const RigidBody2D* body = Body(object.get()))
-                {
-                    trace.state.push_back(std::bit_cast<std::uint32_t>(body->Velocity.x));
-                    trace.state.push_back(std::bit_cast<std::uint32_t>(body->Velocity.y));
-                }
-            }
+            AppendState(trace.state);
         }
         trace.events = events;
         return trace;
@@ -242,17 +248,8 @@ TEST_F(PairSearch, TheCullSkipsNoPairTheTestWouldMeet)
     auto outcome = [this] {
         Outcome o;
         for (const auto& object : objects)
-        {
             o.contacts += Collider(object.get())->GetCurrentContacts().size();
-            const Vector2 p = object->transform.GetWorldPosition();
-            o.state.push_back(std::bit_cast<std::uint32_t>(p.x));
-            o.state.push_back(std::bit_cast<std::uint32_t>(p.y));
-            if (const RigidBody2D* body = Body(object.get()))
-            {
-                o.state.push_back(std::bit_cast<std::uint32_t>(body->Velocity.x));
-                o.state.push_back(std::bit_cast<std::uint32_t>(body->Velocity.y));
-            }
-        }
+        AppendState(o.state);
         return o;
     };
     Lcg random(2024);
