@@ -163,6 +163,11 @@ TEST(CollisionBoxTest, EdgeSweepRunningAlmostAlongTheEdgeFarOutHitsNothing)
                 2e-3);
     EXPECT_NEAR(SweepEdge({{0.5f, 0}, {-60, 0}}, {0, -1}, {0, 1}, Dt), 0.5f, 1e-6);
     EXPECT_NEAR(SweepEdge({{0.5f, 1}, {-60, 0}}, {0, -1}, {0, 1}, Dt), 0.5f, 1e-6) << "at its very end";
+    // Aimed at a turned edge's first corner, rounding lands it a hair before the edge.
+    EXPECT_NEAR(SweepEdge({{-0.621180415f, 0.691731274f}, {29.4866257f, -10.7320337f}}, {-0.394717753f, 0.609307289f},
+                          {0.564288139f, 3.24420834f}, Dt),
+                0.46081087f, 1e-6)
+        << "at a turned edge's corner";
 }
 
 TEST(CollisionBoxTest, CircleSweep)
