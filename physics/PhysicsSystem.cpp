@@ -299,11 +299,11 @@ void PhysicsSystem::EarlyUpdate()
 
 namespace
 {
-// Half the diagonal of the collider's box: no point of the box, whatever its
-// turn, lies farther from the centre. A circle's reach is its radius.
-// Also the half sides of the upright box around the collider's box as it is
-// turned now, as the collision box builds its corners; a circle's are its
-// radius both ways.
+// The collider's reach, half the diagonal of its box (no point of the box,
+// whatever its turn, lies farther from the centre; a circle's reach is its
+// radius), and its extent, the half sides of the upright box around its box
+// as turned now, worked out as the collision box builds its corners (a
+// circle's: its radius both ways).
 void MeasureEntry(PhysicsSystem::TestEntry& entry, Collider2D* collider)
 {
     const Vector2 size = collider->GetSize();
