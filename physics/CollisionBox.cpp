@@ -38,9 +38,11 @@ CollisionBox::CollisionBox(Vector2 centre_, Vector2 velocity_, Vector2 halfExten
     Build();
 }
 
-void CollisionBox::Build()
+namespace
 {
-    halfExtents = {std::fabs(halfExtents.x), std::fabs(halfExtents.y)};
+// The half-extent axes of a box of non-negative half extents h turned by angle degrees.
+void AxesOf(Vector2 h, float angle, Vector2& ex, Vector2& ey)
+{
     // Most boxes are unturned; cos 0 and sin 0 are exactly 1 and 0 anyway.
     float c = 1.0f;
     float s = 0.0f;
@@ -50,14 +52,29 @@ void CollisionBox::Build()
         c = std::cos(a);
         s = std::sin(a);
     }
-    ex = {halfExtents.x * c, halfExtents.x * s};
-    ey = {-halfExtents.y * s, halfExtents.y * c};
+    ex = {h.x * c, h.x * s};
+    ey = {-h.y * s, h.y * c};
+}
+}
+
+void CollisionBox::Build()
+{
+    halfExtents = {std::fabs(halfExtents.x), std::fabs(halfExtents.y)};
+    AxesOf(halfExtents, angle, ex, ey);
     corners[0] = centre - ex - ey;
     corners[1] = centre - ex + ey;
     corners[2] = centre + ex + ey;
     corners[3] = centre + ex - ey;
     for (int i = 0; i < 4; ++i)
         edges[i] = corners[(i + 1) % 4] - corners[i];
+}
+
+Vector2 UprightExtent(Vector2 halfExtents, float angle)
+{
+    Vector2 ex;
+    Vector2 ey;
+    AxesOf({std::fabs(halfExtents.x), std::fabs(halfExtents.y)}, angle, ex, ey);
+    return {std::fabs(ex.x) + std::fabs(ey.x), std::fabs(ex.y) + std::fabs(ey.y)};
 }
 
 bool CollisionBox::IsDegenerate() const

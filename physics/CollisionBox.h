@@ -39,6 +39,10 @@ struct CollisionBox
     bool Contains(Vector2 point) const;
 };
 
+// The half sides of the upright box around a box of these half extents
+// turned by angle degrees, from the same axes the box builds its corners with.
+Vector2 UprightExtent(Vector2 halfExtents, float angle);
+
 // The centre and velocity of a moving object, as the response sees it.
 struct CollisionPoint
 {

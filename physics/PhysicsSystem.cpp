@@ -302,8 +302,7 @@ namespace
 // The collider's reach, half the diagonal of its box (no point of the box,
 // whatever its turn, lies farther from the centre; a circle's reach is its
 // radius), and its extent, the half sides of the upright box around its box
-// as turned now, worked out as the collision box builds its corners (a
-// circle's: its radius both ways).
+// as turned now (a circle's: its radius both ways).
 void MeasureEntry(PhysicsSystem::TestEntry& entry, Collider2D* collider)
 {
     const Vector2 size = collider->GetSize();
@@ -315,17 +314,7 @@ void MeasureEntry(PhysicsSystem::TestEntry& entry, Collider2D* collider)
         return;
     }
     entry.reach = 0.5f * std::sqrt(size.x * size.x + size.y * size.y);
-    const Vector2 half{0.5f * std::fabs(size.x), 0.5f * std::fabs(size.y)};
-    const float angle = collider->owner->transform.GetWorldRotation();
-    if (angle == 0.0f)
-    {
-        entry.extent = half;
-        return;
-    }
-    const float radians = angle * 0.017453292f;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    entry.extent = {std::fabs(half.x * c) + std::fabs(half.y * s), std::fabs(half.x * s) + std::fabs(half.y * c)};
+    entry.extent = UprightExtent(size * 0.5f, collider->owner->transform.GetWorldRotation());
 }
 
 // Whether two colliders can meet within this frame at all: their centres are
