@@ -38,12 +38,16 @@ constexpr char replacement = '?';
 // Room for a few texts before the vertex buffer first grows.
 constexpr std::size_t initialVertexBytes = 64 * 1024;
 
-// The layers of the face's glyph texture: each bitmap at the corner of its
-// own square layer, the rest of the layer repeating the bitmap's last column
-// and row. A texture coordinate scaled by width / layerSize then samples,
-// filtered, exactly what clamp-to-edge gives on a texture of the bitmap's own
-// size: the same texel positions (the size is a power of two, so the scaling
-// is exact) and the same edge texels beyond the bitmap.
+// The slots of the face's glyph texture: each bitmap at the corner of its
+// own square of one channel of a layer, the rest of the square repeating the
+// bitmap's last column and row. A texture coordinate scaled by width /
+// layerSize then samples, filtered, exactly what clamp-to-edge gives on a
+// texture of the bitmap's own size: the same texel positions (the size is a
+// power of two, so the scaling is exact) and the same edge texels beyond the
+// bitmap. Slot n (the code less firstCode) is channel n % 4 of layer n / 4:
+// channels filter apart, so four one-channel glyphs share a layer of four
+// 8-bit channels, the form a software rasteriser samples fastest, in no more
+// memory than one channel a glyph.
 unsigned glyphTexture = 0;
 int layerSize = 1;
 // Enough distinct faulty texts to stay quiet for a run; past it they are
@@ -197,13 +201,16 @@ void FontSystem::LoadGlyphs(const std::string& fontPath, bool makeTextures)
     while (layerSize < largest)
         layerSize *= 2;
     const std::size_t side = static_cast<std::size_t>(layerSize);
-    const int layers = lastCode - firstCode + 1;
-    std::vector<unsigned char> texels(side * side * static_cast<std::size_t>(layers), 0);
+    constexpr std::size_t channels = 4;
+    const std::size_t glyphs = static_cast<std::size_t>(lastCode - firstCode + 1);
+    const std::size_t layers = (glyphs + channels - 1) / channels;
+    std::vector<unsigned char> texels(side * side * channels * layers, 0);
     for (int c = firstCode; c <= lastCode; ++c)
     {
         const Glyph& glyph = Table()[static_cast<signed char>(c)];
-        const std::vector<unsigned char>& bitmap = bitmaps[static_cast<std::size_t>(c - firstCode)];
-        unsigned char* layer = texels.data() + side * side * static_cast<std::size_t>(c - firstCode);
+        const std::size_t slot = static_cast<std::size_t>(c - firstCode);
+        const std::vector<unsigned char>& bitmap = bitmaps[slot];
+        unsigned char* square = texels.data() + side * side * channels * (slot / channels) + slot % channels;
         if (glyph.width == 0 || glyph.rows == 0)
             continue;
         for (std::size_t y = 0; y < side; ++y)
@@ -211,7 +218,8 @@ void FontSystem::LoadGlyphs(const std::string& fontPath, bool makeTextures)
             const std::size_t from = std::min<std::size_t>(y, static_cast<std::size_t>(glyph.rows) - 1);
             const unsigned char* source = bitmap.data() + from * static_cast<std::size_t>(glyph.width);
             for (std::size_t x = 0; x < side; ++x)
-                layer[y * side + x] = source[std::min<std::size_t>(x, static_cast<std::size_t>(glyph.width) - 1)];
+                square[(y * side + x) * channels] =
+                    source[std::min<std::size_t>(x, static_cast<std::size_t>(glyph.width) - 1)];
         }
     }
     if (glyphTexture != 0 && GLContext::Exists())
@@ -223,8 +231,8 @@ void FontSystem::LoadGlyphs(const std::string& fontPath, bool makeTextures)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGenTextures(1, &glyphTexture);
     glBindTexture(GL_TEXTURE_2D_ARRAY, glyphTexture);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RED, layerSize, layerSize, layers, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 texels.data());
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, layerSize, layerSize, static_cast<GLsizei>(layers), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texels.data());
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -372,11 +380,11 @@ void FontSystem::DrawGlyph(const Glyph& glyph, float penX, float penY, float sx,
     const float h = static_cast<float>(glyph.rows) * sy;
     const float width = static_cast<float>(glyph.width);
     const float rows = static_cast<float>(glyph.rows);
-    const float layer = static_cast<float>(static_cast<unsigned char>(glyph.code) - firstCode);
+    const float slot = static_cast<float>(static_cast<unsigned char>(glyph.code) - firstCode);
     const float corners[6][4] = {{x0, y0 + h, 0.0f, 0.0f}, {x0, y0, 0.0f, 1.0f},     {x0 + w, y0, 1.0f, 1.0f},
                                  {x0, y0 + h, 0.0f, 0.0f}, {x0 + w, y0, 1.0f, 1.0f}, {x0 + w, y0 + h, 1.0f, 0.0f}};
     for (const auto& c : corners)
-        textVertices.push_back({c[0], c[1], c[2], c[3], width, rows, layer});
+        textVertices.push_back({c[0], c[1], c[2], c[3], width, rows, slot});
     if (!viewRuns.empty())
         viewRuns.back().count += 6;
 }

@@ -19,7 +19,7 @@ struct CameraView;
 // shader and a one-quad vertex buffer. It prints texts straight to the screen
 // (PixelPrint), for the unit tester (Print) and for every TextRenderer.
 //
-// The glyph bitmaps share one texture (a layer each), so a text is one batch
+// The glyph bitmaps share one texture (a slot each), so a text is one batch
 // of quads: one draw per view, or one per glyph with the graphics system's
 // batching off. There is no kerning.
 class FontSystem : public System
@@ -77,7 +77,7 @@ public:
     static std::size_t BuildGlyphList(const std::string& text, GlyphList& out);
     // Reads the glyph metrics of codes 0..127 from a face file into the
     // table; with makeTextures (a GL context is current) the bitmaps also
-    // become the layers of one texture. Fatal errors as Initialize names them.
+    // become the slots of one texture. Fatal errors as Initialize names them.
     static void LoadGlyphs(const std::string& fontPath, bool makeTextures);
 
     // The orthographic matrix for a client area of width x height (window
@@ -90,11 +90,11 @@ public:
 
 private:
     // One corner of a glyph quad: window pixels, the texture coordinate over
-    // the glyph's bitmap, and the bitmap's size and layer.
+    // the glyph's bitmap, and the bitmap's size and slot in the glyph texture.
     struct TextVertex
     {
         float x, y, u, v;
-        float width, rows, layer;
+        float width, rows, slot;
     };
     // The glyphs of one view: the scissor it draws with and its vertices.
     struct ViewRun

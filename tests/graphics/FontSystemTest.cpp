@@ -5,6 +5,9 @@
 #include "engine/TimeSystem.h"
 #include "platform/InputSystem.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 using namespace gfxtest;
 using namespace texttest;
 
@@ -105,6 +108,49 @@ TEST_F(TextTest, PrintsThatDrawNothing)
         EXPECT_EQ(GraphicsSystem::drawCalls, 0u) << c.name;
         EXPECT_EQ(ReadCoverage().count, 0) << c.name;
     }
+}
+
+// At full size, with the pen on whole pixels, every pixel centre samples a
+// texel centre, so white on black gives back each glyph's bitmap value for
+// value: the glyph texture holds every code's own bitmap, whichever layer and
+// channel it shares. The codes run over all four channels and a few layers.
+TEST_F(TextTest, EveryGlyphDrawsItsOwnBitmapAtFullSize)
+{
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    ASSERT_EQ(FT_New_Face(library, (DataFolder + "Fonts/BerlinSans.ttf").c_str(), 0, &face), 0);
+    FT_Set_Pixel_Sizes(face, 0, 48);
+    const int penX = testWindowWidth / 2 - 50; // x = -300 of the 1920-wide frame
+    const int baseY = testWindowHeight / 2;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(testWindowWidth * testWindowHeight * 4));
+    for (const char code : std::string("@ABCDEFGgjMW|~{}0123"))
+    {
+        SCOPED_TRACE(std::string("code '") + code + "'");
+        ASSERT_EQ(FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER), 0);
+        const FT_Bitmap& bitmap = face->glyph->bitmap;
+        graphics->BeginFrame();
+        fonts->PixelPrint(std::string(1, code), 0, -300.0f, 0.0f, 48.0f, 1, 1, 1, 1, -1);
+        glFinish();
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, testWindowWidth, testWindowHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        // Rows from the bottom, as GL has them: the bitmap's top row is highest.
+        const int left = penX + face->glyph->bitmap_left;
+        const int top = baseY + face->glyph->bitmap_top - 1;
+        int wrong = 0;
+        for (int r = 0; r < static_cast<int>(bitmap.rows); ++r)
+            for (int x = 0; x < static_cast<int>(bitmap.width); ++x)
+            {
+                const int expected = bitmap.buffer[r * bitmap.pitch + x];
+                const int got = pixels[static_cast<std::size_t>(((top - r) * testWindowWidth + left + x) * 4)];
+                wrong += std::abs(got - expected) > 1 ? 1 : 0;
+            }
+        EXPECT_GT(bitmap.width * bitmap.rows, 0u);
+        EXPECT_EQ(wrong, 0) << "of " << bitmap.width * bitmap.rows << " pixels";
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
 }
 
 // The unit tester's print: world units from the screen centre, view 0.
