@@ -4,8 +4,11 @@
 // A GL buffer written front to back and drawn from: each write lands after
 // the previous one without waiting for the GPU (no earlier range is ever
 // overwritten), and only when a write does not fit is the storage replaced,
-// grown to hold it. Its capacity settles at what a frame needs, so a steady
-// frame allocates nothing.
+// grown to hold it. Its capacity settles at the largest write, so a steady
+// frame replaces the storage each time its writes fill it. On a software
+// rasteriser that is cheap, since the storage given up comes straight back
+// from the allocator still in the cache; keeping one storage for a whole
+// frame and starting it again at the front each frame measured slower there.
 class StreamBuffer
 {
 public:
