@@ -300,6 +300,8 @@ void FontSystem::BuildProjection(float width, float height, float out[16])
 
 void FontSystem::BeginText(float r, float g, float b, float a)
 {
+    // Everything is bound afresh here, and EndText lets it go.
+    textStateHeld = false;
     GraphicsSystem* graphics = GraphicsSystem::Get();
     // Sprites gathered before this text are under it.
     graphics->FlushBatch();
@@ -321,6 +323,11 @@ void FontSystem::BeginText(float r, float g, float b, float a)
 void FontSystem::EndText()
 {
     SubmitText();
+    UnbindText();
+}
+
+void FontSystem::UnbindText()
+{
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
@@ -489,15 +496,44 @@ void FontSystem::DrawTextRenderer(TextRenderer* text)
     const float sx = clientWidth / 1920.0f * f;
     const float sy = clientHeight / 1080.0f * f;
 
-    glUseProgram(0);
-    BeginText(text->fontColour[0], text->fontColour[1], text->fontColour[2], text->fontColour[3]);
+    if (textStateHeld)
+    {
+        // The last entry was a text: its program, texture and vertex array
+        // are still bound, with the same projection.
+        glUniform4f(graphics->GetShader(textShader).Location("textColor"), text->fontColour[0],
+                    text->fontColour[1], text->fontColour[2], text->fontColour[3]);
+    }
+    else
+    {
+        glUseProgram(0);
+        BeginText(text->fontColour[0], text->fontColour[1], text->fontColour[2], text->fontColour[3]);
+    }
     if (graphics->views.editorViewport)
         DrawTextEditorView(text, sx, sy, position);
     else
         DrawTextPerView(text, sx, sy, position);
-    EndText();
-    if (Shader* main = graphics->MainShader())
-        main->Use();
+    SubmitText();
+    textStateHeld = true;
+    if (!holdTextState)
+        ReleaseTextState();
+}
+
+void FontSystem::HoldTextState(bool hold)
+{
+    holdTextState = hold;
+    if (!hold)
+        ReleaseTextState();
+}
+
+void FontSystem::ReleaseTextState()
+{
+    if (!textStateHeld)
+        return;
+    textStateHeld = false;
+    UnbindText();
+    if (GraphicsSystem* graphics = GraphicsSystem::Get())
+        if (Shader* main = graphics->MainShader())
+            main->Use();
 }
 
 void FontSystem::DrawTextPerView(TextRenderer* text, float sx, float sy, Vector2 position)

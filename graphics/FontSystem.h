@@ -61,6 +61,13 @@ public:
                       float g, float b, float a);
     // The draw of a TextRenderer's draw-list entry.
     void DrawTextRenderer(TextRenderer* text);
+    // While a draw list is drawn, the text program, glyph texture and vertex
+    // array stay bound from one text entry to the next (only the colour
+    // changes); the list lets them go before any other kind of entry and at
+    // its end, which puts the main shader back in use as a text on its own
+    // does. Outside a list every text binds and lets go of its own state.
+    void HoldTextState(bool hold);
+    void ReleaseTextState();
     void DrawTextPerView(TextRenderer* text, float sx, float sy, Vector2 position);
     void DrawTextEditorView(TextRenderer* text, float sx, float sy, Vector2 position);
 
@@ -108,6 +115,7 @@ private:
     void BeginText(float r, float g, float b, float a);
     // Draws the gathered glyphs (SubmitText), then leaves no program in use.
     void EndText();
+    void UnbindText();
     // The glyphs that follow go to a view drawn with the scissor set now.
     void BeginView();
     void SubmitText();
@@ -126,4 +134,6 @@ private:
     std::vector<TextVertex> textVertices;
     std::vector<ViewRun> viewRuns;
     std::set<std::string> reportedTexts;
+    bool holdTextState = false;
+    bool textStateHeld = false;
 };

@@ -184,6 +184,9 @@ void GraphicsSystem::DrawList(std::vector<RenderingBase*>& list)
     constexpr std::size_t entryAhead = 12;
     constexpr std::size_t componentAhead = 8;
     constexpr std::size_t objectAhead = 4;
+    FontSystem* fonts = FontSystem::Get();
+    if (fonts != nullptr)
+        fonts->HoldTextState(true);
     // An entry may remove others while drawing; index so a shrinking list is safe.
     for (std::size_t i = 0; i < list.size(); ++i)
     {
@@ -193,9 +196,15 @@ void GraphicsSystem::DrawList(std::vector<RenderingBase*>& list)
             list[i + componentAhead]->Prefetch(0);
         if (i + objectAhead < list.size() && list[i + objectAhead] != nullptr)
             list[i + objectAhead]->Prefetch(1);
-        if (list[i] != nullptr)
-            list[i]->Draw();
+        RenderingBase* entry = list[i];
+        if (entry == nullptr)
+            continue;
+        if (fonts != nullptr && entry->kind != RenderingBase::Text)
+            fonts->ReleaseTextState();
+        entry->Draw();
     }
+    if (fonts != nullptr)
+        fonts->HoldTextState(false);
 }
 
 void GraphicsSystem::Update()
