@@ -36,6 +36,16 @@ enum class KeyCode : int
     GP_L_TRIGGER = 4112, GP_R_TRIGGER,
 };
 
+// Keys the program reads for itself whatever the players' maps say: Space
+// (the menus' own confirm), F11 (full screen), F12 (the frame rate) and Left
+// Ctrl (the debug chords). No player action may be bound to one: a press
+// would do two things at once.
+constexpr bool IsReservedKey(KeyCode code)
+{
+    return code == KeyCode::Space || code == KeyCode::F11 || code == KeyCode::F12 ||
+           code == KeyCode::LeftControl;
+}
+
 // "KeyCode::" + the code's name, or "No key" for a value without one.
 std::string KeyCodeToString(KeyCode code);
 
