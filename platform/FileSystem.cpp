@@ -519,6 +519,30 @@ bool FileSystem::IsInsideFolder(const std::string& path, const std::string& fold
 
 // ---- Saving ----
 
+namespace
+{
+// The temporary file's name must fit wherever the final one does: a file
+// system takes at most 255 bytes a name, and the marks around the stem ("."
+// before, ".XXXXXX" after) take 8 of them. A stem cut short ends on a whole
+// UTF-8 character.
+std::string TemporaryStem(const std::string& fileName)
+{
+    constexpr std::size_t nameLimit = 255;
+    constexpr std::size_t marks = 8;
+    if (fileName.size() + marks <= nameLimit)
+        return fileName;
+    std::string stem = fileName.substr(0, nameLimit - marks);
+    std::size_t last = stem.size() - 1;
+    while (last > 0 && (static_cast<unsigned char>(stem[last]) & 0xC0) == 0x80)
+        --last;
+    const unsigned char lead = static_cast<unsigned char>(stem[last]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (last + length > stem.size())
+        stem.resize(last);
+    return stem;
+}
+}
+
 bool FileSystem::SaveDocument(tinyxml2::XMLDocument& document, const std::string& path)
 {
     const std::string given = Slashes(path);
@@ -536,7 +560,7 @@ bool FileSystem::SaveDocument(tinyxml2::XMLDocument& document, const std::string
     document.Print(&printer);
     const std::size_t size = printer.CStrSize() > 0 ? static_cast<std::size_t>(printer.CStrSize() - 1) : 0;
 
-    std::string temporary = folder + "/." + fileName + ".XXXXXX";
+    std::string temporary = folder + "/." + TemporaryStem(fileName) + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0)
     {
