@@ -108,6 +108,10 @@ protected:
         fs::create_directories(root / "Data");
         for (const char* folder : {"Levels", "Assets", "Configurations"})
             fs::copy(source / folder, root / "Data" / folder, fs::copy_options::recursive);
+        // A copy starts as a fresh checkout would: the editor's own files of
+        // a run of the program in the source folder are not part of it.
+        for (const char* own : {"LastSave.xml", "LastSave.previous.xml", "EditorLevelGame.xml"})
+            fs::remove(root / "Data/Levels" / own);
         // A fixture order: the shipped levels, a level to edit and the main
         // menu that leaving the editor asks for.
         WriteText(root / "Data/Levels/FixtureLevel.xml", LevelWith("FixtureThing", 1.5f));

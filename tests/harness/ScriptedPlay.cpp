@@ -314,8 +314,8 @@ bool ScriptedPlay::Run()
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("HV_HEADLESS", "1", 0);
     const fs::path savedDirectory = fs::current_path();
-    if (data)
-        fs::current_path(data->Root());
+    // Never the worktree: the program writes into its data folder.
+    fs::current_path(Data().Root());
     runData = fs::current_path().string();
     HoldGlLibrary();
     // SDL drops pad input while no window of the process holds the keyboard

@@ -16,8 +16,11 @@
 //   - the shared Mersenne-Twister seeded with Options::seed and the 15-bit
 //     rand stand-in back at its first state; the document cache, the input
 //     profiles, the player records and the playthrough as in a fresh process;
-//   - the working directory: the worktree (shipped Data/) or, once Data() is
-//     used, a temporary folder whose Data/ is the fixture (see TestData.h).
+//   - the working directory: a temporary folder whose Data/ is the shipped
+//     one with copies of its levels and prefabs, and the fixture once Data()
+//     is used (see TestData.h): what the program writes there (the editor's
+//     "LastSave" and "EditorLevelGame", saved levels) never reaches the
+//     worktree.
 //
 // A script is a list of steps, run in order. Each waits for its frame (At,
 // After) or for a condition (When), checked at the start of every frame
@@ -148,8 +151,9 @@ public:
 
     Options& Settings() { return options; }
 
-    // The run's data folder in a temporary place, made on first use from
-    // the shipped Data/ (see TestData.h); the run then plays on it.
+    // The run's data folder in a temporary place, made on first use (at the
+    // latest by Run) from the shipped Data/ (see TestData.h); the run plays
+    // on it.
     TestData& Data();
 
     // ---- The script ----
