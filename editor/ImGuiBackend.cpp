@@ -42,6 +42,56 @@ bool shaderFailureLogged = false;
 // Set by tests in place of the fragment shader below; null in the program.
 const char* fragmentSourceOverride = nullptr;
 
+// The GUI reads one state of each key and button per frame and keeps no
+// queue of its own, so a press and its release within one engine frame (a
+// quick click in a slow frame, a touchpad tap) would cancel out before it
+// looks. Each key and button keeps the states it went through since the GUI
+// last looked, and the GUI is shown one of them a frame: the press in one,
+// the release in the next.
+class StateQueue
+{
+public:
+    // A state equal to the last one queued (or shown) is no change.
+    void Push(bool down, bool shown)
+    {
+        const bool last = count > 0 ? states[count - 1] : shown;
+        if (down == last)
+            return;
+        if (count == capacity)
+        {
+            // Only the latest state matters once the GUI is this far behind.
+            states[0] = states[count - 1];
+            count = 1;
+            if (down == states[0])
+                return;
+        }
+        states[count++] = down;
+    }
+    // The next state to show; false when nothing is queued.
+    bool Take(bool& down)
+    {
+        if (count == 0)
+            return false;
+        down = states[0];
+        for (int i = 1; i < count; ++i)
+            states[i - 1] = states[i];
+        --count;
+        return true;
+    }
+    void Clear() { count = 0; }
+
+private:
+    static constexpr int capacity = 4;
+    bool states[capacity] = {};
+    int count = 0;
+};
+
+StateQueue keyQueues[256];
+StateQueue buttonQueues[3];
+// Whether each button was down in the key table when the GUI last looked:
+// a release seen without a press before it means both came in one frame.
+bool buttonsWereDown[3] = {};
+
 // A stand-in texture id for the atlas where no GL texture can exist: the
 // GUI wants one before it lays out text.
 ImTextureID const noTexture = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(1));
@@ -172,6 +222,13 @@ void InitImGuiBackend()
     io.ClipboardUserData = &windowHandle;
     io.ImeWindowHandle = windowHandle;
     previousTime = 0.0;
+    for (StateQueue& queue : keyQueues)
+        queue.Clear();
+    for (int button = 0; button < 3; ++button)
+    {
+        buttonQueues[button].Clear();
+        buttonsWereDown[button] = false;
+    }
 }
 
 void GetImGuiClientSize(int& width, int& height)
@@ -235,12 +292,40 @@ void BeginImGuiFrame()
     {
         static const int virtualKeys[3] = {1, 2, 4};
         const KeyState state = keyStates[virtualKeys[button]];
-        io.MouseDown[button] = state == KeyState::Pressed || (state == KeyState::Held && inputEnabled);
+        const bool down = state == KeyState::Pressed || (state == KeyState::Held && inputEnabled);
+        const bool wasDown = buttonsWereDown[button];
+        StateQueue& queue = buttonQueues[button];
+        if (state == KeyState::Released && !wasDown)
+        {
+            // Pressed and released since the last look.
+            queue.Push(true, io.MouseDown[button]);
+            queue.Push(false, io.MouseDown[button]);
+        }
+        else if (state == KeyState::Pressed && wasDown)
+        {
+            // Released and pressed again since the last look.
+            queue.Push(false, io.MouseDown[button]);
+            queue.Push(true, io.MouseDown[button]);
+        }
+        else
+        {
+            queue.Push(down, io.MouseDown[button]);
+        }
+        buttonsWereDown[button] = down;
+        bool shown = io.MouseDown[button];
+        if (queue.Take(shown))
+            io.MouseDown[button] = shown;
     }
     io.MouseWheel = static_cast<float>(mouseWheel) / 50.0f;
 
     if (!focused || !inputEnabled)
         ReleaseImGuiKeys();
+    for (int key = 0; key < 256; ++key)
+    {
+        bool shown = io.KeysDown[key];
+        if (keyQueues[key].Take(shown))
+            io.KeysDown[key] = shown;
+    }
     FeedTypedCharacters();
     ImGui::NewFrame();
 }
@@ -261,13 +346,16 @@ void FeedImGuiKeyEvent(unsigned virtualKey)
     };
     if (virtualKey < 256)
     {
+        // The change is shown at the next GUI frame, in its turn after any
+        // change of this key still waiting there.
         const KeyState state = keyStates[virtualKey];
+        StateQueue& queue = keyQueues[virtualKey];
         if (virtualKey == 16 || virtualKey == 17)
-            io.KeysDown[virtualKey] = stateOf(virtualKey);
+            queue.Push(stateOf(virtualKey), io.KeysDown[virtualKey]);
         else if (state == KeyState::Pressed)
-            io.KeysDown[virtualKey] = true;
+            queue.Push(true, io.KeysDown[virtualKey]);
         else if (state == KeyState::Released)
-            io.KeysDown[virtualKey] = false;
+            queue.Push(false, io.KeysDown[virtualKey]);
     }
     io.KeyCtrl = stateOf(17);
     io.KeyShift = stateOf(16);
@@ -281,6 +369,8 @@ void ReleaseImGuiKeys()
     ImGuiIO& io = ImGui::GetIO();
     for (bool& key : io.KeysDown)
         key = false;
+    for (StateQueue& queue : keyQueues)
+        queue.Clear();
     io.KeyCtrl = false;
     io.KeyShift = false;
     io.KeyAlt = false;

@@ -184,6 +184,57 @@ TEST_F(ImGuiBackendTest, TheMouseComesFromThePointerRecords)
     EXPECT_FLOAT_EQ(wheel, -120.0f / 50.0f);
 }
 
+TEST_F(ImGuiBackendTest, APressAndReleaseInOneFrameAreShownInTurn)
+{
+    // The GUI frames that follow the frame of the events, each showing one
+    // state: a press within one frame lasts one GUI frame, then its release.
+    struct Case
+    {
+        const char* name;
+        bool heldBefore;
+        std::vector<SDL_Event> events;
+        std::vector<bool> shown;
+    };
+    const Case cases[] = {
+        {"a click within one frame", false,
+         {ButtonEvent(SDL_BUTTON_LEFT, true), ButtonEvent(SDL_BUTTON_LEFT, false)},
+         {true, false, false}},
+        {"a release and a new press within one frame", true,
+         {ButtonEvent(SDL_BUTTON_LEFT, false), ButtonEvent(SDL_BUTTON_LEFT, true)},
+         {false, true, true}},
+        {"two clicks within one frame", false,
+         {ButtonEvent(SDL_BUTTON_LEFT, true), ButtonEvent(SDL_BUTTON_LEFT, false),
+          ButtonEvent(SDL_BUTTON_LEFT, true), ButtonEvent(SDL_BUTTON_LEFT, false)},
+         {true, false, false}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.heldBefore)
+        {
+            GuiFrame({ButtonEvent(SDL_BUTTON_LEFT, true)});
+            ASSERT_TRUE(io().MouseDown[0]);
+        }
+        std::vector<bool> shown;
+        GuiFrame(c.events);
+        shown.push_back(io().MouseDown[0]);
+        for (std::size_t i = 1; i < c.shown.size(); ++i)
+        {
+            GuiFrame();
+            shown.push_back(io().MouseDown[0]);
+        }
+        EXPECT_EQ(shown, c.shown);
+        GuiFrame({ButtonEvent(SDL_BUTTON_LEFT, false)});
+        GuiFrame();
+    }
+
+    // A key tapped within one frame: down for one GUI frame, then up.
+    GuiFrame({KeyEvent(SDL_SCANCODE_BACKSPACE, true), KeyEvent(SDL_SCANCODE_BACKSPACE, false)});
+    EXPECT_TRUE(io().KeysDown[8]);
+    GuiFrame();
+    EXPECT_FALSE(io().KeysDown[8]);
+}
+
 TEST_F(ImGuiBackendTest, TheFirstStepIsASixtiethAndAPauseStillSteps)
 {
     Time::totalScaledTime = 10.0;
