@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 char EditorSystem::levelLabelInput[256] = "New level label";
@@ -43,6 +44,13 @@ const char* const whitePicture = "Data/Assets/White540.png";
 const char* const gizmoPicture = "Data/Assets/Motion_Editor.png";
 const char* const playLevel = "EditorLevelGame";
 const char* const lastSave = "LastSave";
+// One step further back than "LastSave": the one a run found when it first
+// wrote its own.
+const char* const previousLastSave = "LastSave.previous";
+// The labels the program asks the level manager for by itself: at start-up,
+// for a level that fails its check, and to leave the splash screen, the
+// pause menu and the editor. An order without one cannot be run.
+const char* const labelsTheProgramLoads[] = {"EntryLevel", "ErrorLevel", "LevelMainMenu"};
 constexpr int topLayer = 2147483647;
 constexpr int gizmoLayer = 2147483646;
 
@@ -80,7 +88,8 @@ std::string WithoutExtension(const std::string& fileName)
 
 bool IsEditorFile(const std::string& fileName)
 {
-    return fileName == "LevelOrder.xml" || fileName == "LastSave.xml" || fileName == "EditorLevelGame.xml";
+    return fileName == "LevelOrder.xml" || fileName == "LastSave.xml" || fileName == "EditorLevelGame.xml" ||
+           fileName == "LastSave.previous.xml";
 }
 
 std::string Upper(std::string text)
@@ -100,7 +109,8 @@ void CopyText(char* buffer, std::size_t size, const std::string& text)
 bool IsReservedLevelName(const std::string& name)
 {
     const std::string upper = Upper(name);
-    return upper == "LEVELORDER" || upper == "LASTSAVE" || upper == "EDITORLEVELGAME";
+    return upper == "LEVELORDER" || upper == "LASTSAVE" || upper == "EDITORLEVELGAME" ||
+           upper == "LASTSAVE.PREVIOUS";
 }
 
 bool WantsEditorAtStart()
@@ -164,9 +174,13 @@ void EditorSystem::Initialize()
     ReadBuildOrder();
     InitImGuiBackend();
     WindowSystem::SetKeyHook([this](unsigned virtualKey) {
-        FeedImGuiKeyEvent(virtualKey);
+        // Keys of the game are no business of the GUI: fed while off, they
+        // would wait to be shown at the editor's next frame.
         if (active)
+        {
+            FeedImGuiKeyEvent(virtualKey);
             return;
+        }
         // Nobody reads the typed characters while the editor is off.
         WindowSystem::TypedCharacters().clear();
         if (IsEntryChord(virtualKey))
@@ -259,8 +273,8 @@ void EditorSystem::End()
     if (active)
     {
         if (!playMode)
-            FileSystem::SaveLevel(lastSave);
-        else
+            WriteLastSave();
+        else if (KeepPreviousLastSave())
         {
             // The scene being played is not the one being edited: keep the
             // edit, which "Play" wrote, as the last save.
@@ -322,6 +336,8 @@ void EditorSystem::SetActive(bool on)
             graphics->views.editorViewport = false;
         active = false;
         justEntered = false;
+        // Keys are not fed while the editor is off: none may stay down.
+        ReleaseImGuiKeys();
     }
 }
 
@@ -378,7 +394,7 @@ void EditorSystem::Defer(std::function<void()> command)
         pendingCommand = std::move(command);
 }
 
-bool EditorSystem::LoadLevelDocument(const std::string& path)
+bool EditorSystem::CheckLevelDocument(const std::string& path)
 {
     tinyxml2::XMLDocument* document = FileSystem::FetchDocument(path);
     const std::string fileName = path.substr(path.find_last_of('/') + 1);
@@ -392,8 +408,52 @@ bool EditorSystem::LoadLevelDocument(const std::string& path)
         ShowMessage("Could not load " + fileName);
         return false;
     }
+    return true;
+}
+
+bool EditorSystem::LoadLevelDocument(const std::string& path)
+{
+    if (!CheckLevelDocument(path))
+        return false;
     const XmlLookup::SourceScope source(path);
-    FileSystem::LoadLevelObjects(document);
+    FileSystem::LoadLevelObjects(FileSystem::FetchDocument(path));
+    return true;
+}
+
+bool EditorSystem::KeepPreviousLastSave()
+{
+    if (previousLastSaveKept)
+        return true;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path found = FileSystem::ResolvePath(LevelsFolder + lastSave + ".xml");
+    if (fs::is_regular_file(found, error))
+    {
+        const fs::path kept = FileSystem::ResolvePath(LevelsFolder + previousLastSave + ".xml");
+        fs::path partial = kept;
+        partial += ".partial";
+        fs::copy_file(found, partial, fs::copy_options::overwrite_existing, error);
+        if (!error)
+            fs::rename(partial, kept, error);
+        if (error)
+        {
+            fs::remove(partial, error);
+            DebugSystem::LogAndPrint("EditorSystem: could not keep " + found.string() + " as " + kept.string() +
+                                     "; it is not written over");
+            return false;
+        }
+    }
+    previousLastSaveKept = true;
+    return true;
+}
+
+bool EditorSystem::WriteLastSave()
+{
+    if (!KeepPreviousLastSave() || !FileSystem::SaveLevel(lastSave))
+    {
+        DebugSystem::LogAndPrint(std::string("EditorSystem: could not write ") + lastSave + ".xml");
+        return false;
+    }
     return true;
 }
 
@@ -431,15 +491,34 @@ void EditorSystem::EnterEditFrame()
         loaded = LoadLevelDocument(reloadPath);
         textureViewer->sprite.SortDrawList();
         backState = 0;
-        if (!levelNameGiven)
-            currentLevelName = "LevelName";
-        CopyText(levelName, sizeof levelName, currentLevelName);
+        // A level that failed to load leaves both names as they were: a save
+        // under the refused level's name would write the empty scene over a
+        // file that could still be mended. The empty scene is no file's
+        // either, so any file it would replace is asked about.
+        if (loaded)
+        {
+            if (!levelNameGiven)
+                currentLevelName = "LevelName";
+            CopyText(levelName, sizeof levelName, currentLevelName);
+        }
+        else
+        {
+            editedLevelFile.clear();
+        }
         levelNameGiven = false;
         if (graphics != nullptr)
         {
             graphics->SortWorldList();
             graphics->SortUIList();
         }
+    }
+    else
+    {
+        // A new level is nobody's file yet: its first save must not go
+        // unasked over the level edited before it.
+        currentLevelName = "LevelName";
+        CopyText(levelName, sizeof levelName, currentLevelName);
+        editedLevelFile.clear();
     }
     if (!loaded)
     {
@@ -487,7 +566,8 @@ void EditorSystem::EditFrame()
     BeginImGuiFrame();
     guiFrameOpen = true;
     const std::function<void()> sections[] = {
-        [this] { DrawMenuBar(); },        [this] { DrawSaveDialog(); },    [this] { DrawLevelSelection(); },
+        [this] { DrawMenuBar(); },        [this] { DrawSaveDialog(); },    [this] { DrawOverwriteWindow(); },
+        [this] { DrawLevelSelection(); },
         [this] { DrawBuildOrder(); },     [this] { DrawExitWindow(); },    [this] { DrawMessageWindow(); },
     };
     for (const auto& section : sections)
@@ -580,12 +660,28 @@ void EditorSystem::OpenLevelSelection()
 
 void EditorSystem::OpenSaveDialog() { saveDialogOpen = true; }
 
-bool EditorSystem::SaveLevelAs(const std::string& name)
+bool EditorSystem::SaveLevelAs(const std::string& name, bool replace)
 {
     if (IsReservedLevelName(name))
     {
         ShowMessage("\"" + name + "\" is one of the editor's own files; choose another name");
         return false;
+    }
+    // The file layer matches names without regard to case, so the file a
+    // name would replace is the one it resolves to.
+    if (!replace && FileSystem::IsPlainFileName(name))
+    {
+        const std::string target = FileSystem::ResolvePath(LevelsFolder + name + ".xml");
+        std::error_code error;
+        const bool edited = !editedLevelFile.empty() &&
+                            target == FileSystem::ResolvePath(LevelsFolder + editedLevelFile + ".xml");
+        if (!edited && std::filesystem::exists(target, error))
+        {
+            overwriteName = name;
+            overwriteFile = target.substr(target.find_last_of('/') + 1);
+            overwriteWindowOpen = true;
+            return false;
+        }
     }
     backState = 0;
     HideTextureViewer();
@@ -596,12 +692,18 @@ bool EditorSystem::SaveLevelAs(const std::string& name)
         return false;
     }
     saveDialogOpen = false;
+    overwriteWindowOpen = false;
+    editedLevelFile = name;
     ShowMessage("Save Successful!");
     return true;
 }
 
 void EditorSystem::ReloadLastSaved()
 {
+    // Checked before the scene goes: one that cannot be loaded stays.
+    if (!CheckLevelDocument(LevelsFolder + lastSave + ".xml"))
+        return;
+    editedLevelFile.clear();
     reloadPending = true;
     reloadPath = LevelsFolder + lastSave + ".xml";
     SetActive(true);
@@ -679,11 +781,19 @@ void EditorSystem::EditorBack()
 
 void EditorSystem::ChooseLevel(const std::string& fileName)
 {
-    if (!FileSystem::SaveLevel(lastSave))
-        ShowMessage(std::string("Could not write ") + lastSave + ".xml");
+    // A level that cannot be loaded, or a scene whose safety copy cannot be
+    // written, leaves the scene and its name as they are.
+    if (!CheckLevelDocument(LevelsFolder + fileName))
+        return;
+    if (!WriteLastSave())
+    {
+        ShowMessage(std::string("Could not write ") + lastSave + ".xml; the scene stays");
+        return;
+    }
     reloadPending = true;
     reloadPath = LevelsFolder + fileName;
     currentLevelName = WithoutExtension(fileName);
+    editedLevelFile = currentLevelName;
     levelNameGiven = true;
     SetActive(true);
     levelSelectionOpen = false;
@@ -770,22 +880,33 @@ bool EditorSystem::SaveBuildOrder()
                     " is not written");
         return false;
     }
-    tinyxml2::XMLDocument* document = FileSystem::FetchDocument(LevelManagerSystem::LevelOrderPath);
-    document->Clear();
-    tinyxml2::XMLElement* root = document->NewElement("LevelOrder");
-    document->InsertEndChild(root);
+    // The next start would stop on an order without one of these, and the
+    // editor could not be reached to mend it.
+    for (const char* required : labelsTheProgramLoads)
+        if (std::none_of(buildOrder.begin(), buildOrder.end(), [required](const auto& row) { return row.first == required; }))
+        {
+            ShowMessage(std::string("The build order has no level labelled ") + required + ", so " +
+                        LevelManagerSystem::LevelOrderPath + " is not written");
+            return false;
+        }
+    // Built apart from the cached document, which takes it only once it is
+    // on disk: "Reset build order" gives back what the file holds.
+    tinyxml2::XMLDocument written;
+    tinyxml2::XMLElement* root = written.NewElement("LevelOrder");
+    written.InsertEndChild(root);
     for (const auto& [label, file] : buildOrder)
     {
-        tinyxml2::XMLElement* level = document->NewElement("Level");
+        tinyxml2::XMLElement* level = written.NewElement("Level");
         level->SetAttribute("label", label.c_str());
         level->SetAttribute("filename", file.c_str());
         root->InsertEndChild(level);
     }
-    if (!FileSystem::SaveDocument(*document, LevelManagerSystem::LevelOrderPath))
+    if (!FileSystem::SaveDocument(written, LevelManagerSystem::LevelOrderPath))
     {
         ShowMessage(std::string("Could not write ") + LevelManagerSystem::LevelOrderPath);
         return false;
     }
+    written.DeepCopy(FileSystem::FetchDocument(LevelManagerSystem::LevelOrderPath));
     return true;
 }
 
@@ -794,6 +915,13 @@ void EditorSystem::ResetBuildOrder() { ReadBuildOrder(); }
 void EditorSystem::ExitEditor()
 {
     EndOpenGuiFrame();
+    // The scene goes with the editor: without its safety copy it stays.
+    if (!WriteLastSave())
+    {
+        exitWindowOpen = false;
+        ShowMessage(std::string("Could not write ") + lastSave + ".xml; the editor stays open");
+        return;
+    }
     HideGizmo();
     if (ObjectManager* objects = ObjectManager::Get())
         objects->active = true;
@@ -803,8 +931,7 @@ void EditorSystem::ExitEditor()
     if (GraphicsSystem* graphics = GraphicsSystem::Get())
         graphics->views.editorViewport = false;
     justEntered = false;
-    if (!FileSystem::SaveLevel(lastSave))
-        DebugSystem::LogAndPrint(std::string("EditorSystem: could not write ") + lastSave + ".xml");
+    ReleaseImGuiKeys();
     ResetServicesAndViews();
     if (LevelManagerSystem* levels = LevelManagerSystem::Get())
         levels->LoadLevel("LevelMainMenu");
@@ -1012,6 +1139,28 @@ void EditorSystem::DrawSaveDialog()
         ImGui::SameLine();
         if (Button("Cancel", 50.0f, 30.0f))
             saveDialogOpen = false;
+    });
+}
+
+void EditorSystem::DrawOverwriteWindow()
+{
+    // The question belongs to the dialog: closed with it.
+    if (!saveDialogOpen)
+        overwriteWindowOpen = false;
+    const ImVec2 size(360.0f, 110.0f);
+    const ImVec2 position = CentredIn(clientWidth, clientHeight, size);
+    DrawFixedWindow("Replace Level", overwriteWindowOpen, position, size, [this] {
+        ImGui::TextWrapped("%s already exists.", overwriteFile.c_str());
+        ImGui::Text("Do you want to replace it?");
+        if (Button("Yes"))
+        {
+            overwriteWindowOpen = false;
+            SaveLevelAs(overwriteName, true);
+        }
+        ImGui::SameLine();
+        // "No" goes back to the dialog, which stays open for another name.
+        if (Button("No"))
+            overwriteWindowOpen = false;
     });
 }
 

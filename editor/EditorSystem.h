@@ -62,9 +62,11 @@ public:
     void NewLevel();
     void OpenLevelSelection(); // "Load level"
     void OpenSaveDialog();
-    // The save dialog's "Save": refuses the editor's own file names, then
-    // writes the level and says how it went. True when written.
-    bool SaveLevelAs(const std::string& name);
+    // The save dialog's "Save": refuses the editor's own file names, asks
+    // before it replaces a level file other than the one being edited
+    // (unless replace is set: the question was answered "Yes"), then writes
+    // the level and says how it went. True when written.
+    bool SaveLevelAs(const std::string& name, bool replace = false);
     void ReloadLastSaved();
     void OpenBuildOrder();
     void OpenTextureLibrary();
@@ -79,10 +81,12 @@ public:
     bool AddLevel();
     // The row's "X": the two lines on standard output and the row removed.
     void EraseBuildOrderRow(int row);
-    // True when written.
+    // Refuses an order without a label the program itself loads; true when
+    // written.
     bool SaveBuildOrder();
     void ResetBuildOrder();
-    // "ExitWindow" > "Yes": "LastSave" written, the editor off, "LevelMainMenu" requested.
+    // "ExitWindow" > "Yes": "LastSave" written, the editor off, "LevelMainMenu"
+    // requested; when "LastSave" cannot be written the editor stays as it is.
     void ExitEditor();
     void ShowMessage(const std::string& text);
     // 0 Translate, 1 Scale, 2 Rotate.
@@ -142,6 +146,11 @@ public:
     bool textureWindowsOpen = true;
     bool exitWindowOpen = false;
     bool saveDialogOpen = false;
+    // The question the save dialog asks before it replaces another level's
+    // file: the name typed and the file it would replace.
+    bool overwriteWindowOpen = false;
+    std::string overwriteName;
+    std::string overwriteFile;
     float menuBarHeight = 50.0f;
     float archetypesHeight = 0.0f;
     bool levelSelectionOpen = false;
@@ -159,6 +168,9 @@ public:
     char levelName[255] = "LevelName";
     bool levelNameGiven = false;
     std::string currentLevelName;
+    // The level file (without ".xml") the scene was loaded from or last saved
+    // as; empty for a new level. Saving under its name replaces it unasked.
+    std::string editedLevelFile;
     float clientWidth = 0.0f;
     float clientHeight = 0.0f;
     int viewMode = 0;
@@ -191,6 +203,11 @@ private:
     // Loads the level objects of a level document; false (with a message)
     // when it is not fit to load.
     bool LoadLevelDocument(const std::string& path);
+    // Whether the level document is fit to load; when not, says so.
+    bool CheckLevelDocument(const std::string& path);
+    // Writes "LastSave", the one found at the run's first write kept first.
+    bool WriteLastSave();
+    bool KeepPreviousLastSave();
     void EditFrame();
     void PlayFrame();
     void FinishGuiFrame();
@@ -201,6 +218,7 @@ private:
     // ---- The GUI layer ----
     void DrawMenuBar();
     void DrawSaveDialog();
+    void DrawOverwriteWindow();
     void DrawLevelSelection();
     void DrawBuildOrder();
     void DrawExitWindow();
@@ -220,6 +238,7 @@ private:
     bool ownsGuiContext = false;
     ImGuiContext* guiContext = nullptr;
     bool catalogueLoaded = false;
+    bool previousLastSaveKept = false;
     std::function<void()> pendingCommand;
     std::vector<DrawnItem> drawnItems;
     int eraseRow = -1;

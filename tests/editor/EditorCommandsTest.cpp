@@ -89,15 +89,19 @@ TEST_F(EditorTest, EachRowsXIsItsOwnButton)
 
 TEST_F(EditorTest, SaveBuildOrderWritesTheRowsAndResetReadsBackWhatWasSaved)
 {
-    editor->EraseBuildOrderRow(2);
-    std::snprintf(EditorSystem::levelLabelInput, sizeof EditorSystem::levelLabelInput, "Fixture");
-    EditorSystem::selectedLevelFile = "FixtureLevel";
-    ASSERT_TRUE(editor->AddLevel());
+    for (const char* label : {"Fixture", "Spare"})
+    {
+        std::snprintf(EditorSystem::levelLabelInput, sizeof EditorSystem::levelLabelInput, "%s", label);
+        EditorSystem::selectedLevelFile = "FixtureLevel";
+        ASSERT_TRUE(editor->AddLevel());
+    }
+    editor->EraseBuildOrderRow(4);
     ASSERT_TRUE(editor->SaveBuildOrder());
     EXPECT_EQ(edtest::ReadText(Levels() / "LevelOrder.xml"),
               "<LevelOrder>\n"
               "    <Level label=\"EntryLevel\" filename=\"EntryLevel\"/>\n"
               "    <Level label=\"ErrorLevel\" filename=\"ErrorLevel\"/>\n"
+              "    <Level label=\"LevelMainMenu\" filename=\"EntryLevel\"/>\n"
               "    <Level label=\"Fixture\" filename=\"FixtureLevel\"/>\n"
               "</LevelOrder>\n");
     const auto saved = editor->buildOrder;

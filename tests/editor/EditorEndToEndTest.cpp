@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -169,4 +171,105 @@ TEST(EditorEndToEnd, ALevelSavedUnderANewLabelLoadsAfterARestart)
               },
               "the new label loaded");
     ASSERT_TRUE(restart.Run());
+}
+
+namespace
+{
+void OpenWithTheChord(ScriptedPlay& play, int frame)
+{
+    play.At(frame, [](ScriptedPlay& p) {
+            p.KeyDown(KeyCode::LeftControl);
+            p.KeyDown(KeyCode::LeftShift);
+            p.Tap(KeyCode::F9);
+        })
+        .After(1, [](ScriptedPlay& p) {
+            p.KeyUp(KeyCode::LeftShift);
+            p.KeyUp(KeyCode::LeftControl);
+        })
+        // The new level's camera is made in the frame the editor first draws.
+        .When([](ScriptedPlay& p) { return Editor()->IsEditing() && p.Find("MainCam") != nullptr && Drawn("File"); },
+              [](ScriptedPlay&) {}, "the editor open");
+}
+}
+
+TEST(EditorEndToEnd, ALevelMadeAfterLeavingAndComingBackIsSavedUnderTheDefaultName)
+{
+    ScriptedPlay play;
+    play.Data().WriteLevel("Quiet", {ObjectSpec("Nothing")});
+    play.Data().WriteLevel("FixtureLevel", {ObjectSpec("FixtureThing", {1.5f, 0.0f})});
+    play.Data().WriteLevelOrder({{"EntryLevel", "Quiet"}, {"LevelMainMenu", "Quiet"}});
+    const std::string levels = play.Data().Root() + "/Data/Levels/";
+    const std::string fixture = ReadText(levels + "FixtureLevel.xml");
+    play.Settings().maxFrames = 900;
+    play.At(1, [](ScriptedPlay&) { Editor()->recordItems = true; });
+    OpenWithTheChord(play, 2);
+    ClickWhenDrawn(play, "File");
+    ClickWhenDrawn(play, "Load level");
+    ClickWhenDrawn(play, "FixtureLevel", "Level Selection");
+    play.When([](ScriptedPlay& p) { return p.Find("FixtureThing") != nullptr && Drawn("Editor back"); },
+              [](ScriptedPlay&) {}, "the fixture level in the editor");
+    ClickWhenDrawn(play, "Editor back");
+    ClickWhenDrawn(play, "Yes", "ExitWindow");
+    play.When([](ScriptedPlay& p) { return p.LevelLabel() == "LevelMainMenu" && !Editor()->active; },
+              [](ScriptedPlay&) {}, "the editor left");
+    play.After(2, [](ScriptedPlay&) { Editor()->recordItems = true; });
+    OpenWithTheChord(play, 0);
+    ClickWhenDrawn(play, "New GameObject");
+    ClickWhenDrawn(play, "File");
+    ClickWhenDrawn(play, "Save level");
+    play.When([](ScriptedPlay&) { return Drawn("Save", "Please input the name of the level."); },
+              [](ScriptedPlay&) { EXPECT_STREQ(Editor()->levelName, "LevelName"); }, "the save dialog");
+    ClickWhenDrawn(play, "Save", "Please input the name of the level.");
+    play.When([](ScriptedPlay&) { return Editor()->message == "Save Successful!"; },
+              [levels, fixture](ScriptedPlay& p) {
+                  EXPECT_EQ(ReadText(levels + "FixtureLevel.xml"), fixture);
+                  EXPECT_NE(ReadText(levels + "LevelName.xml").find("New Creation1"), std::string::npos);
+                  p.Stop();
+              },
+              "the save reported");
+    ASSERT_TRUE(play.Run());
+}
+
+TEST(EditorEndToEnd, APlayOnTheShippedDataWritesNothingIntoTheSourceFolder)
+{
+    namespace fs = std::filesystem;
+    // What the source folder holds before: a developer's own run may have
+    // left these; the test must only not touch them.
+    struct Seen
+    {
+        bool exists = false;
+        fs::file_time_type time{};
+        bool operator==(const Seen&) const = default;
+    };
+    const std::vector<std::string> ownFiles = {"Data/Levels/LastSave.xml", "Data/Levels/LastSave.previous.xml",
+                                               "Data/Levels/EditorLevelGame.xml"};
+    const auto look = [&ownFiles] {
+        std::vector<Seen> seen;
+        for (const std::string& file : ownFiles)
+        {
+            std::error_code error;
+            Seen one;
+            one.exists = fs::exists(file, error);
+            if (one.exists)
+                one.time = fs::last_write_time(file, error);
+            seen.push_back(one);
+        }
+        return seen;
+    };
+    const std::vector<Seen> before = look();
+
+    ScriptedPlay play;
+    play.Settings().maxFrames = 900;
+    play.At(1, [](ScriptedPlay&) { Editor()->recordItems = true; });
+    OpenWithTheChord(play, 2);
+    ClickWhenDrawn(play, "File");
+    ClickWhenDrawn(play, "Load level");
+    ClickWhenDrawn(play, "ErrorLevel", "Level Selection");
+    play.When([](ScriptedPlay&) { return Editor()->currentLevelName == "ErrorLevel" && Drawn("Play"); },
+              [](ScriptedPlay&) {}, "the error level in the editor");
+    ClickWhenDrawn(play, "Play");
+    play.When([](ScriptedPlay&) { return Editor()->playMode && Drawn("Back to Editor"); },
+              [](ScriptedPlay& p) { p.Stop(); }, "play mode");
+    ASSERT_TRUE(play.Run());
+    EXPECT_TRUE(look() == before) << "the editor wrote into the source folder's Data/Levels";
 }
