@@ -566,9 +566,9 @@ void EditorSystem::EditFrame()
     BeginImGuiFrame();
     guiFrameOpen = true;
     const std::function<void()> sections[] = {
-        [this] { DrawMenuBar(); },        [this] { DrawSaveDialog(); },    [this] { DrawOverwriteWindow(); },
-        [this] { DrawLevelSelection(); },
-        [this] { DrawBuildOrder(); },     [this] { DrawExitWindow(); },    [this] { DrawMessageWindow(); },
+        [this] { DrawMenuBar(); },        [this] { DrawSaveDialog(); }, [this] { DrawOverwriteWindow(); },
+        [this] { DrawLevelSelection(); }, [this] { DrawBuildOrder(); }, [this] { DrawExitWindow(); },
+        [this] { DrawMessageWindow(); },
     };
     for (const auto& section : sections)
     {
@@ -883,12 +883,15 @@ bool EditorSystem::SaveBuildOrder()
     // The next start would stop on an order without one of these, and the
     // editor could not be reached to mend it.
     for (const char* required : labelsTheProgramLoads)
-        if (std::none_of(buildOrder.begin(), buildOrder.end(), [required](const auto& row) { return row.first == required; }))
+    {
+        const auto labelled = [required](const auto& row) { return row.first == required; };
+        if (std::none_of(buildOrder.begin(), buildOrder.end(), labelled))
         {
             ShowMessage(std::string("The build order has no level labelled ") + required + ", so " +
                         LevelManagerSystem::LevelOrderPath + " is not written");
             return false;
         }
+    }
     // Built apart from the cached document, which takes it only once it is
     // on disk: "Reset build order" gives back what the file holds.
     tinyxml2::XMLDocument written;

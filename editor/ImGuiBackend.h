@@ -11,14 +11,18 @@ struct ImDrawData;
 // map (GUI keys to virtual keys), the render callback, an empty clipboard,
 // no settings file.
 void InitImGuiBackend();
-// Feeds client size, frame time, mouse and typed characters, then starts a
-// GUI frame. Device objects are made on the first frame that has a context.
+// Feeds client size, frame time, mouse, keys and typed characters, then
+// starts a GUI frame. A button or key that changed more than once since the
+// last GUI frame shows one change a frame, so a press and release within one
+// engine frame still reach the GUI. Device objects are made on the first
+// frame that has a context.
 void BeginImGuiFrame();
 // Draws a frame's lists, leaving the GL state as it found it; nothing (and no
 // GL error) while the GUI's program has failed to link.
 void RenderImGuiDrawData(ImDrawData* drawData);
-// The window's key hook: copies the key table's state of one virtual key
-// into the GUI, then the Ctrl, Shift and Alt flags. Only while input is on.
+// The window's key hook: queues the key table's new state of one virtual key
+// for the next GUI frame, and sets the Ctrl, Shift and Alt flags. Only while
+// input is on.
 void FeedImGuiKeyEvent(unsigned virtualKey);
 // Lets go of every GUI key and modifier: keys are not fed while the window
 // has no focus, so a key held when it was lost would otherwise stay down.
