@@ -887,8 +887,8 @@ bool EditorSystem::SaveBuildOrder()
         const auto labelled = [required](const auto& row) { return row.first == required; };
         if (std::none_of(buildOrder.begin(), buildOrder.end(), labelled))
         {
-            ShowMessage(std::string("The build order has no level labelled ") + required + ", so " +
-                        LevelManagerSystem::LevelOrderPath + " is not written");
+            // Short enough for one line of the message window.
+            ShowMessage(std::string("Not saved: no level labelled ") + required);
             return false;
         }
     }

@@ -273,3 +273,41 @@ TEST(EditorEndToEnd, APlayOnTheShippedDataWritesNothingIntoTheSourceFolder)
     ASSERT_TRUE(play.Run());
     EXPECT_TRUE(look() == before) << "the editor wrote into the source folder's Data/Levels";
 }
+
+TEST(EditorEndToEnd, AClickAndABackspaceTapWithinOneFrameAct)
+{
+    ScriptedPlay play;
+    play.Data().WriteLevel("Quiet", {ObjectSpec("Nothing")});
+    play.Data().WriteLevelOrder({{"EntryLevel", "Quiet"}, {"LevelMainMenu", "Quiet"}});
+    play.Settings().maxFrames = 600;
+    play.At(1, [](ScriptedPlay&) { Editor()->recordItems = true; });
+    OpenWithTheChord(play, 2);
+    // The pointer onto "Editor back" first, then its press and release
+    // pushed together: both reach the program in one frame.
+    play.When([](ScriptedPlay&) { return Drawn("Editor back"); },
+              [](ScriptedPlay& p) {
+                  const EditorSystem::DrawnItem* item = Editor()->FindDrawnItem("Editor back");
+                  p.PointerToPixel(static_cast<int>((item->minX + item->maxX) / 2.0f),
+                                   static_cast<int>((item->minY + item->maxY) / 2.0f));
+              },
+              "\"Editor back\" drawn")
+        .After(1, [](ScriptedPlay& p) {
+            p.MouseLeft(true);
+            p.MouseLeft(false);
+        })
+        .After(3, [](ScriptedPlay&) { EXPECT_TRUE(Editor()->exitWindowOpen); });
+    ClickWhenDrawn(play, "No", "ExitWindow");
+    ClickWhenDrawn(play, "File");
+    ClickWhenDrawn(play, "Save level");
+    ClickWhenDrawn(play, "##levelName", "Please input the name of the level.");
+    play.After(1, [](ScriptedPlay& p) {
+            ASSERT_STREQ(Editor()->levelName, "LevelName");
+            p.KeyDown(KeyCode::Backspace);
+            p.KeyUp(KeyCode::Backspace);
+        })
+        .After(3, [](ScriptedPlay& p) {
+            EXPECT_STREQ(Editor()->levelName, "LevelNam");
+            p.Stop();
+        });
+    ASSERT_TRUE(play.Run());
+}
