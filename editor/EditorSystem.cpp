@@ -132,6 +132,17 @@ EditorSystem::EditorSystem()
     if (instance != nullptr)
         DebugSystem::ThrowError("Multiple Editor Systems instantiated");
     instance = this;
+    WindowSystem::SetEditingQuery([this] { return IsEditing(); });
+    // Images are the texture catalogue's, which only the editor edits.
+    WindowSystem::SetImageDropHooks([this] { return active; },
+                                    [this](bool png, const std::string& name) {
+                                        RefreshTextureFileList();
+                                        AddTextureToLibrary(png, name, "Data/Assets/" + name, Vector2(1.0f, 1.0f));
+                                    });
+    FileSystem::SetTextureCataloguedHook(
+        [this](bool alpha, const std::string& name, const std::string& path, const Vector2& slicing) {
+            AddTextureToLibrary(alpha, name, path, slicing);
+        });
     // The program makes one editor, so these last as long as it runs; a
     // second program run in one process starts from them afresh too.
     std::snprintf(levelLabelInput, sizeof levelLabelInput, "%s", "New level label");
@@ -144,6 +155,9 @@ EditorSystem::~EditorSystem()
     {
         instance = nullptr;
         WindowSystem::SetKeyHook({});
+        WindowSystem::SetEditingQuery({});
+        WindowSystem::SetImageDropHooks({}, {});
+        FileSystem::SetTextureCataloguedHook({});
     }
     if (ownsGuiContext && guiContext != nullptr)
         ImGui::DestroyContext(guiContext);

@@ -17,6 +17,7 @@
 #include "platform/InputSystem.h"
 #include "platform/WindowSystem.h"
 #include "scene/GameObject.h"
+#include "scene/LevelManagerSystem.h"
 #include "scene/ObjectManager.h"
 
 #include <algorithm>
@@ -154,6 +155,14 @@ MenuSystem::MenuSystem()
         DebugSystem::ThrowError("MenuSystem: Duplicate found in Constructor");
     instance = this;
     active = true;
+    WindowSystem::SetFocusLostHook([] { OpenPauseMenu(); });
+    LevelManagerSystem::SetSwitchRequestedHook([] { CloseAllMenus(); });
+    LevelManagerSystem::SetLevelSetUpHook([] {
+        RegisterMessageHandlers();
+        CreateMenuSounds();
+        CreateTransitions();
+        BuildPauseMenus();
+    });
     // The state is the process's: a new service starts as a fresh process would.
     ResetState();
 }
@@ -163,6 +172,9 @@ MenuSystem::~MenuSystem()
     if (instance != this)
         return;
     instance = nullptr;
+    WindowSystem::SetFocusLostHook({});
+    LevelManagerSystem::SetSwitchRequestedHook({});
+    LevelManagerSystem::SetLevelSetUpHook({});
     ResetState();
 }
 

@@ -2,10 +2,12 @@
 #include "engine/System.h"
 
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
 struct Matrix3;
+struct Vector2;
 
 namespace tinyxml2
 {
@@ -175,9 +177,15 @@ public:
 
     // ---- Texture catalogue (defined in scene/TextureCatalogueFile.cpp) ----
     // "Data/Assets/Animator.xml": written from the texture manager's library,
-    // read once at start-up into it through EditorSystem::AddTextureToLibrary.
+    // read once at start-up into it through the catalogued hook, which the
+    // editor registers from its constructor and clears from its destructor.
     static bool SaveTextureLibrary();
     static void LoadTextureLibrary();
+    // Told of every catalogue image read, with its alpha flag, name, path and
+    // slicing (columns, rows); an empty hook does nothing.
+    static void SetTextureCataloguedHook(
+        std::function<void(bool alpha, const std::string& name, const std::string& path, const Vector2& slicing)>
+            hook);
 
     // ---- Creation by name (defined in scene/ComponentFactory.cpp and
     // scene/BehaviourFactory.cpp) ----

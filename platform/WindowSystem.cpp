@@ -1,6 +1,5 @@
 #include "platform/WindowSystem.h"
 
-#include "editor/EditorSystem.h"
 #include "engine/DebugSystem.h"
 #include "engine/Engine.h"
 #include "engine/TimeSystem.h"
@@ -10,7 +9,6 @@
 #include "platform/FileSystem.h"
 #include "platform/InputSystem.h"
 #include "platform/PlatformWindow.h"
-#include "menus/MenuSystem.h"
 
 #include <SDL.h>
 #include "scene/XmlValues.h"
@@ -45,6 +43,10 @@ CursorHooks cursor;
 bool cursorAttached = false;
 std::function<void()> cursorFactory;
 std::function<void(unsigned)> keyHook;
+std::function<void()> focusLostHook;
+std::function<bool()> editingQuery;
+std::function<bool()> imageDropAccepting;
+std::function<void(bool, const std::string&)> imageDropImported;
 
 std::vector<unsigned>& CharacterQueue()
 {
@@ -174,25 +176,6 @@ void HandleEvent(const SDL_Event& event)
     default:
         break;
     }
-}
-
-bool EditorImportActive()
-{
-    EditorSystem* editor = EditorSystem::Get();
-    return editor != nullptr && editor->active;
-}
-
-void EditorImportImage(bool png, const std::string& name)
-{
-    EditorSystem* editor = EditorSystem::Get();
-    editor->RefreshTextureFileList();
-    editor->AddTextureToLibrary(png, name, "Data/Assets/" + name, Vector2(1.0f, 1.0f));
-}
-
-void OpenPauseMenu()
-{
-    if (MenuSystem* menus = MenuSystem::Get())
-        menus->OpenPauseMenu();
 }
 
 bool CopyWithoutOverwrite(const std::string& from, const std::string& to)
@@ -340,6 +323,17 @@ std::vector<unsigned>& WindowSystem::TypedCharacters() { return CharacterQueue()
 
 void WindowSystem::SetKeyHook(std::function<void(unsigned)> hook) { keyHook = std::move(hook); }
 
+void WindowSystem::SetFocusLostHook(std::function<void()> hook) { focusLostHook = std::move(hook); }
+
+void WindowSystem::SetEditingQuery(std::function<bool()> query) { editingQuery = std::move(query); }
+
+void WindowSystem::SetImageDropHooks(std::function<bool()> accepting,
+                                     std::function<void(bool png, const std::string& name)> imported)
+{
+    imageDropAccepting = std::move(accepting);
+    imageDropImported = std::move(imported);
+}
+
 // ---- Dropped files ----
 
 void WindowSystem::ImportDroppedFile(const std::string& path)
@@ -353,10 +347,11 @@ void WindowSystem::ImportDroppedFile(const std::string& path)
     if (extension == ".png" || extension == ".jpg")
     {
         // Images belong to the texture catalogue, which only the editor edits.
-        if (!EditorImportActive())
+        if (!imageDropAccepting || !imageDropAccepting())
             return;
         CopyWithoutOverwrite(path, (std::filesystem::path(FileSystem::ResolvePath(AssetsFolder)) / name).string());
-        EditorImportImage(extension == ".png", name);
+        if (imageDropImported)
+            imageDropImported(extension == ".png", name);
     }
     else if (extension == ".ogg" || extension == ".wav")
     {
@@ -375,9 +370,8 @@ void WindowSystem::Update()
     {
         // The editor's edit mode has no pause menu to open (its reset took
         // them away), and a pause would freeze the scene with nothing to resume.
-        EditorSystem* editor = EditorSystem::Get();
-        if (!focused && (editor == nullptr || !editor->IsEditing()))
-            OpenPauseMenu();
+        if (!focused && !(editingQuery && editingQuery()) && focusLostHook)
+            focusLostHook();
         SendControllerMessage(focused ? 2 : 1, 0);
     }
     previousFocus = focused;

@@ -77,9 +77,26 @@ public:
     static void SetKeyHook(std::function<void(unsigned virtualKey)> hook);
 
     // Imports one dropped file: ".png"/".jpg" into the assets folder while
-    // the editor is active, ".ogg"/".wav" into the audio folder; never
-    // overwrites. The extension is compared case-sensitively.
+    // the image hooks accept images (the editor is active), ".ogg"/".wav"
+    // into the audio folder; never overwrites. The extension is compared
+    // case-sensitively.
     static void ImportDroppedFile(const std::string& path);
+
+    // ---- Hooks the game registers ----
+    // The window knows nothing of the game above it: the service that
+    // answers a hook registers it (from its constructor) and clears it (from
+    // its destructor). An empty hook does nothing.
+
+    // Called when the window loses the focus (the menus open the pause menu),
+    // unless the editing query answers true.
+    static void SetFocusLostHook(std::function<void()> hook);
+    // True while a tool holds the scene in an edit mode that has no pause to
+    // open (the editor's edit mode).
+    static void SetEditingQuery(std::function<bool()> query);
+    // Dropped images: accepting says whether an image may be imported now;
+    // imported is told of each image copied into the assets folder.
+    static void SetImageDropHooks(std::function<bool()> accepting,
+                                  std::function<void(bool png, const std::string& name)> imported);
 
     // Reads a window settings file into windowWidth, windowHeight and
     // fullscreen; false when the file is missing or unreadable.

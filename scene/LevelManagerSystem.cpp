@@ -6,7 +6,6 @@
 #include "engine/Messaging.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/UIRenderer.h"
-#include "menus/MenuSystem.h"
 #include "physics/PhysicsSystem.h"
 #include "platform/FileSystem.h"
 #include "platform/InputSystem.h"
@@ -22,6 +21,8 @@
 namespace
 {
 LevelManagerSystem* instance = nullptr;
+std::function<void()> switchRequestedHook;
+std::function<void()> levelSetUpHook;
 }
 
 LevelManagerSystem::LevelManagerSystem()
@@ -112,8 +113,8 @@ void LevelManagerSystem::LoadLevel(const std::string& label)
     }
 
     switchPending = true;
-    if (MenuSystem* menus = MenuSystem::Get())
-        menus->CloseAllMenus();
+    if (switchRequestedHook)
+        switchRequestedHook();
     CreateLoadingPicture();
 }
 
@@ -167,15 +168,14 @@ void LevelManagerSystem::SetUpLevelServices()
 {
     // The reset emptied the subscriptions, the menus and every object.
     SubscribeControllerMessages();
-    if (MenuSystem* menus = MenuSystem::Get())
-    {
-        menus->RegisterMessageHandlers();
-        menus->CreateMenuSounds();
-        menus->CreateTransitions();
-        menus->BuildPauseMenus();
-    }
+    if (levelSetUpHook)
+        levelSetUpHook();
     WindowSystem::CreateCursor();
 }
+
+void LevelManagerSystem::SetSwitchRequestedHook(std::function<void()> hook) { switchRequestedHook = std::move(hook); }
+
+void LevelManagerSystem::SetLevelSetUpHook(std::function<void()> hook) { levelSetUpHook = std::move(hook); }
 
 void LevelManagerSystem::ResetSystemsAndViews()
 {

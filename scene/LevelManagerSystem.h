@@ -2,6 +2,7 @@
 #include "engine/Message.h"
 #include "engine/System.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -66,6 +67,19 @@ public:
     // off, music paused), 2 focus back (input on, music resumed).
     void OnControllerMessage(Message message);
     int SubscribeControllerMessages();
+
+    // ---- Hooks the game registers ----
+    // The level manager knows nothing of the game above it: the service that
+    // answers a hook registers it from its constructor and clears it from its
+    // destructor. An empty hook does nothing.
+
+    // Called when a request has scheduled a switch, before the loading
+    // picture is made (the menus close every open menu).
+    static void SetSwitchRequestedHook(std::function<void()> hook);
+    // Called by SetUpLevelServices after the controller subscription and
+    // before the cursor (the menus subscribe again and rebuild the pause
+    // menus, their sounds and transitions).
+    static void SetLevelSetUpHook(std::function<void()> hook);
 
     // The level order file, relative to the working directory.
     static constexpr const char* LevelOrderPath = "Data/Levels/LevelOrder.xml";

@@ -1,7 +1,6 @@
 // The texture catalogue "Data/Assets/Animator.xml": every catalogue image with
 // its path, alpha flag, slicing and named animations. Every element is a
 // child of the root and is found by its indexed name.
-#include "editor/EditorSystem.h"
 #include "engine/DebugSystem.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/TextureManager.h"
@@ -19,6 +18,8 @@ using tinyxml2::XMLElement;
 
 namespace
 {
+std::function<void(bool, const std::string&, const std::string&, const Vector2&)> cataloguedHook;
+
 const std::string cataloguePath = std::string("Data/Assets/Animator") + ".xml";
 
 std::string Indexed(const char* base, std::size_t index) { return IndexedName(base, static_cast<int>(index)); }
@@ -158,7 +159,13 @@ void FileSystem::LoadTextureLibrary()
             frames.push_back(frame);
         }
 
-        if (EditorSystem* editor = EditorSystem::Get())
-            editor->AddTextureToLibrary(alpha, imageName, path, slicing);
+        if (cataloguedHook)
+            cataloguedHook(alpha, imageName, path, slicing);
     }
+}
+
+void FileSystem::SetTextureCataloguedHook(
+    std::function<void(bool alpha, const std::string& name, const std::string& path, const Vector2& slicing)> hook)
+{
+    cataloguedHook = std::move(hook);
 }
