@@ -1,30 +1,23 @@
 #include "engine/Engine.h"
 
-#include "audio/AudioSystem.h"
-#include "editor/EditorSystem.h"
 #include "engine/DebugExcept.h"
 #include "engine/DebugSystem.h"
-#include "engine/Messaging.h"
 #include "engine/Random.h"
-#include "engine/TimeSystem.h"
-#include "gameplay/Players.h"
-#include "graphics/FontSystem.h"
 #include "graphics/GraphicsSystem.h"
-#include "graphics/ParticleSystem.h"
-#include "menus/DialogueSystem.h"
-#include "menus/MenuSystem.h"
-#include "physics/PhysicsSystem.h"
-#include "platform/FileSystem.h"
-#include "platform/InputSystem.h"
-#include "platform/WindowSystem.h"
 #include "scene/LevelManagerSystem.h"
-#include "scene/ObjectManager.h"
 
 namespace
 {
 Engine* processEngine = nullptr;
 
 const char* const unexpectedError = "Unexpected error occured";
+
+// Filled while the program loads, before any engine exists.
+std::vector<std::function<void()>>& StartHooks()
+{
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
 }
 
 Engine::Engine()
@@ -44,25 +37,7 @@ Engine::~Engine()
 
 Engine* Engine::Get() { return processEngine; }
 
-void Engine::AddServices()
-{
-    AddSystem<Messaging>();
-    AddSystem<WindowSystem>();
-    AddSystem<TimeSystem>();
-    AddSystem<FileSystem>();
-    AddSystem<InputSystem>();
-    AddSystem<LevelManagerSystem>();
-    AddSystem<GraphicsSystem>();
-    AddSystem<PhysicsSystem>(Vector2(0.0f, -9.8f));
-    AddSystem<DebugSystem>();
-    AddSystem<AudioSystem>();
-    AddSystem<DialogueSystem>();
-    AddSystem<FontSystem>();
-    AddSystem<ParticleSystem>();
-    AddSystem<EditorSystem>();
-    AddSystem<MenuSystem>();
-    AddSystem<ObjectManager>();
-}
+void Engine::AddStartHook(std::function<void()> hook) { StartHooks().push_back(std::move(hook)); }
 
 bool Engine::Initialize()
 {
@@ -99,8 +74,8 @@ void Engine::Run()
         // program through the box rather than escape the loop.
         try
         {
-            ResetPlayerInputProfiles();
-            SetUpDefaultCollisionLayers();
+            for (const auto& hook : StartHooks())
+                hook();
             if (LevelManagerSystem* levels = LevelManagerSystem::Get())
             {
                 levels->LoadLevel("EntryLevel");

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -34,15 +35,11 @@ public:
         return raw;
     }
 
-    // Adds the sixteen engine services in their fixed order, the order of
-    // every pass over them (PhysicsSystem with gravity (0, -9.8)).
-    void AddServices();
-
     // Initializes every service in order, active or not. An exception stops it
     // with the critical-error box; the services after the failing one are left
     // uninitialized and false is returned.
     bool Initialize();
-    // Sets up the players and the entry level, then runs frames while running
+    // Runs the start hooks (the game's players), loads the entry level, then runs frames while running
     // is set, then ends the services. After a failed Initialize no frame runs
     // and only the services that initialized are ended.
     void Run();
@@ -51,6 +48,12 @@ public:
 
     // The process-wide engine, or null when none exists.
     static Engine* Get();
+
+    // What the game does once before the entry level of every run, such as
+    // giving the players their input profiles. The engine knows nothing of
+    // the game: a game module registers its hook from its own source when
+    // the program loads, and the hooks run in the order they were added.
+    static void AddStartHook(std::function<void()> hook);
 
     bool running = true;
     std::vector<std::unique_ptr<System>> systems;

@@ -2,6 +2,7 @@
 
 #include "audio/AudioSystem.h"
 #include "engine/Engine.h"
+#include "program/Program.h"
 #include "platform/GLContext.h"
 #include "platform/InputSystem.h"
 #include "platform/PlatformWindow.h"
@@ -102,7 +103,7 @@ Engine& StartEngine()
         AudioSystem::SetOutputMode(MixerOutput::Silent);
         // Kept for the whole process: the services are process-wide.
         auto* created = new Engine();
-        created->AddServices();
+        AddProgramServices(*created);
         if (!created->Initialize())
             Fail("the services did not initialize");
         return created;

@@ -1,5 +1,6 @@
 #include "gameplay/Players.h"
 
+#include "engine/Engine.h"
 #include "gameplay/PlayerProfile.h"
 #include "physics/CollisionLayer.h"
 #include "physics/PhysicsSystem.h"
@@ -21,4 +22,17 @@ void SetUpDefaultCollisionLayers()
     PhysicsSystem::SetLayerPair("Object", "Object", LayerReport);
     PhysicsSystem::SetLayerPair("Player", "Object", LayerReport);
     PhysicsSystem::SetLayerPair("Player", "Player", LayerReport);
+}
+
+namespace
+{
+// Every run starts with the players on their own profiles and the default
+// layers, before the entry level is loaded.
+const bool startHookAdded = [] {
+    Engine::AddStartHook([] {
+        ResetPlayerInputProfiles();
+        SetUpDefaultCollisionLayers();
+    });
+    return true;
+}();
 }

@@ -4,6 +4,7 @@
 #include "editor/EditorSystem.h"
 #include "editor/ImGuiBackend.h"
 #include "engine/Engine.h"
+#include "program/Program.h"
 #include "engine/TimeSystem.h"
 #include "graphics/GraphicsSystem.h"
 #include "platform/FileSystem.h"
@@ -319,7 +320,7 @@ TEST(EditorOnShippedLevel, ShowsTheMenuBarTheToolBarAndTheViewport)
     ASSERT_TRUE(WindowSystem::CreateMainWindow());
     {
         Engine engine;
-        engine.AddServices();
+        AddProgramServices(engine);
         Scenario* scenario = engine.AddSystem<Scenario>();
         scenario->path = screenshot;
         ASSERT_TRUE(engine.Initialize());

@@ -3,7 +3,7 @@
 #include "engine/DebugSystem.h"
 #include "engine/Engine.h"
 #include "engine/Messaging.h"
-#include "engine/Program.h"
+#include "program/Program.h"
 #include "engine/Random.h"
 #include "engine/TimeSystem.h"
 #include "gameplay/PlayerProfile.h"

@@ -5,6 +5,7 @@
 // behaviour back before the behaviours run, and the frame is drawn before the
 // test service reads it back.
 #include "engine/Engine.h"
+#include "program/Program.h"
 #include "engine/TimeSystem.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/SpriteRenderer.h"
@@ -177,7 +178,7 @@ TEST_F(GameLoop, ACrateFallsOntoTheFloorAndIsDrawnWhereItRests)
     ScenarioService* scenario = nullptr;
     {
         Engine engine;
-        engine.AddServices();
+        AddProgramServices(engine);
         scenario = engine.AddSystem<ScenarioService>();
         ASSERT_TRUE(engine.Initialize());
         GraphicsSystem::Get()->SetUpStartScreen();

@@ -15,6 +15,11 @@ struct ProgramHooks
     std::function<void(Engine& engine)> servicesAdded;
 };
 
+// Adds the sixteen services in their fixed order, the order of every pass
+// over them (PhysicsSystem with gravity (0, -9.8)); a service of a type the
+// engine holds already is skipped.
+void AddProgramServices(Engine& engine);
+
 // Returns the process exit code, always 0: a failure has already been shown
 // through the critical-error box.
 int RunProgram(const ProgramHooks& hooks = {});

@@ -1,4 +1,4 @@
 // Program entry. The program reads no arguments and always returns 0.
-#include "engine/Program.h"
+#include "program/Program.h"
 
 int main() { return RunProgram(); }
