@@ -14,6 +14,7 @@
 #include "physics/RigidBody2D.h"
 #include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
+#include "scene/StoredFields.h"
 #include "scene/XmlValues.h"
 
 #include <imgui.h>
@@ -35,13 +36,7 @@ enum Animation
 const char* const animationNames[] = {"Idle", "Walk", "Run"};
 
 // The stored tunables, in the order they are written.
-struct Tunable
-{
-    const char* key;
-    const char* label;
-    float ActionPlayable::*field;
-};
-const Tunable tunables[] = {
+const StoredField<ActionPlayable> tunables[] = {
     {"Max_Hori_Velo", "Max_Hori_Velo", &ActionPlayable::Max_Hori_Velo},
     {"Base_Hori_Spd", "Base_Hori_Spd", &ActionPlayable::Base_Hori_Spd},
     {"Turn_Modifier", "Turn_Modifier", &ActionPlayable::Turn_Modifier},
@@ -146,22 +141,19 @@ void ActionPlayable::Forget(const Interactable* interactable)
 void ActionPlayable::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
     Playable::Serialize(document, parent);
-    for (const Tunable& tunable : tunables)
-        WriteXmlElement(document, parent, tunable.key, this->*tunable.field);
+    WriteStoredFields(tunables, *this, document, parent);
 }
 
 void ActionPlayable::Deserialize(tinyxml2::XMLElement* element)
 {
     Playable::Deserialize(element);
-    for (const Tunable& tunable : tunables)
-        ReadXmlFloat(element, tunable.key, this->*tunable.field);
+    ReadStoredFields(tunables, *this, element);
 }
 
 void ActionPlayable::Inspect()
 {
     Playable::Inspect();
-    for (const Tunable& tunable : tunables)
-        ImGui::InputFloat(tunable.label, &(this->*tunable.field));
+    InspectStoredFields(tunables, *this);
 }
 
 void ActionPlayable::RemoveFromOwner() { RemoveExactBehaviour<ActionPlayable>(owner); }

@@ -7,6 +7,7 @@
 #include "graphics/SpriteRenderer.h"
 #include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
+#include "scene/StoredFields.h"
 #include "scene/ObjectManager.h"
 #include "scene/XmlValues.h"
 
@@ -19,13 +20,7 @@ const BehaviourRegistration<ScoreStar> registration("ScoreStar");
 const char* const sparkles[3] = {"SFX_Sparkle_1.wav", "SFX_Sparkle_2.wav", "SFX_Sparkle_3.wav"};
 const char* const shatters[3] = {"SFX_Shatter_1.wav", "SFX_Shatter_2.wav", "SFX_Shatter_3.wav"};
 
-struct Tunable
-{
-    const char* key;
-    const char* label;
-    float* value;
-};
-const Tunable tunables[] = {
+const StoredField<ScoreStar> tunables[] = {
     {"BloomFirstScale", "Bloom First Scale", &ScoreStar::BloomFirstScale},
     {"BloomSecondScale", "Bloom Second Scale", &ScoreStar::BloomSecondScale},
     {"BloomEndScale", "Bloom End Scale", &ScoreStar::BloomEndScale},
@@ -106,20 +101,17 @@ void ScoreStar::Move()
 
 void ScoreStar::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    for (const Tunable& tunable : tunables)
-        WriteXmlElement(document, parent, tunable.key, *tunable.value);
+    WriteStoredFields(tunables, *this, document, parent);
 }
 
 void ScoreStar::Deserialize(tinyxml2::XMLElement* element)
 {
-    for (const Tunable& tunable : tunables)
-        ReadXmlFloat(element, tunable.key, *tunable.value);
+    ReadStoredFields(tunables, *this, element);
 }
 
 void ScoreStar::Inspect()
 {
-    for (const Tunable& tunable : tunables)
-        ImGui::InputFloat(tunable.label, tunable.value);
+    InspectStoredFields(tunables, *this);
 }
 
 void ScoreStar::RemoveFromOwner() { owner->RemoveBehaviour<ScoreStar>(); }

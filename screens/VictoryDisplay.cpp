@@ -11,6 +11,7 @@
 #include "platform/InputSystem.h"
 #include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
+#include "scene/StoredFields.h"
 #include "scene/ObjectManager.h"
 #include "scene/XmlValues.h"
 #include "screens/LevelTransitionObj.h"
@@ -46,13 +47,7 @@ GameObject* Child(GameObject* parent, const std::string& name)
     return nullptr;
 }
 
-struct Tunable
-{
-    const char* key;
-    const char* label;
-    float VictoryDisplay::*field;
-};
-const Tunable tunables[] = {
+const StoredField<VictoryDisplay> tunables[] = {
     {"BloomFirstScale", "Bloom First Scale", &VictoryDisplay::BloomFirstScale},
     {"BloomSecondScale", "Bloom Second Scale", &VictoryDisplay::BloomSecondScale},
     {"BloomEndScale", "Bloom End Scale", &VictoryDisplay::BloomEndScale},
@@ -255,20 +250,17 @@ void VictoryDisplay::StartCurtain()
 
 void VictoryDisplay::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    for (const Tunable& tunable : tunables)
-        WriteXmlElement(document, parent, tunable.key, this->*tunable.field);
+    WriteStoredFields(tunables, *this, document, parent);
 }
 
 void VictoryDisplay::Deserialize(tinyxml2::XMLElement* element)
 {
-    for (const Tunable& tunable : tunables)
-        ReadXmlFloat(element, tunable.key, this->*tunable.field);
+    ReadStoredFields(tunables, *this, element);
 }
 
 void VictoryDisplay::Inspect()
 {
-    for (const Tunable& tunable : tunables)
-        ImGui::InputFloat(tunable.label, &(this->*tunable.field));
+    InspectStoredFields(tunables, *this);
 }
 
 void VictoryDisplay::RemoveFromOwner() { owner->RemoveBehaviour<VictoryDisplay>(); }
