@@ -3,12 +3,18 @@
 #include "gameplay/Pathfinder.h"
 #include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
+#include "scene/StoredFields.h"
 #include "scene/XmlValues.h"
 
 #include <imgui.h>
 
 namespace
 {
+const StoredField<PathfinderWaypoint> storedFields[] = {
+    {"WPIndex", "Waypoint Index", &PathfinderWaypoint::WPIndex},
+    {"WPPathID", "Waypoint Path ID", &PathfinderWaypoint::WPPathID},
+};
+
 const BehaviourRegistration<PathfinderWaypoint> registration("PathfinderWaypoint");
 }
 
@@ -20,20 +26,17 @@ PathfinderWaypoint::~PathfinderWaypoint()
 
 void PathfinderWaypoint::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteXmlElement(document, parent, "WPIndex", WPIndex);
-    WriteXmlElement(document, parent, "WPPathID", WPPathID);
+    WriteStoredFields(storedFields, *this, document, parent);
 }
 
 void PathfinderWaypoint::Deserialize(tinyxml2::XMLElement* element)
 {
-    ReadXmlInt(element, "WPIndex", WPIndex);
-    ReadXmlInt(element, "WPPathID", WPPathID);
+    ReadStoredFields(storedFields, *this, element);
 }
 
 void PathfinderWaypoint::Inspect()
 {
-    ImGui::InputInt("Waypoint Index", &WPIndex);
-    ImGui::InputInt("Waypoint Path ID", &WPPathID);
+    InspectStoredFields(storedFields, *this);
 }
 
 void PathfinderWaypoint::RemoveFromOwner()

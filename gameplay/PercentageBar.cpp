@@ -4,12 +4,18 @@
 #include "graphics/SpriteRenderer.h"
 #include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
+#include "scene/StoredFields.h"
 #include "scene/XmlValues.h"
 
 #include <imgui.h>
 
 namespace
 {
+const StoredField<PercentageBar> storedFields[] = {
+    {"IsJittering", "Is Jittering", &PercentageBar::IsJittering},
+    {"JitterMagnitude", "Jitter Magnitude", &PercentageBar::JitterMagnitude},
+};
+
 const BehaviourRegistration<PercentageBar> registration("PercentageBar");
 }
 
@@ -39,20 +45,17 @@ void PercentageBar::Update()
 
 void PercentageBar::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteXmlElement(document, parent, "IsJittering", IsJittering);
-    WriteXmlElement(document, parent, "JitterMagnitude", JitterMagnitude);
+    WriteStoredFields(storedFields, *this, document, parent);
 }
 
 void PercentageBar::Deserialize(tinyxml2::XMLElement* element)
 {
-    ReadXmlBool(element, "IsJittering", IsJittering);
-    ReadXmlFloat(element, "JitterMagnitude", JitterMagnitude);
+    ReadStoredFields(storedFields, *this, element);
 }
 
 void PercentageBar::Inspect()
 {
-    ImGui::Checkbox("Is Jittering", &IsJittering);
-    ImGui::InputFloat("Jitter Magnitude", &JitterMagnitude);
+    InspectStoredFields(storedFields, *this);
 }
 
 void PercentageBar::RemoveFromOwner() { owner->RemoveBehaviour<PercentageBar>(); }

@@ -6,6 +6,7 @@
 #include "gameplay/PlayerProfile.h"
 #include "physics/Collider2D.h"
 #include "scene/GameObject.h"
+#include "scene/StoredFields.h"
 #include "scene/XmlValues.h"
 
 #include <imgui.h>
@@ -15,6 +16,10 @@
 
 namespace
 {
+const StoredField<Playable> storedFields[] = {
+    {"IsPonta", "Is Ponta", &Playable::IsPonta},
+};
+
 std::vector<Playable*>& Live()
 {
     static std::vector<Playable*> playables;
@@ -65,16 +70,19 @@ void Playable::OnDestroy()
 
 void Playable::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteXmlElement(document, parent, "IsPonta", IsPonta);
+    WriteStoredFields(storedFields, *this, document, parent);
 }
 
 void Playable::Deserialize(tinyxml2::XMLElement* element)
 {
     // A missing or empty element keeps the flag as it was.
-    ReadXmlBool(element, "IsPonta", IsPonta);
+    ReadStoredFields(storedFields, *this, element);
 }
 
-void Playable::Inspect() { ImGui::Checkbox("Is Ponta", &IsPonta); }
+void Playable::Inspect()
+{
+    InspectStoredFields(storedFields, *this);
+}
 
 void Playable::RemoveFromOwner() { RemoveExactBehaviour<Playable>(owner); }
 

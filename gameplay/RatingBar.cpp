@@ -3,6 +3,7 @@
 #include "graphics/SpriteRenderer.h"
 #include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
+#include "scene/StoredFields.h"
 #include "scene/XmlValues.h"
 
 #include <imgui.h>
@@ -13,6 +14,10 @@
 
 namespace
 {
+const StoredField<RatingBar> storedFields[] = {
+    {"CurrentRating", "Current (Starting) Rating", &RatingBar::rating},
+};
+
 const BehaviourRegistration<RatingBar> registration("RatingBar");
 }
 
@@ -199,15 +204,18 @@ void RatingBar::SetDisplayMode(int mode)
 
 void RatingBar::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteXmlElement(document, parent, "CurrentRating", rating);
+    WriteStoredFields(storedFields, *this, document, parent);
 }
 
 void RatingBar::Deserialize(tinyxml2::XMLElement* element)
 {
-    ReadXmlInt(element, "CurrentRating", rating);
+    ReadStoredFields(storedFields, *this, element);
     FindStars();
 }
 
-void RatingBar::Inspect() { ImGui::InputInt("Current (Starting) Rating", &rating); }
+void RatingBar::Inspect()
+{
+    InspectStoredFields(storedFields, *this);
+}
 
 void RatingBar::RemoveFromOwner() { owner->RemoveBehaviour<RatingBar>(); }

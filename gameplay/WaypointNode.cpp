@@ -3,12 +3,18 @@
 #include "gameplay/WaypointSystem.h"
 #include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
+#include "scene/StoredFields.h"
 #include "scene/XmlValues.h"
 
 #include <imgui.h>
 
 namespace
 {
+const StoredField<WaypointNode> storedFields[] = {
+    {"CoordinatesX", "Coordinates_X", &WaypointNode::CoordinatesX},
+    {"CoordinatesY", "Coordinates_Y", &WaypointNode::CoordinatesY},
+};
+
 const BehaviourRegistration<WaypointNode> registration("WaypointNode");
 }
 
@@ -20,20 +26,17 @@ WaypointNode::~WaypointNode()
 
 void WaypointNode::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteXmlElement(document, parent, "CoordinatesX", CoordinatesX);
-    WriteXmlElement(document, parent, "CoordinatesY", CoordinatesY);
+    WriteStoredFields(storedFields, *this, document, parent);
 }
 
 void WaypointNode::Deserialize(tinyxml2::XMLElement* element)
 {
-    ReadXmlFloat(element, "CoordinatesX", CoordinatesX);
-    ReadXmlFloat(element, "CoordinatesY", CoordinatesY);
+    ReadStoredFields(storedFields, *this, element);
 }
 
 void WaypointNode::Inspect()
 {
-    ImGui::InputFloat("Coordinates_X", &CoordinatesX);
-    ImGui::InputFloat("Coordinates_Y", &CoordinatesY);
+    InspectStoredFields(storedFields, *this);
 }
 
 void WaypointNode::RemoveFromOwner()

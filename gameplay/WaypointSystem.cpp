@@ -4,6 +4,7 @@
 #include "gameplay/WaypointNode.h"
 #include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
+#include "scene/StoredFields.h"
 #include "scene/XmlValues.h"
 
 #include <imgui.h>
@@ -14,6 +15,10 @@
 
 namespace
 {
+const StoredField<WaypointSystem> storedFields[] = {
+    {"Y_Threshold", "Y_Threshold", &WaypointSystem::Y_Threshold},
+};
+
 const BehaviourRegistration<WaypointSystem> registration("WaypointSystem");
 }
 
@@ -89,12 +94,18 @@ void WaypointSystem::ForgetEntity(WaypointEntity* entity) { std::erase(entities,
 
 void WaypointSystem::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteXmlElement(document, parent, "Y_Threshold", Y_Threshold);
+    WriteStoredFields(storedFields, *this, document, parent);
 }
 
-void WaypointSystem::Deserialize(tinyxml2::XMLElement* element) { ReadXmlFloat(element, "Y_Threshold", Y_Threshold); }
+void WaypointSystem::Deserialize(tinyxml2::XMLElement* element)
+{
+    ReadStoredFields(storedFields, *this, element);
+}
 
-void WaypointSystem::Inspect() { ImGui::InputFloat("Y_Threshold", &Y_Threshold); }
+void WaypointSystem::Inspect()
+{
+    InspectStoredFields(storedFields, *this);
+}
 
 void WaypointSystem::RemoveFromOwner()
 {

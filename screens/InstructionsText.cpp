@@ -6,6 +6,7 @@
 #include "platform/InputProfile.h"
 #include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
+#include "scene/StoredFields.h"
 #include "scene/XmlValues.h"
 
 #include <imgui.h>
@@ -14,6 +15,12 @@
 
 namespace
 {
+const StoredField<InstructionsText> storedFields[] = {
+    {"currentCharacter", "Character", &InstructionsText::currentCharacter},
+    {"keyCode", "keyCode", &InstructionsText::keyCode},
+    {"facingRight", "FacingLeft", &InstructionsText::facingRight},
+};
+
 const BehaviourRegistration<InstructionsText> registration("InstructionsText");
 
 const char* const portraits[9] = {"Bellgirl", "Bridesmaid", "Chef", "Deeva", "Girl", "LaundryLady", "Man", "Ponta",
@@ -135,23 +142,17 @@ void InstructionsText::SetKeyImage(int key)
 
 void InstructionsText::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteXmlElement(document, parent, "currentCharacter", currentCharacter);
-    WriteXmlElement(document, parent, "keyCode", keyCode);
-    WriteXmlElement(document, parent, "facingRight", facingRight);
+    WriteStoredFields(storedFields, *this, document, parent);
 }
 
 void InstructionsText::Deserialize(tinyxml2::XMLElement* element)
 {
-    ReadXmlInt(element, "currentCharacter", currentCharacter);
-    ReadXmlInt(element, "keyCode", keyCode);
-    ReadXmlBool(element, "facingRight", facingRight);
+    ReadStoredFields(storedFields, *this, element);
 }
 
 void InstructionsText::Inspect()
 {
-    ImGui::InputInt("Character", &currentCharacter);
-    ImGui::InputInt("keyCode", &keyCode);
-    ImGui::Checkbox("FacingLeft", &facingRight);
+    InspectStoredFields(storedFields, *this);
 }
 
 void InstructionsText::RemoveFromOwner() { owner->RemoveBehaviour<InstructionsText>(); }

@@ -3,9 +3,18 @@
 #include "gameplay/ExactRemoval.h"
 #include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
+#include "scene/StoredFields.h"
 #include "scene/XmlValues.h"
 
 #include <imgui.h>
+
+namespace
+{
+const StoredField<MenuCam> storedFields[] = {
+    {"leftLimit", "left Limit", &MenuCam::leftLimit},
+    {"rightLimit", "right Limit", &MenuCam::rightLimit},
+};
+}
 
 static const BehaviourRegistration<MenuCam> registration("MenuCam");
 
@@ -34,27 +43,23 @@ void MenuCam::Update()
 ScriptableBehaviour* MenuCam::Clone(GameObject* newOwner)
 {
     auto* copy = new MenuCam(newOwner);
-    copy->leftLimit = leftLimit;
-    copy->rightLimit = rightLimit;
+    CopyStoredFields(storedFields, *this, *copy);
     return copy;
 }
 
 void MenuCam::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteXmlElement(document, parent, "leftLimit", leftLimit);
-    WriteXmlElement(document, parent, "rightLimit", rightLimit);
+    WriteStoredFields(storedFields, *this, document, parent);
 }
 
 void MenuCam::Deserialize(tinyxml2::XMLElement* element)
 {
-    ReadXmlFloat(element, "leftLimit", leftLimit);
-    ReadXmlFloat(element, "rightLimit", rightLimit);
+    ReadStoredFields(storedFields, *this, element);
 }
 
 void MenuCam::Inspect()
 {
-    ImGui::InputFloat("left Limit", &leftLimit);
-    ImGui::InputFloat("right Limit", &rightLimit);
+    InspectStoredFields(storedFields, *this);
 }
 
 void MenuCam::RemoveFromOwner() { RemoveExactBehaviour<MenuCam>(owner); }

@@ -5,6 +5,7 @@
 #include "platform/InputSystem.h"
 #include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
+#include "scene/StoredFields.h"
 #include "scene/XmlValues.h"
 #include "screens/InstructionPage.h"
 
@@ -15,6 +16,12 @@
 
 namespace
 {
+const StoredField<TwoPanelFade> storedFields[] = {
+    {"PageToExecute", "Page To Execute", &TwoPanelFade::PageToExecute},
+    {"FadeTime", "Fade Time", &TwoPanelFade::FadeTime},
+    {"PauseTime", "Pause Time", &TwoPanelFade::PauseTime},
+};
+
 const BehaviourRegistration<TwoPanelFade> registration("TwoPanelFade");
 
 void SetAlpha(SpriteRenderer* panel, float alpha)
@@ -87,23 +94,17 @@ void TwoPanelFade::ReleaseComicPanel() { InstructionPage::ReleaseGameplayWait();
 
 void TwoPanelFade::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteXmlElement(document, parent, "PageToExecute", PageToExecute);
-    WriteXmlElement(document, parent, "FadeTime", FadeTime);
-    WriteXmlElement(document, parent, "PauseTime", PauseTime);
+    WriteStoredFields(storedFields, *this, document, parent);
 }
 
 void TwoPanelFade::Deserialize(tinyxml2::XMLElement* element)
 {
-    ReadXmlInt(element, "PageToExecute", PageToExecute);
-    ReadXmlFloat(element, "FadeTime", FadeTime);
-    ReadXmlFloat(element, "PauseTime", PauseTime);
+    ReadStoredFields(storedFields, *this, element);
 }
 
 void TwoPanelFade::Inspect()
 {
-    ImGui::InputInt("Page To Execute", &PageToExecute);
-    ImGui::InputFloat("Fade Time", &FadeTime);
-    ImGui::InputFloat("Pause Time", &PauseTime);
+    InspectStoredFields(storedFields, *this);
 }
 
 void TwoPanelFade::RemoveFromOwner() { owner->RemoveBehaviour<TwoPanelFade>(); }
