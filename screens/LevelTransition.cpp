@@ -299,7 +299,7 @@ void LevelTransition::ResetButtonSizes()
 
 void LevelTransition::SelectNextLevel()
 {
-    if (phase != 1 || !GamesRemain())
+    if (phase != Phase::Choice || !GamesRemain())
         return;
     if (!nextLevelChosen)
     {
@@ -313,7 +313,7 @@ void LevelTransition::SelectNextLevel()
 
 void LevelTransition::SelectMainMenu()
 {
-    if (phase != 1)
+    if (phase != Phase::Choice)
         return;
     if (nextLevelChosen)
     {
@@ -328,8 +328,8 @@ void LevelTransition::SelectMainMenu()
 void LevelTransition::Confirm()
 {
     ResetButtonSizes();
-    if (phase == 1)
-        phase = nextLevelChosen && GamesRemain() ? 2 : 3;
+    if (phase == Phase::Choice)
+        phase = nextLevelChosen && GamesRemain() ? Phase::ToNextLevel : Phase::ToMainMenu;
     else
         sceneClock += 20.0f;
 }
@@ -355,21 +355,21 @@ void LevelTransition::Update()
     if (inputEnabled && Input::IsKeyTriggered(KeyCode::F2) && Input::IsKeyDown(KeyCode::LeftControl))
     {
         sceneClock += 20.0f;
-        phase = 2;
+        phase = Phase::ToNextLevel;
     }
     ScrollBackdrop(dt);
     switch (phase)
     {
-    case 0:
+    case Phase::Intro:
         UpdateIntro();
         break;
-    case 1:
+    case Phase::Choice:
         UpdateChoice();
         break;
-    case 2:
+    case Phase::ToNextLevel:
         UpdateNextLevel();
         break;
-    default:
+    case Phase::ToMainMenu:
         UpdateMainMenu();
         break;
     }
@@ -518,7 +518,7 @@ void LevelTransition::UpdateIntro()
     if (fadeDone && buttonsShown)
     {
         sceneClock = 0.0f;
-        phase = 1;
+        phase = Phase::Choice;
         if (GamesRemain())
             SetSpriteTexture(nextLevelButton, NextLevelYes);
     }
@@ -556,12 +556,12 @@ void LevelTransition::UpdateChoice()
             if (picked->name == "PlayGameBtn" && nextLevelButton != nullptr && nextLevelButton->active)
             {
                 ResetButtonSizes();
-                phase = 2;
+                phase = Phase::ToNextLevel;
             }
             else if (picked->name == "MainMenu")
             {
                 ResetButtonSizes();
-                phase = 3;
+                phase = Phase::ToMainMenu;
             }
         }
 }
@@ -594,7 +594,7 @@ void LevelTransition::UpdateExit(float target)
     if (!fadeDone || !elevatorArrived || exitRequested)
         return;
     exitRequested = true;
-    if (phase == 2)
+    if (phase == Phase::ToNextLevel)
         LoadNextPlaythroughLevel();
     else
     {

@@ -19,12 +19,20 @@ class UIRenderer;
 // LevelTransitionP2 on a child; Enter, Space and the mouse work too. When no
 // game is left (or none was played) only Main Menu is offered.
 //
-// Phases: 0 intro, 1 choice, 2 next level, 3 main menu. Every clock counts
-// scaled time; a confirm outside the choice jumps the clock 20 s ahead,
-// which completes what is running.
+// Every clock counts scaled time; a confirm outside the choice jumps the
+// clock 20 s ahead, which completes what is running.
 class LevelTransition : public Playable
 {
 public:
+    // In the order the scene runs through them.
+    enum class Phase : int
+    {
+        Intro = 0,       // fade in, ride up, the bars and badges arrive
+        Choice = 1,      // Next Level and Main Menu offered
+        ToNextLevel = 2, // riding on to the next game of the playthrough
+        ToMainMenu = 3,  // riding down to the main menu
+    };
+
     static constexpr float ElevatorX = -5.72f;
     static constexpr int BarCount = 6;
 
@@ -73,7 +81,7 @@ public:
 
     // ---- Run time ----
     float sceneClock = 0.0f;
-    int phase = 0;
+    Phase phase = Phase::Intro;
     bool nextLevelChosen = true;
     float pulseAngle = 0.0f;
     Vector2 lastPointer{0.0f, 0.0f};

@@ -63,7 +63,7 @@ LevelTransition* Elevator(const ScriptedPlay& play)
 struct Sample
 {
     float clock = 0.0f;
-    int phase = 0;
+    LevelTransition::Phase phase = LevelTransition::Phase::Intro;
     float elevatorY = 0.0f;
     Vector2 bar;
     Vector2 badgeScale;
@@ -93,7 +93,7 @@ void Record(ScriptedPlay& play, std::vector<Sample>& samples, const char* bar, c
     });
 }
 
-const Sample* At(const std::vector<Sample>& samples, int phase, float clock)
+const Sample* At(const std::vector<Sample>& samples, LevelTransition::Phase phase, float clock)
 {
     for (const Sample& s : samples)
         if (s.phase == phase && s.clock == clock)
@@ -122,7 +122,7 @@ int Count(const std::vector<std::string>& clips, const std::string& clip)
 const Vector2 nextLevelOnScreen{960.0f - 100.0f, 540.0f - 400.0f};
 const Vector2 mainMenuOnScreen{960.0f + 300.0f, 540.0f - 400.0f};
 
-bool InChoice(ScriptedPlay& p) { return Elevator(p) != nullptr && Elevator(p)->phase == 1; }
+bool InChoice(ScriptedPlay& p) { return Elevator(p) != nullptr && Elevator(p)->phase == LevelTransition::Phase::Choice; }
 
 // The user's Sound.xml as the program leaves it, read as the last level's
 // object goes (after the audio service has written it).
@@ -169,10 +169,10 @@ TEST(Elevator, TheLastGameOfAQuickPlay)
             p.Click(nextLevelOnScreen);
         })
         .After(3, [](ScriptedPlay& p) {
-            EXPECT_EQ(Elevator(p)->phase, 1) << "a hidden button cannot be clicked";
+            EXPECT_EQ(Elevator(p)->phase, LevelTransition::Phase::Choice) << "a hidden button cannot be clicked";
             p.Click(mainMenuOnScreen);
         })
-        .After(1, [](ScriptedPlay& p) { EXPECT_EQ(Elevator(p)->phase, 3); })
+        .After(1, [](ScriptedPlay& p) { EXPECT_EQ(Elevator(p)->phase, LevelTransition::Phase::ToMainMenu); })
         .When([](ScriptedPlay& p) { return p.LevelLabel() == "LevelMainMenu"; },
               [](ScriptedPlay&) {
                   EXPECT_EQ(GameResultCount, 0);
@@ -183,13 +183,13 @@ TEST(Elevator, TheLastGameOfAQuickPlay)
     EXPECT_NE(SoundSettingsReader::saved.find("<BGM>0.3</BGM>"), std::string::npos) << SoundSettingsReader::saved;
 
     // The ride: halfway at 2 s, stopped at 4 s.
-    ASSERT_NE(At(samples, 0, 2.0f), nullptr);
-    EXPECT_NEAR(At(samples, 0, 2.0f)->elevatorY, -10.0f + 10.0212f * 0.5f, 1e-4f);
-    EXPECT_NEAR(At(samples, 0, 4.0f)->elevatorY, 0.0212f, 1e-5f);
+    ASSERT_NE(At(samples, LevelTransition::Phase::Intro, 2.0f), nullptr);
+    EXPECT_NEAR(At(samples, LevelTransition::Phase::Intro, 2.0f)->elevatorY, -10.0f + 10.0212f * 0.5f, 1e-4f);
+    EXPECT_NEAR(At(samples, LevelTransition::Phase::Intro, 4.0f)->elevatorY, 0.0212f, 1e-5f);
     // The bar slides from x 30 to 3.8 in 3 s, at the first bar's height.
-    EXPECT_NEAR(At(samples, 0, 5.5f)->bar.x, 30.0f - 26.2f * 0.5f, 1e-3f);
-    EXPECT_NEAR(At(samples, 0, 5.5f)->bar.y, -3.6f, 1e-4f);
-    EXPECT_FALSE(At(samples, 0, 5.5f)->badgeShown);
+    EXPECT_NEAR(At(samples, LevelTransition::Phase::Intro, 5.5f)->bar.x, 30.0f - 26.2f * 0.5f, 1e-3f);
+    EXPECT_NEAR(At(samples, LevelTransition::Phase::Intro, 5.5f)->bar.y, -3.6f, 1e-4f);
+    EXPECT_FALSE(At(samples, LevelTransition::Phase::Intro, 5.5f)->badgeShown);
     // It arrives in the first frame with the clock at 7 s: frame 448.
     const auto arrival = std::find_if(samples.begin(), samples.end(), [](const Sample& s) { return s.badgeShown; });
     ASSERT_NE(arrival, samples.end());
@@ -197,12 +197,12 @@ TEST(Elevator, TheLastGameOfAQuickPlay)
     EXPECT_EQ(arrival - samples.begin() + 1, 448);
     EXPECT_NEAR(arrival->bar.x, 3.8f, 1e-4f);
     // The badge grows to its size in 1 s.
-    EXPECT_NEAR(At(samples, 0, 7.5f)->badgeScale.x, 0.5f, 1e-4f);
-    EXPECT_NEAR(At(samples, 0, 9.0f)->badgeScale.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(At(samples, LevelTransition::Phase::Intro, 7.5f)->badgeScale.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(At(samples, LevelTransition::Phase::Intro, 9.0f)->badgeScale.x, 1.0f, 1e-4f);
     // The buttons fade in from 8 s, the black is gone at 10 s and the choice begins.
-    EXPECT_NEAR(At(samples, 0, 9.0f)->buttons, 0.5f, 1e-4f);
-    EXPECT_NEAR(At(samples, 0, 6.0f)->fade, 0.5f, 1e-4f);
-    const auto choice = std::find_if(samples.begin(), samples.end(), [](const Sample& s) { return s.phase == 1; });
+    EXPECT_NEAR(At(samples, LevelTransition::Phase::Intro, 9.0f)->buttons, 0.5f, 1e-4f);
+    EXPECT_NEAR(At(samples, LevelTransition::Phase::Intro, 6.0f)->fade, 0.5f, 1e-4f);
+    const auto choice = std::find_if(samples.begin(), samples.end(), [](const Sample& s) { return s.phase == LevelTransition::Phase::Choice; });
     ASSERT_NE(choice, samples.end());
     EXPECT_EQ(choice - samples.begin() + 1, 640);
     EXPECT_EQ(choice->fade, 0.0f);
@@ -251,13 +251,13 @@ TEST(Elevator, ATieInACampaignAndEitherPlayerChoosing)
             EXPECT_TRUE(Elevator(p)->nextLevelChosen);
             p.Tap(KeyCode::Numpad2); // player 2's ActionDown
         })
-        .After(1, [](ScriptedPlay& p) { EXPECT_EQ(Elevator(p)->phase, 2); })
+        .After(1, [](ScriptedPlay& p) { EXPECT_EQ(Elevator(p)->phase, LevelTransition::Phase::ToNextLevel); })
         .When([](ScriptedPlay& p) { return p.LevelLabel() == "Comic_DD"; }, [](ScriptedPlay&) {},
               "the next game's comic");
     ASSERT_TRUE(play.Run());
     EXPECT_EQ(Count(play.PlayedClips(), "SFX_Firework.wav"), 0) << "no fireworks on a tie";
     EXPECT_NEAR(samples.front().bar.y, -2.0f, 1e-4f);
-    EXPECT_NEAR(At(samples, 0, 7.5f)->badgeScale.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(At(samples, LevelTransition::Phase::Intro, 7.5f)->badgeScale.x, 0.5f, 1e-4f);
     EXPECT_NEAR(samples.back().elevatorY, 10.0f, 1e-4f);
 }
 
@@ -286,7 +286,7 @@ TEST(Elevator, ConfirmsCutTheIntroAndTheExitShort)
               "the intro running")
         .After(1, [](ScriptedPlay& p) {
             LevelTransition* t = Elevator(p);
-            EXPECT_EQ(t->phase, 1) << "the intro completes at once";
+            EXPECT_EQ(t->phase, LevelTransition::Phase::Choice) << "the intro completes at once";
             EXPECT_EQ(t->blackFade->sprite.colour[3], 0.0f);
             EXPECT_NEAR(p.Find("LevelBar1")->transform.GetWorldPosition().x, 3.8f, 1e-4f);
             EXPECT_TRUE(t->badgeGrown);
@@ -305,7 +305,7 @@ TEST(Elevator, ConfirmsCutTheIntroAndTheExitShort)
             p.Tap(KeyCode::Return);
         })
         .After(5, [](ScriptedPlay& p) {
-            EXPECT_EQ(Elevator(p)->phase, 2);
+            EXPECT_EQ(Elevator(p)->phase, LevelTransition::Phase::ToNextLevel);
             EXPECT_EQ(p.PendingLevel(), "");
             p.Tap(KeyCode::Space);
         })
@@ -327,7 +327,7 @@ TEST(Elevator, NothingRecordedOffersMainMenuOnlyAndCtrlF2MovesOn)
             p.Tap(KeyCode::F2);
         }, "the choice")
         .After(1, [](ScriptedPlay& p) {
-            EXPECT_EQ(Elevator(p)->phase, 2);
+            EXPECT_EQ(Elevator(p)->phase, LevelTransition::Phase::ToNextLevel);
             p.KeyUp(KeyCode::LeftControl);
         })
         .When([](ScriptedPlay& p) { return p.LevelFile() == "After"; }, [](ScriptedPlay&) {}, "moved on");

@@ -185,7 +185,7 @@ TEST(FlowEndToEnd, TheElevatorAfterAOneGameQuickPlay)
     std::array<int, 3> button{};
     play.AtFrameEnd([&button](ScriptedPlay& p) {
         GameObject* scene = p.Find("Elevator Scene");
-        if (scene != nullptr && scene->GetBehaviour<LevelTransition>()->phase == 1 && button[0] == 0)
+        if (scene != nullptr && scene->GetBehaviour<LevelTransition>()->phase == LevelTransition::Phase::Choice && button[0] == 0)
             // Main Menu's highlighted picture at (-3.5, -4.2).
             button = PixelAt(960.0f - 350.0f - 120.0f, 540.0f - 420.0f + 40.0f);
     });
@@ -198,7 +198,7 @@ TEST(FlowEndToEnd, TheElevatorAfterAOneGameQuickPlay)
         .When(
             [](ScriptedPlay& p) {
                 GameObject* scene = p.Find("Elevator Scene");
-                return scene != nullptr && scene->GetBehaviour<LevelTransition>()->phase == 1;
+                return scene != nullptr && scene->GetBehaviour<LevelTransition>()->phase == LevelTransition::Phase::Choice;
             },
             [](ScriptedPlay& p) {
                 LevelTransition* t = p.Find("Elevator Scene")->GetBehaviour<LevelTransition>();
@@ -228,7 +228,7 @@ TEST(FlowEndToEnd, TheElevatorInACampaignGoesOnToTheNextComic)
         .When(
             [](ScriptedPlay& p) {
                 GameObject* scene = p.Find("Elevator Scene");
-                return scene != nullptr && scene->GetBehaviour<LevelTransition>()->phase == 1;
+                return scene != nullptr && scene->GetBehaviour<LevelTransition>()->phase == LevelTransition::Phase::Choice;
             },
             [](ScriptedPlay& p) {
                 LevelTransition* t = p.Find("Elevator Scene")->GetBehaviour<LevelTransition>();
@@ -376,7 +376,7 @@ void PlayThroughTheGame(const ThroughTheGame& c)
             .When(
                 [](ScriptedPlay& p) {
                     GameObject* scene = p.LevelFile() == "TransitionLevel" ? p.Find("Elevator Scene") : nullptr;
-                    return scene != nullptr && scene->GetBehaviour<LevelTransition>()->phase == 1;
+                    return scene != nullptr && scene->GetBehaviour<LevelTransition>()->phase == LevelTransition::Phase::Choice;
                 },
                 [&c](ScriptedPlay& p) {
                     LevelTransition* t = p.Find("Elevator Scene")->GetBehaviour<LevelTransition>();
