@@ -91,7 +91,7 @@ void BM_ElevatorFrame(benchmark::State& state)
         }
         scene.Frame();
         // The choice lasts: keep the clock off the exit.
-        elevator->phase = 1;
+        elevator->phase = LevelTransition::Phase::Choice;
         if (wholeFrame)
         {
             state.PauseTiming();
@@ -124,8 +124,8 @@ void BM_ComicPageChange(benchmark::State& state)
     {
         state.PauseTiming();
         comic->currentPage = 0;
-        comic->pageState = 1;
-        comic->fadePhase = 1;
+        comic->pageState = InstructionPage::PageState::Turning;
+        comic->fadePhase = InstructionPage::FadePhase::Black;
         state.ResumeTiming();
         comic->NextPage();
     }

@@ -163,7 +163,7 @@ void InstructionPage::Update()
     if (pages.empty())
         return;
     const float dt = Time::scaledFrameTime;
-    if (pageState == 1)
+    if (pageState == PageState::Turning)
         NextPage();
     else if (const Panel* panel = CurrentPanel(); panel != nullptr && !panel->gamePlay)
     {
@@ -249,8 +249,8 @@ void InstructionPage::StepPanel()
     {
         fadeHold = delay;
         fadeClock = 0.0f;
-        pageState = 1;
-        fadePhase = 0;
+        pageState = PageState::Turning;
+        fadePhase = FadePhase::ToBlack;
         pageShown = false;
     }
     if (transitClock > transitTime)
@@ -306,7 +306,7 @@ void InstructionPage::NextPage()
     const float dt = Time::scaledFrameTime;
     switch (fadePhase)
     {
-    case 0:
+    case FadePhase::ToBlack:
         if (fadeHold <= 0.0f)
         {
             fadeClock += dt;
@@ -315,13 +315,13 @@ void InstructionPage::NextPage()
             else
             {
                 SetFadeAlpha(1.0f);
-                fadePhase = 1;
+                fadePhase = FadePhase::Black;
                 fadeClock = 0.0f;
             }
         }
         fadeHold -= dt;
         break;
-    case 1:
+    case FadePhase::Black:
         if (currentPage >= static_cast<int>(pages.size()) - 1)
         {
             RequestNextLevel();
@@ -333,17 +333,17 @@ void InstructionPage::NextPage()
         if (GameObject* coming = pages[static_cast<std::size_t>(currentPage)].pageObject)
             coming->active = true;
         ApplyPage();
-        fadePhase = 2;
+        fadePhase = FadePhase::FromBlack;
         break;
-    default:
+    case FadePhase::FromBlack:
         fadeClock += dt;
         if (fadeClock < fadeTime)
             SetFadeAlpha(1.0f - SmoothStep(fadeClock / fadeTime));
         else
         {
             SetFadeAlpha(0.0f);
-            pageState = 0;
-            fadePhase = 0;
+            pageState = PageState::Showing;
+            fadePhase = FadePhase::ToBlack;
             fadeClock = 0.0f;
             pageShown = true;
         }
@@ -388,8 +388,8 @@ void InstructionPage::ReadSkipInput()
     {
         currentPage = static_cast<int>(pages.size()) - 1;
         fadeClock = 0.0f;
-        pageState = 1;
-        fadePhase = 0;
+        pageState = PageState::Turning;
+        fadePhase = FadePhase::ToBlack;
         pageShown = false;
         if (skipPrompt != nullptr)
             skipPrompt->active = false;

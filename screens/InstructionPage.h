@@ -104,8 +104,22 @@ public:
     GameObject* cameraObject = nullptr;
     UIRenderer* blackFade = nullptr;
     UIRenderer* skipPrompt = nullptr;
-    std::uint8_t pageState = 1;
-    std::uint8_t fadePhase = 2;
+    // Turning: the fade to the next page runs; Showing: the page's panels run.
+    enum class PageState : std::uint8_t
+    {
+        Showing = 0,
+        Turning = 1,
+    };
+    // The turn of a page: to black (after the hold), the swap while black,
+    // and back from black. A comic opens coming in from black.
+    enum class FadePhase : std::uint8_t
+    {
+        ToBlack = 0,
+        Black = 1,
+        FromBlack = 2,
+    };
+    PageState pageState = PageState::Turning;
+    FadePhase fadePhase = FadePhase::FromBlack;
     float fadeHold = 0.0f;
     float fadeClock = 0.0f;
     bool pageShown = false;

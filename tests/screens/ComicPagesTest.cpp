@@ -35,8 +35,8 @@ struct Sample
     Vector2 camera;
     Vector2 cameraScale;
     float fadeAlpha = 0.0f;
-    int pageState = 0;
-    int fadePhase = 0;
+    InstructionPage::PageState pageState = InstructionPage::PageState::Showing;
+    InstructionPage::FadePhase fadePhase = InstructionPage::FadePhase::ToBlack;
     float fadeClock = 0.0f;
     bool gamePlay = false;
     bool promptShown = false;
@@ -156,7 +156,7 @@ TEST(ComicPages, TheRestClockRunsOverTheWholeComic)
     auto restFrames = [&samples](int page, int panel) {
         int frames = 0;
         for (std::size_t i = 1; i < samples.size(); ++i)
-            if (samples[i].page == page && samples[i].panel == panel && samples[i].pageState == 0 &&
+            if (samples[i].page == page && samples[i].panel == panel && samples[i].pageState == InstructionPage::PageState::Showing &&
                 samples[i].restClock > samples[i - 1].restClock)
                 ++frames;
         return frames;
@@ -185,16 +185,18 @@ TEST(ComicPages, TheRestClockRunsOverTheWholeComic)
         // The fades: 3t^2 - 2t^3 to black, its mirror from black.
         struct FadeCase
         {
-            int phase;
+            InstructionPage::FadePhase phase;
             float clock;
             float alpha;
         };
-        for (const FadeCase& fade : {FadeCase{2, 0.125f, 0.84375f}, FadeCase{2, 0.25f, 0.5f},
-                                     FadeCase{0, 0.125f, 0.15625f}, FadeCase{0, 0.375f, 0.84375f}})
+        for (const FadeCase& fade : {FadeCase{InstructionPage::FadePhase::FromBlack, 0.125f, 0.84375f},
+                                     FadeCase{InstructionPage::FadePhase::FromBlack, 0.25f, 0.5f},
+                                     FadeCase{InstructionPage::FadePhase::ToBlack, 0.125f, 0.15625f},
+                                     FadeCase{InstructionPage::FadePhase::ToBlack, 0.375f, 0.84375f}})
         {
-            if (s.pageState == 1 && s.fadePhase == fade.phase && s.fadeClock == fade.clock)
+            if (s.pageState == InstructionPage::PageState::Turning && s.fadePhase == fade.phase && s.fadeClock == fade.clock)
             {
-                EXPECT_FLOAT_EQ(s.fadeAlpha, fade.alpha) << "phase " << fade.phase << " at " << fade.clock;
+                EXPECT_FLOAT_EQ(s.fadeAlpha, fade.alpha) << "phase " << static_cast<int>(fade.phase) << " at " << fade.clock;
             }
         }
         EXPECT_GE(s.fadeAlpha, 0.0f);
@@ -203,12 +205,12 @@ TEST(ComicPages, TheRestClockRunsOverTheWholeComic)
     // Page 0 ends on its last panel and holds for the comic's delay (1 s)
     // before the fade to black starts.
     const int holding = static_cast<int>(std::count_if(samples.begin(), samples.end(), [](const Sample& s) {
-        return s.page == 0 && s.pageState == 1 && s.fadePhase == 0 && s.fadeClock == 0.0f;
+        return s.page == 0 && s.pageState == InstructionPage::PageState::Turning && s.fadePhase == InstructionPage::FadePhase::ToBlack && s.fadeClock == 0.0f;
     }));
     EXPECT_NEAR(holding, 64, 1);
     // The page of one panel ended as soon as the clock passed 9.
     const auto lastPage = std::find_if(samples.begin(), samples.end(),
-                                       [](const Sample& s) { return s.page == 2 && s.pageState == 1 && s.fadePhase == 0; });
+                                       [](const Sample& s) { return s.page == 2 && s.pageState == InstructionPage::PageState::Turning && s.fadePhase == InstructionPage::FadePhase::ToBlack; });
     ASSERT_NE(lastPage, samples.end());
     EXPECT_GT(lastPage->restClock, 9.0f);
     EXPECT_LT(lastPage->restClock, 9.0f + 2.0f * frameTime);
@@ -252,13 +254,13 @@ TEST(ComicPages, SkipPromptThenASecondPressLeavesTheComic)
             EXPECT_TRUE(c->skipped);
             EXPECT_FALSE(c->skipPrompt->active);
             EXPECT_EQ(c->currentPage, 1);
-            EXPECT_EQ(c->pageState, 1);
+            EXPECT_EQ(c->pageState, InstructionPage::PageState::Turning);
             p.Tap(KeyCode::Escape); // ignored once skipped
         })
         .When(LoadedAfter, [](ScriptedPlay&) {}, "the skip loaded the next level");
     ASSERT_TRUE(play.Run());
     // It faded to black (0.5 s) before leaving.
-    const auto black = std::find_if(samples.begin(), samples.end(), [](const Sample& s) { return s.fadePhase == 1; });
+    const auto black = std::find_if(samples.begin(), samples.end(), [](const Sample& s) { return s.fadePhase == InstructionPage::FadePhase::Black; });
     ASSERT_NE(black, samples.end());
     EXPECT_EQ(black->fadeAlpha, 1.0f);
 }
