@@ -50,9 +50,9 @@ void BM_AgeKeyTable(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        keyStates[65] = KeyState::Pressed;
+        keyStates[static_cast<int>(KeyCode::A)] = KeyState::Pressed;
         InputSystem::AdvanceKeyStates();
-        benchmark::DoNotOptimize(keyStates[65]);
+        benchmark::DoNotOptimize(keyStates[static_cast<int>(KeyCode::A)]);
     }
 }
 BENCHMARK(BM_AgeKeyTable);

@@ -364,11 +364,11 @@ void EditorSystem::RequestEntry()
 
 bool EditorSystem::IsEntryChord(unsigned virtualKey)
 {
-    constexpr unsigned f9 = 0x78;
+    constexpr unsigned f9 = static_cast<unsigned>(KeyCode::F9);
     if (virtualKey != f9 || keyStates[f9] != KeyState::Pressed || !inputEnabled)
         return false;
-    const bool control = Input::IsKeyDown(static_cast<KeyCode>(162)) || Input::IsKeyDown(static_cast<KeyCode>(163));
-    const bool shift = Input::IsKeyDown(static_cast<KeyCode>(160)) || Input::IsKeyDown(static_cast<KeyCode>(161));
+    const bool control = Input::IsKeyDown(KeyCode::LeftControl) || Input::IsKeyDown(KeyCode::RightControl);
+    const bool shift = Input::IsKeyDown(KeyCode::LeftShift) || Input::IsKeyDown(KeyCode::RightShift);
     return control && shift;
 }
 
@@ -504,7 +504,7 @@ void EditorSystem::EnterEditFrame()
         reloadPending = false;
         loaded = LoadLevelDocument(reloadPath);
         textureViewer->sprite.SortDrawList();
-        backState = 0;
+        backState = BackState::LeavesEditor;
         // A level that failed to load leaves both names as they were: a save
         // under the refused level's name would write the empty scene over a
         // file that could still be mended. The empty scene is no file's
@@ -666,8 +666,8 @@ void EditorSystem::NewLevel()
 void EditorSystem::OpenLevelSelection()
 {
     levelSelectionOpen = true;
-    viewMode = 0;
-    backState = 2;
+    viewMode = ViewMode::Scene;
+    backState = BackState::ReturnsToScene;
     HideTextureViewer();
     selectedAnimations = nullptr;
 }
@@ -697,7 +697,7 @@ bool EditorSystem::SaveLevelAs(const std::string& name, bool replace)
             return false;
         }
     }
-    backState = 0;
+    backState = BackState::LeavesEditor;
     HideTextureViewer();
     selectedAnimations = nullptr;
     if (!FileSystem::SaveLevel(name))
@@ -732,8 +732,8 @@ void EditorSystem::OpenTextureLibrary()
         viewerBackdrop->SetScale(10.0f, 10.0f);
     if (textureViewer != nullptr)
         textureViewer->sprite.SortDrawList();
-    viewMode = 1;
-    backState = 0;
+    viewMode = ViewMode::TextureLibrary;
+    backState = BackState::LeavesEditor;
 }
 
 GameObject* EditorSystem::CreateNewObject()
@@ -747,8 +747,8 @@ GameObject* EditorSystem::CreateNewObject()
     const int m = newObjectCounter++;
     CopyText(object->nameBuffer, GameObject::EditBufferSize, "New Creation" + std::to_string(m));
     object->name = object->nameBuffer;
-    viewMode = 0;
-    backState = 0;
+    viewMode = ViewMode::Scene;
+    backState = BackState::LeavesEditor;
     HideTextureViewer();
     selectedAnimations = nullptr;
     return object;
@@ -756,8 +756,8 @@ GameObject* EditorSystem::CreateNewObject()
 
 void EditorSystem::Play()
 {
-    viewMode = 0;
-    backState = 2;
+    viewMode = ViewMode::Scene;
+    backState = BackState::ReturnsToScene;
     HideTextureViewer();
     selectedAnimations = nullptr;
     selectedObject = nullptr;
@@ -778,8 +778,8 @@ void EditorSystem::BackToEditor()
     playMode = false;
     reloadPending = true;
     reloadPath = LevelsFolder + playLevel + ".xml";
-    viewMode = 0;
-    backState = 0;
+    viewMode = ViewMode::Scene;
+    backState = BackState::LeavesEditor;
     ResetSequence();
 }
 
@@ -787,10 +787,10 @@ void EditorSystem::EditorBack()
 {
     HideTextureViewer();
     selectedAnimations = nullptr;
-    if (backState == 0 && viewMode == 0)
+    if (backState == BackState::LeavesEditor && viewMode == ViewMode::Scene)
         exitWindowOpen = true;
-    viewMode = 0;
-    backState = 0;
+    viewMode = ViewMode::Scene;
+    backState = BackState::LeavesEditor;
 }
 
 void EditorSystem::ChooseLevel(const std::string& fileName)
@@ -961,7 +961,7 @@ void EditorSystem::SetGizmoMode(int mode)
 {
     if (mode < 0 || mode > 2)
         return;
-    gizmoMode = mode;
+    gizmoMode = static_cast<GizmoMode>(mode);
     for (int i = 0; i < 3; ++i)
         if (gizmoSprites[i] != nullptr && gizmoFrames[mode][i] >= 0)
             gizmoSprites[i]->SetFrame(gizmoFrames[mode][i]);
@@ -979,8 +979,8 @@ void EditorSystem::LocateEditorView()
 
 void EditorSystem::ZoomEditorView(float direction)
 {
-    viewMode = 0;
-    backState = 0;
+    viewMode = ViewMode::Scene;
+    backState = BackState::LeavesEditor;
     if (editorViewSize == nullptr || editorViewBaseSize == nullptr)
         return;
     *editorViewSize = *editorViewSize - *editorViewBaseSize * (Time::scaledFrameTime * direction);
@@ -1117,7 +1117,7 @@ void EditorSystem::DrawMenuBar()
         }
         ImGui::EndMenu();
     }
-    if (viewMode == 0)
+    if (viewMode == ViewMode::Scene)
     {
         if (Button("Play"))
             Defer([this] { Play(); });

@@ -89,7 +89,7 @@ public:
     // requested; when "LastSave" cannot be written the editor stays as it is.
     void ExitEditor();
     void ShowMessage(const std::string& text);
-    // 0 Translate, 1 Scale, 2 Rotate.
+    // 0 Translate, 1 Scale, 2 Rotate (GizmoMode); any other number is ignored.
     void SetGizmoMode(int mode);
     void LocateEditorView();
     // One frame's zoom: direction 1 in, -1 out.
@@ -159,7 +159,13 @@ public:
     UIRenderer* textureViewer = nullptr;
     UIRenderer* viewerBackdrop = nullptr;
     SpriteRenderer* gizmoSprites[3] = {};
-    int gizmoMode = 0;
+    enum class GizmoMode : int
+    {
+        Translate = 0,
+        Scale = 1,
+        Rotate = 2,
+    };
+    GizmoMode gizmoMode = GizmoMode::Translate;
     int dragHandle = 0;
     bool messageOpen = false;
     std::string message;
@@ -173,8 +179,21 @@ public:
     std::string editedLevelFile;
     float clientWidth = 0.0f;
     float clientHeight = 0.0f;
-    int viewMode = 0;
-    int backState = 0;
+    // What the tool bar offers: the scene's tools, or the texture library's.
+    enum class ViewMode : int
+    {
+        Scene = 0,
+        TextureLibrary = 1,
+    };
+    // What Back does from the scene view: ask to leave the editor, or only
+    // come back from the level list or a play.
+    enum class BackState : int
+    {
+        LeavesEditor = 0,
+        ReturnsToScene = 2,
+    };
+    ViewMode viewMode = ViewMode::Scene;
+    BackState backState = BackState::LeavesEditor;
     std::vector<std::string> textureFolders;
     std::vector<std::string> pngFiles;
     std::vector<std::string> jpgFiles;

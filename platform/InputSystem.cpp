@@ -168,16 +168,16 @@ void InputSystem::HandleRawMouse(const RawMouse& record)
     // The whole word is compared: a record with two transitions matches none.
     switch (record.buttonFlags)
     {
-    case RawMouseButtons::LeftDown: Press(keyStates[1]); break;
-    case RawMouseButtons::LeftUp: Release(keyStates[1]); break;
-    case RawMouseButtons::RightDown: Press(keyStates[2]); break;
-    case RawMouseButtons::RightUp: Release(keyStates[2]); break;
-    case RawMouseButtons::MiddleDown: Press(keyStates[4]); break;
-    case RawMouseButtons::MiddleUp: Release(keyStates[4]); break;
-    case RawMouseButtons::Button4Down: Press(keyStates[5]); break;
-    case RawMouseButtons::Button4Up: Release(keyStates[5]); break;
-    case RawMouseButtons::Button5Down: Press(keyStates[6]); break;
-    case RawMouseButtons::Button5Up: Release(keyStates[6]); break;
+    case RawMouseButtons::LeftDown: Press(keyStates[static_cast<int>(KeyCode::Mouse0)]); break;
+    case RawMouseButtons::LeftUp: Release(keyStates[static_cast<int>(KeyCode::Mouse0)]); break;
+    case RawMouseButtons::RightDown: Press(keyStates[static_cast<int>(KeyCode::Mouse1)]); break;
+    case RawMouseButtons::RightUp: Release(keyStates[static_cast<int>(KeyCode::Mouse1)]); break;
+    case RawMouseButtons::MiddleDown: Press(keyStates[static_cast<int>(KeyCode::Mouse2)]); break;
+    case RawMouseButtons::MiddleUp: Release(keyStates[static_cast<int>(KeyCode::Mouse2)]); break;
+    case RawMouseButtons::Button4Down: Press(keyStates[static_cast<int>(KeyCode::MouseX1)]); break;
+    case RawMouseButtons::Button4Up: Release(keyStates[static_cast<int>(KeyCode::MouseX1)]); break;
+    case RawMouseButtons::Button5Down: Press(keyStates[static_cast<int>(KeyCode::MouseX2)]); break;
+    case RawMouseButtons::Button5Up: Release(keyStates[static_cast<int>(KeyCode::MouseX2)]); break;
     case RawMouseButtons::Wheel:
         // Only wheel records carry wheel data, so a later motion record in
         // the same frame does not erase a wheel step.

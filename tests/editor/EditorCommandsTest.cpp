@@ -181,11 +181,11 @@ TEST_F(EditorTest, EditorBackReturnsFromTheTextureViewFirstAndAsksToLeaveSecond)
 {
     OpenEditor();
     editor->OpenTextureLibrary();
-    EXPECT_EQ(editor->viewMode, 1);
+    EXPECT_EQ(editor->viewMode, EditorSystem::ViewMode::TextureLibrary);
     EXPECT_GT(editor->viewerBackdrop->size.x, 0.0f);
     editor->EditorBack();
     EXPECT_FALSE(editor->exitWindowOpen);
-    EXPECT_EQ(editor->viewMode, 0);
+    EXPECT_EQ(editor->viewMode, EditorSystem::ViewMode::Scene);
     EXPECT_EQ(editor->viewerBackdrop->size.x, 0.0f);
     editor->EditorBack();
     EXPECT_TRUE(editor->exitWindowOpen);

@@ -236,7 +236,7 @@ TEST_F(EditorKeepsWork, TheSceneStaysWhenItsSafetyCopyCannotBeWritten)
         {"Exit > Yes",
          [this] {
              // From the plain scene view "Editor back" asks at once.
-             editor->backState = 0;
+             editor->backState = EditorSystem::BackState::LeavesEditor;
              ASSERT_TRUE(Click("Editor back"));
              Frame();
              ASSERT_TRUE(Click("Yes", "ExitWindow"));

@@ -142,7 +142,7 @@ TEST_F(EditorTest, LevelSelectionSavesTheLastSceneAndLoadsTheChosenLevel)
     EXPECT_EQ(SceneNames(objects), std::vector<std::string>{"FixtureThing"});
     EXPECT_EQ(editor->currentLevelName, "FixtureLevel");
     EXPECT_STREQ(editor->levelName, "FixtureLevel");
-    EXPECT_EQ(editor->backState, 0);
+    EXPECT_EQ(editor->backState, EditorSystem::BackState::LeavesEditor);
 
     // "Reload last saved" brings back the scene saved before the choice.
     editor->ReloadLastSaved();

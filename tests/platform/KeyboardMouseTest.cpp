@@ -135,8 +135,8 @@ TEST(KeyboardRecords, SimultaneousTransitionsInOneRecordChangeNothing)
     record.clientHeight = 100;
     record.buttonFlags = RawMouseButtons::LeftDown | RawMouseButtons::RightDown;
     InputSystem::HandleRawMouse(record);
-    EXPECT_EQ(keyStates[1], KeyState::Up);
-    EXPECT_EQ(keyStates[2], KeyState::Up);
+    EXPECT_EQ(keyStates[static_cast<int>(KeyCode::Mouse0)], KeyState::Up);
+    EXPECT_EQ(keyStates[static_cast<int>(KeyCode::Mouse1)], KeyState::Up);
     // A zero-sized client area leaves the position alone.
     mousePosition = Vector2(3.0f, 4.0f);
     record.clientWidth = 0;
