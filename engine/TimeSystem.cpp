@@ -38,6 +38,8 @@ TimeSystem::~TimeSystem()
         instance = nullptr;
 }
 
+void TimeSystem::ResetState() { Time::state = {}; }
+
 TimeSystem* TimeSystem::Get() { return instance; }
 
 std::string TimeSystem::GetName() { return ClassNameFromFunction("TimeSystem::GetName"); }

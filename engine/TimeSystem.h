@@ -6,16 +6,30 @@
 #include <string>
 
 // Program-wide time values, written by TimeSystem::EarlyUpdate and read
-// directly by the rest of the program.
+// directly by the rest of the program. They live in one struct, so
+// TimeSystem::ResetState puts every one back at once; the names below are
+// the program's way to them.
 namespace Time
 {
-inline float frameTime = 0.0f;       // raw seconds of the last frame
-inline float scaledFrameTime = 0.0f; // timeScale * frameTime
-inline float timeScale = 1.0f;       // 0 while paused
-inline double totalScaledTime = 0.0;
-inline double framesPerSecond = 0.0; // ceil(1 / frameTime)
-inline std::int64_t currentTime = 0; // nanoseconds of the monotonic clock, last reading
-inline std::tm localTime = {};       // wall clock of the current frame, local zone
+struct State
+{
+    float frameTime = 0.0f;       // raw seconds of the last frame
+    float scaledFrameTime = 0.0f; // timeScale * frameTime
+    float timeScale = 1.0f;       // 0 while paused
+    double totalScaledTime = 0.0;
+    double framesPerSecond = 0.0; // ceil(1 / frameTime)
+    std::int64_t currentTime = 0; // nanoseconds of the monotonic clock, last reading
+    std::tm localTime = {};       // wall clock of the current frame, local zone
+};
+inline State state;
+
+inline float& frameTime = state.frameTime;
+inline float& scaledFrameTime = state.scaledFrameTime;
+inline float& timeScale = state.timeScale;
+inline double& totalScaledTime = state.totalScaledTime;
+inline double& framesPerSecond = state.framesPerSecond;
+inline std::int64_t& currentTime = state.currentTime;
+inline std::tm& localTime = state.localTime;
 }
 
 // The third engine service: caps the frame rate at 60 by busy-waiting and
@@ -33,6 +47,8 @@ public:
     std::string GetName() override;
 
     static TimeSystem* Get();
+    // The time values as a fresh process has them (Time::state = {}).
+    static void ResetState();
 
     // The local time of the current frame as "YYYY-MM-DD HH-MM-SS". Without a
     // TimeSystem it reads the wall clock at the call.

@@ -47,3 +47,9 @@ PlayerProfile* GetPlayerProfile(int index)
         return nullptr;
     return &playerProfiles[index];
 }
+
+void ResetPlayerProfiles()
+{
+    for (PlayerProfile& record : playerProfiles)
+        record = {};
+}

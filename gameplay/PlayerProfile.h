@@ -26,3 +26,5 @@ public:
 
 // Record 0 or 1; null for any other index.
 PlayerProfile* GetPlayerProfile(int index);
+// Both records as a fresh process has them: no profile, no player.
+void ResetPlayerProfiles();

@@ -22,14 +22,14 @@
 
 namespace fs = std::filesystem;
 
-// Usable before the service exists (tests, early constructors): relative to
-// the working directory until the constructor makes them absolute.
-std::string UserFolder;
-std::string DataFolder = "Data/";
-std::string LevelsFolder = "Data/Levels/";
-std::string PrefabsFolder = "Data/Prefabs/";
-std::string AssetsFolder = "Data/Assets/";
-std::string DebugFolder;
+FileState fileState;
+
+std::string& UserFolder = fileState.userFolder;
+std::string& DataFolder = fileState.dataFolder;
+std::string& LevelsFolder = fileState.levelsFolder;
+std::string& PrefabsFolder = fileState.prefabsFolder;
+std::string& AssetsFolder = fileState.assetsFolder;
+std::string& DebugFolder = fileState.debugFolder;
 
 namespace
 {
@@ -401,6 +401,12 @@ int FileSystem::CachedDocumentCount()
     while (count < maxCachedDocuments && entries[count].inUse)
         ++count;
     return count;
+}
+
+void FileSystem::ResetState()
+{
+    fileState = {};
+    ClearDocumentCache();
 }
 
 void FileSystem::ClearDocumentCache()

@@ -20,13 +20,27 @@ class GameObject;
 class Transform;
 
 // The program's folders, each ending with '/'; computed by the FileSystem
-// constructor.
-extern std::string UserFolder;    // "Thornbrook/" under the Documents folder
-extern std::string DataFolder;    // working directory + "/Data/"
-extern std::string LevelsFolder;  // DataFolder + "Levels/"
-extern std::string PrefabsFolder; // DataFolder + "Prefabs/"
-extern std::string AssetsFolder;  // DataFolder + "Assets/"
-extern std::string DebugFolder;   // UserFolder + "Debug/"
+// constructor. Usable before the service exists (tests, early constructors):
+// relative to the working directory until the constructor makes them
+// absolute. One struct, so FileSystem::ResetState puts all of them back.
+struct FileState
+{
+    std::string userFolder;                    // "Thornbrook/" under the Documents folder
+    std::string dataFolder = "Data/";          // working directory + "/Data/"
+    std::string levelsFolder = "Data/Levels/"; // DataFolder + "Levels/"
+    std::string prefabsFolder = "Data/Prefabs/"; // DataFolder + "Prefabs/"
+    std::string assetsFolder = "Data/Assets/"; // DataFolder + "Assets/"
+    std::string debugFolder;                   // UserFolder + "Debug/"
+};
+extern FileState fileState;
+
+// The program's names for the folders.
+extern std::string& UserFolder;
+extern std::string& DataFolder;
+extern std::string& LevelsFolder;
+extern std::string& PrefabsFolder;
+extern std::string& AssetsFolder;
+extern std::string& DebugFolder;
 
 class FileSystem : public System
 {
@@ -50,6 +64,9 @@ public:
     };
 
     static FileSystem* Get();
+    // The folders as a fresh process has them (fileState = {}) and the
+    // document cache emptied.
+    static void ResetState();
     // "Thornbrook/" under the Documents folder ($XDG_DOCUMENTS_DIR, else
     // ~/Documents), created with its parents; without a usable home, the
     // working directory's "UserData/", also created. Ends with '/'.

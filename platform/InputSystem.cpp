@@ -16,15 +16,17 @@
 
 #include <filesystem>
 
-KeyState keyStates[256];
-bool inputEnabled = false;
-bool anyInput = false;
-int lastKey = 0;
-int lastKeyDown = 0;
-std::int16_t mouseWheel = 0;
-Vector2 mousePosition;
-Vector2 mouseClientPosition;
-bool gamepadSearch = false;
+InputState inputState;
+
+KeyState (&keyStates)[256] = inputState.keyStates;
+bool& inputEnabled = inputState.inputEnabled;
+bool& anyInput = inputState.anyInput;
+int& lastKey = inputState.lastKey;
+int& lastKeyDown = inputState.lastKeyDown;
+std::int16_t& mouseWheel = inputState.mouseWheel;
+Vector2& mousePosition = inputState.mousePosition;
+Vector2& mouseClientPosition = inputState.mouseClientPosition;
+bool& gamepadSearch = inputState.gamepadSearch;
 
 namespace
 {
@@ -102,6 +104,8 @@ InputSystem::InputSystem()
     for (KeyState& entry : keyStates)
         entry = KeyState::Up;
 }
+
+void InputSystem::ResetState() { inputState = {}; }
 
 InputSystem::~InputSystem()
 {

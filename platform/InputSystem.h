@@ -19,21 +19,37 @@ enum class KeyState : std::uint8_t
 };
 
 // The global input state. Globals rather than service members so the window's
-// event pump, the pads and the profiles reach them without the service.
+// event pump, the pads and the profiles reach them without the service; one
+// struct, so InputSystem::ResetState puts all of it back at once.
 // Shift and Control are kept under their left/right codes (160..163); the
 // generic entries 16 and 17 never change. Mouse buttons use entries 1, 2, 4, 5, 6.
-extern KeyState keyStates[256];
-extern bool inputEnabled;   // gates the queries; off while the window is unfocused
-extern bool anyInput;       // something went down this frame
-extern int lastKey;         // key of the frame's last keyboard record; 0 after LateUpdate
-extern int lastKeyDown;     // the frame's last key of the table to go down (not a repeat); 0 after LateUpdate
-extern std::int16_t mouseWheel; // wheel data of the frame's last wheel record; 0 after LateUpdate
-// Pointer position in a fixed 1920 x 1080 space, origin bottom-left, y up.
-extern Vector2 mousePosition;
-// The same pointer in client pixels, origin top-left, y down, as the last
-// pointer record carried it (the editor's GUI lays itself out in these).
-extern Vector2 mouseClientPosition;
-extern bool gamepadSearch;  // look for unheld pads each frame (the splash screen's device choice)
+struct InputState
+{
+    KeyState keyStates[256] = {};
+    bool inputEnabled = false;   // gates the queries; off while the window is unfocused
+    bool anyInput = false;       // something went down this frame
+    int lastKey = 0;             // key of the frame's last keyboard record; 0 after LateUpdate
+    int lastKeyDown = 0;         // the frame's last key of the table to go down (not a repeat); 0 after LateUpdate
+    std::int16_t mouseWheel = 0; // wheel data of the frame's last wheel record; 0 after LateUpdate
+    // Pointer position in a fixed 1920 x 1080 space, origin bottom-left, y up.
+    Vector2 mousePosition;
+    // The same pointer in client pixels, origin top-left, y down, as the last
+    // pointer record carried it (the editor's GUI lays itself out in these).
+    Vector2 mouseClientPosition;
+    bool gamepadSearch = false; // look for unheld pads each frame (the splash screen's device choice)
+};
+extern InputState inputState;
+
+// The program's names for the state's fields.
+extern KeyState (&keyStates)[256];
+extern bool& inputEnabled;
+extern bool& anyInput;
+extern int& lastKey;
+extern int& lastKeyDown;
+extern std::int16_t& mouseWheel;
+extern Vector2& mousePosition;
+extern Vector2& mouseClientPosition;
+extern bool& gamepadSearch;
 
 // Keeps the key table, the mouse, the pads and the input profiles.
 class InputSystem : public System
@@ -51,6 +67,9 @@ public:
     std::string GetName() override;
 
     static InputSystem* Get();
+    // The input state as a fresh process has it (inputState = {}); the
+    // profiles have their own reset, Input::ResetProfiles.
+    static void ResetState();
 
     // Raw-input registration of the window's devices; SDL delivers keyboard
     // and mouse to the window without it, so this only reports success.

@@ -20,14 +20,16 @@
 #include <cstring>
 #include <filesystem>
 
-int windowWidth = 0;
-int windowHeight = 0;
-bool fullscreen = false;
-bool focused = true;
-bool cursorVisible = true;
-float cursorTimer = 0.0f;
-float clickTimer = 0.0f;
-Vector2 cursorOffset;
+WindowState windowState;
+
+int& windowWidth = windowState.windowWidth;
+int& windowHeight = windowState.windowHeight;
+bool& fullscreen = windowState.fullscreen;
+bool& focused = windowState.focused;
+bool& cursorVisible = windowState.cursor.visible;
+float& cursorTimer = windowState.cursor.timer;
+float& clickTimer = windowState.cursor.clickTimer;
+Vector2& cursorOffset = windowState.cursor.offset;
 
 namespace
 {
@@ -38,9 +40,6 @@ constexpr int defaultWidth = 1280;
 constexpr int defaultHeight = 720;
 
 WindowSystem* instance = nullptr;
-bool previousFocus = true;
-CursorHooks cursor;
-bool cursorAttached = false;
 std::function<void()> cursorFactory;
 std::function<void(unsigned)> keyHook;
 std::function<void()> focusLostHook;
@@ -193,9 +192,7 @@ WindowSystem::WindowSystem()
     {
         instance = this;
         // A new program run starts with the cursor state of a fresh process.
-        cursorVisible = true;
-        cursorTimer = 0.0f;
-        clickTimer = 0.0f;
+        windowState.cursor = {};
     }
 }
 
@@ -274,7 +271,7 @@ void WindowSystem::DisplayWindow()
 {
     PlatformWindow::Show();
     SetFullscreen(fullscreen);
-    previousFocus = true;
+    windowState.previousFocus = true;
     focused = true;
     PlatformWindow::SetFocus(true);
     inputEnabled = true;
@@ -305,21 +302,27 @@ void WindowSystem::SetCursorFactory(std::function<void()> factory) { cursorFacto
 
 void WindowSystem::AttachCursor(CursorHooks hooks, const Vector2& offset)
 {
-    cursor = std::move(hooks);
-    cursorAttached = true;
+    windowState.cursor.hooks = std::move(hooks);
+    windowState.cursor.attached = true;
     cursorOffset = offset;
     PlatformWindow::ShowSystemCursor(false);
 }
 
 void WindowSystem::ResetSystem()
 {
-    cursor = CursorHooks{};
-    cursorAttached = false;
+    windowState.cursor.hooks = CursorHooks{};
+    windowState.cursor.attached = false;
 }
 
 // ---- Typed characters and keys for the editor ----
 
 std::vector<unsigned>& WindowSystem::TypedCharacters() { return CharacterQueue(); }
+
+void WindowSystem::ResetState()
+{
+    windowState = {};
+    CharacterQueue().clear();
+}
 
 void WindowSystem::SetKeyHook(std::function<void(unsigned)> hook) { keyHook = std::move(hook); }
 
@@ -366,7 +369,7 @@ void WindowSystem::ImportDroppedFile(const std::string& path)
 void WindowSystem::Update()
 {
     focused = PlatformWindow::HasFocus();
-    if (focused != previousFocus)
+    if (focused != windowState.previousFocus)
     {
         // The editor's edit mode has no pause menu to open (its reset took
         // them away), and a pause would freeze the scene with nothing to resume.
@@ -374,7 +377,7 @@ void WindowSystem::Update()
             focusLostHook();
         SendControllerMessage(focused ? 2 : 1, 0);
     }
-    previousFocus = focused;
+    windowState.previousFocus = focused;
 
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
@@ -394,32 +397,32 @@ void WindowSystem::Update()
         }
     }
 
-    if (cursorAttached)
+    if (windowState.cursor.attached)
     {
         if (cursorVisible)
         {
             if (Input::IsKeyDown(KeyCode::Mouse0))
             {
-                if (cursor.play)
-                    cursor.play("Click");
+                if (windowState.cursor.hooks.play)
+                    windowState.cursor.hooks.play("Click");
                 clickTimer = 2.0f * Time::frameTime;
             }
             else if (clickTimer > 0.0f)
             {
                 clickTimer -= Time::frameTime;
-                if (clickTimer <= 0.0f && cursor.play)
-                    cursor.play("Idle");
+                if (clickTimer <= 0.0f && windowState.cursor.hooks.play)
+                    windowState.cursor.hooks.play("Idle");
             }
-            if (cursor.setActive)
-                cursor.setActive(true);
+            if (windowState.cursor.hooks.setActive)
+                windowState.cursor.hooks.setActive(true);
             // mousePosition lives in the 1920 x 1080 UI grid whatever the
             // window size, so its centre is the UI origin.
-            if (cursor.setPosition)
-                cursor.setPosition(mousePosition - Vector2(960.0f, 540.0f) + cursorOffset);
+            if (windowState.cursor.hooks.setPosition)
+                windowState.cursor.hooks.setPosition(mousePosition - Vector2(960.0f, 540.0f) + cursorOffset);
         }
-        else if (cursor.setActive)
+        else if (windowState.cursor.hooks.setActive)
         {
-            cursor.setActive(false);
+            windowState.cursor.hooks.setActive(false);
         }
     }
 

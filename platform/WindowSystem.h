@@ -6,19 +6,6 @@
 #include <string>
 #include <vector>
 
-// Window state, one for the process. windowWidth x windowHeight is the
-// configured resolution from "Window.xml", taken as the client size; it
-// never changes at run time. Other code holds a pointer to fullscreen (the
-// options menu's toggle flips it and calls WindowSystem::ApplyFullscreen).
-extern int windowWidth;
-extern int windowHeight;
-extern bool fullscreen;
-extern bool focused;       // the window had the focus at the last Update
-extern bool cursorVisible; // the cursor object is shown
-extern float cursorTimer;  // seconds of cursor display left; every mouse record sets 1.5
-extern float clickTimer;   // raw seconds before the cursor returns to "Idle" after a click
-extern Vector2 cursorOffset;
-
 // What the window's update drives of the level's cursor object. The
 // renderer side builds the object and attaches these; ResetSystem forgets them.
 struct CursorHooks
@@ -27,6 +14,41 @@ struct CursorHooks
     std::function<void(bool active)> setActive;
     std::function<void(const Vector2& uiPosition)> setPosition;
 };
+
+// Window state, one for the process, in one struct so WindowSystem::ResetState
+// puts all of it back at once. windowWidth x windowHeight is the configured
+// resolution from "Window.xml", taken as the client size; it never changes
+// at run time. Other code holds a pointer to fullscreen (the options menu's
+// toggle flips it and calls WindowSystem::ApplyFullscreen).
+struct WindowState
+{
+    int windowWidth = 0;
+    int windowHeight = 0;
+    bool fullscreen = false;
+    bool focused = true;       // the window had the focus at the last Update
+    bool previousFocus = true; // at the Update before
+    // What a new program run starts the cursor from.
+    struct Cursor
+    {
+        bool visible = true;   // the cursor object is shown
+        float timer = 0.0f;    // seconds of cursor display left; every mouse record sets 1.5
+        float clickTimer = 0.0f; // raw seconds before the cursor returns to "Idle" after a click
+        Vector2 offset;
+        CursorHooks hooks;
+        bool attached = false;
+    } cursor;
+};
+extern WindowState windowState;
+
+// The program's names for the state's fields.
+extern int& windowWidth;
+extern int& windowHeight;
+extern bool& fullscreen;
+extern bool& focused;
+extern bool& cursorVisible;
+extern float& cursorTimer;
+extern float& clickTimer;
+extern Vector2& cursorOffset;
 
 // Owns the game window: creation from "Window.xml", full screen switching,
 // the per-frame event pump, focus messages, file drops and typed characters.
@@ -45,6 +67,9 @@ public:
     std::string GetName() override;
 
     static WindowSystem* Get();
+    // The window state as a fresh process has it (windowState = {}), typed
+    // characters included; the registered hooks stay.
+    static void ResetState();
 
     // Reads the window settings (copying the shipped default to the user
     // folder on a first start) and creates the window, hidden until

@@ -14,6 +14,7 @@
 #include "platform/InputProfile.h"
 #include "platform/InputSystem.h"
 #include "platform/PlatformWindow.h"
+#include "platform/WindowSystem.h"
 #include "scene/GameObject.h"
 #include "scene/LevelManagerSystem.h"
 #include "scene/ObjectManager.h"
@@ -322,28 +323,15 @@ bool ScriptedPlay::Run()
     // focus, which an offscreen window never does.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
 
-    // The state a fresh process starts with.
-    FileSystem::ClearDocumentCache();
-    UserFolder.clear();
-    DataFolder = "Data/";
-    LevelsFolder = "Data/Levels/";
-    PrefabsFolder = "Data/Prefabs/";
-    AssetsFolder = "Data/Assets/";
-    DebugFolder.clear();
+    // The state a fresh process starts with: each service's whole state.
+    FileSystem::ResetState();
+    WindowSystem::ResetState();
+    InputSystem::ResetState();
+    TimeSystem::ResetState();
     DebugSystem::ResetLog();
     Input::ResetProfiles();
-    for (int i = 0; i < 2; ++i)
-    {
-        PlayerProfile* record = GetPlayerProfile(i);
-        record->inputProfile = nullptr;
-        record->player = nullptr;
-    }
+    ResetPlayerProfiles();
     ResetPlaythrough();
-    mousePosition = Vector2();
-    anyInput = false;
-    lastKey = 0;
-    gamepadSearch = false;
-    Time::timeScale = 1.0f;
     TimeSystem::SetFixedFrameTime(options.frameTime);
     SeedRand(1);
 
