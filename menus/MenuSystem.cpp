@@ -1,6 +1,7 @@
 #include "menus/MenuSystem.h"
 
 #include "audio/AudioEmitter.h"
+#include "engine/Assert.h"
 #include "engine/DebugSystem.h"
 #include "engine/Messaging.h"
 #include "engine/TimeSystem.h"
@@ -31,8 +32,14 @@ MenuSystem* instance = nullptr;
 // ---- The level's menus (emptied at every level switch) ----
 std::vector<Menu*> createdMenus;
 std::vector<Menu*> openMenus;
-// Entry i is the selection of openMenus[i] when the menu above it opened.
+// Entry i is the selection of openMenus[i] when the menu above it opened,
+// so it holds one entry less than openMenus (none when no menu is open).
 std::vector<Button*> selectionHistory;
+
+bool HistoryMatchesOpenMenus()
+{
+    return selectionHistory.size() == (openMenus.empty() ? 0 : openMenus.size() - 1);
+}
 Menu* menuUnderConstruction = nullptr;
 Menu* currentMenu = nullptr;
 Button* selectedButton = nullptr;
@@ -540,6 +547,7 @@ void MenuSystem::OpenMenu(bool hidePrevious, const std::string& name)
     if (!menu->buttons.empty())
         SelectButton(menu->buttons.front());
     openMenus.push_back(menu);
+    HV_ASSERT(HistoryMatchesOpenMenus(), "one saved selection for every open menu under the current one");
     SendLogic(1);
 }
 
@@ -575,6 +583,7 @@ void MenuSystem::FinishClosing(Menu* menu)
     const auto found = std::find(openMenus.begin(), openMenus.end(), menu);
     if (menu == nullptr || found == openMenus.end())
         return;
+    HV_ASSERT(HistoryMatchesOpenMenus(), "one saved selection for every open menu under the current one");
     const auto index = static_cast<std::size_t>(found - openMenus.begin());
     const bool wasCurrent = index + 1 == openMenus.size();
     ShowMenu(menu, false);
@@ -584,8 +593,7 @@ void MenuSystem::FinishClosing(Menu* menu)
     {
         // A menu opened on top meanwhile: it stays current with its
         // selection, and the selection saved over the closed menu goes.
-        if (index < selectionHistory.size())
-            selectionHistory.erase(selectionHistory.begin() + static_cast<std::ptrdiff_t>(index));
+        selectionHistory.erase(selectionHistory.begin() + static_cast<std::ptrdiff_t>(index));
         return;
     }
     if (!openMenus.empty())
@@ -698,12 +706,16 @@ void MenuSystem::ForgetMenu(Menu* menu)
     const auto found = std::find(openMenus.begin(), openMenus.end(), menu);
     if (found == openMenus.end())
         return;
-    // Keep entry i of the history belonging to openMenus[i].
+    // Keep entry i of the history belonging to openMenus[i]: a menu under
+    // the top takes its own entry along, the top takes the entry of the
+    // menu that is now on top (which has no menu above it any more).
+    HV_ASSERT(HistoryMatchesOpenMenus(), "one saved selection for every open menu under the current one");
     const auto index = static_cast<std::size_t>(found - openMenus.begin());
     openMenus.erase(found);
     if (!selectionHistory.empty())
         selectionHistory.erase(selectionHistory.begin() +
-                               static_cast<std::ptrdiff_t>(std::min(index, selectionHistory.size() - 1)));
+                               static_cast<std::ptrdiff_t>(index < selectionHistory.size() ? index
+                                                                                           : selectionHistory.size() - 1));
     currentMenu = openMenus.empty() ? nullptr : openMenus.back();
 }
 
