@@ -34,17 +34,20 @@ def forbidden(folder, included, game):
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
     faults = []
-    for folder in LOWER + GAME:
+    # A game's tests keep to their game as its sources do.
+    for folder in LOWER + GAME + ["tests/minigames"]:
         for path in sorted((root / folder).rglob("*")):
             if path.suffix not in (".h", ".cpp"):
                 continue
             parts = path.relative_to(root).parts
-            game = parts[1] if folder == "minigames" and len(parts) > 2 else None
+            if parts[0] == "tests":
+                parts = parts[1:]
+            game = parts[1] if parts[0] == "minigames" and len(parts) > 2 else None
             for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
                 match = INCLUDE.match(line)
                 if not match:
                     continue
-                reason = forbidden(folder, match.group(1), game)
+                reason = forbidden(parts[0], match.group(1), game)
                 if reason:
                     faults.append(f"{path.relative_to(root)}:{number}: includes \"{match.group(1)}\": {reason}")
     for fault in faults:
