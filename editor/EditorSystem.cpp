@@ -365,7 +365,7 @@ void EditorSystem::RequestEntry()
 bool EditorSystem::IsEntryChord(unsigned virtualKey)
 {
     constexpr unsigned f9 = static_cast<unsigned>(KeyCode::F9);
-    if (virtualKey != f9 || keyStates[f9] != KeyState::Pressed || !inputEnabled)
+    if (virtualKey != f9 || keyStates[f9] != KeyState::Pressed || !windowInputEnabled)
         return false;
     const bool control = Input::IsKeyDown(KeyCode::LeftControl) || Input::IsKeyDown(KeyCode::RightControl);
     const bool shift = Input::IsKeyDown(KeyCode::LeftShift) || Input::IsKeyDown(KeyCode::RightShift);

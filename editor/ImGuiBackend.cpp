@@ -292,7 +292,7 @@ void BeginImGuiFrame()
     {
         static const int virtualKeys[3] = {1, 2, 4};
         const KeyState state = keyStates[virtualKeys[button]];
-        const bool down = state == KeyState::Pressed || (state == KeyState::Held && inputEnabled);
+        const bool down = state == KeyState::Pressed || (state == KeyState::Held && windowInputEnabled);
         const bool wasDown = buttonsWereDown[button];
         StateQueue& queue = buttonQueues[button];
         if (state == KeyState::Released && !wasDown)
@@ -318,7 +318,7 @@ void BeginImGuiFrame()
     }
     io.MouseWheel = static_cast<float>(mouseWheel) / 50.0f;
 
-    if (!focused || !inputEnabled)
+    if (!focused || !windowInputEnabled)
         ReleaseImGuiKeys();
     for (int key = 0; key < 256; ++key)
     {
@@ -332,7 +332,7 @@ void BeginImGuiFrame()
 
 void FeedImGuiKeyEvent(unsigned virtualKey)
 {
-    if (!inputEnabled || ImGui::GetCurrentContext() == nullptr)
+    if (!windowInputEnabled || ImGui::GetCurrentContext() == nullptr)
         return;
     ImGuiIO& io = ImGui::GetIO();
     // The key table keeps Shift and Ctrl under their left and right codes,

@@ -68,13 +68,13 @@ void InputHandler::Awake() { Subscribe<InputHandler>(MessageType::Logic, &InputH
 
 void InputHandler::Update()
 {
-    if (inputProfile != nullptr && inputProfile->GetKeyDown("Pause") && inputEnabled)
+    if (inputProfile != nullptr && inputProfile->GetKeyDown("Pause") && controlsEnabled)
     {
         std::cout << "InputHandler for " << owner->name << " toggling pause" << std::endl;
         // The menu's Logic message turns this handler off before dispatch.
         MenuSystem::OpenPauseMenu();
     }
-    if (inputProfile != nullptr && inputEnabled)
+    if (inputProfile != nullptr && controlsEnabled)
     {
         (this->*dispatchMode)();
         if (firedActions != 0 && broadcastInput)
@@ -102,7 +102,7 @@ void InputHandler::OnLogicMessage(Message message)
 {
     const LogicPayload payload = ReadPayload<LogicPayload>(message);
     std::cout << "IH received logic message with value " << payload.value << std::endl;
-    inputEnabled = payload.value != 1;
+    controlsEnabled = payload.value != 1;
 }
 
 // ---- Binding ----

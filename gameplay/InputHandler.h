@@ -115,7 +115,10 @@ public:
     // resting just past the threshold does not fire every frame.
     std::uint8_t stickLatch = 0;
     bool broadcastInput = false;
-    bool inputEnabled = true;
+    // The Logic switch: a Logic message of value 1 turns this player's
+    // controls off, any other value back on. Apart from windowInputEnabled,
+    // the window focus that gates every query.
+    bool controlsEnabled = true;
     std::array<std::vector<Callback>, InputAction::Count> actionCallbacks;
     std::vector<std::pair<int, std::vector<Callback>>> queuedCallbacks;
     DispatchRoutine dispatchMode = &InputHandler::DispatchDefault;

@@ -140,7 +140,7 @@ bool Gamepad::GetKey(const std::string& control) const
         return false;
     }
     const KeyState s = buttons[entry].state;
-    return (s == KeyState::Pressed || s == KeyState::Held) && inputEnabled;
+    return (s == KeyState::Pressed || s == KeyState::Held) && windowInputEnabled;
 }
 
 bool Gamepad::GetKeyDown(const std::string& control) const
@@ -151,7 +151,7 @@ bool Gamepad::GetKeyDown(const std::string& control) const
         ReportInvalid(control);
         return false;
     }
-    return buttons[entry].state == KeyState::Pressed && inputEnabled;
+    return buttons[entry].state == KeyState::Pressed && windowInputEnabled;
 }
 
 void Gamepad::Disconnect()

@@ -19,7 +19,7 @@
 InputState inputState;
 
 KeyState (&keyStates)[256] = inputState.keyStates;
-bool& inputEnabled = inputState.inputEnabled;
+bool& windowInputEnabled = inputState.windowInputEnabled;
 bool& anyInput = inputState.anyInput;
 int& lastKey = inputState.lastKey;
 int& lastKeyDown = inputState.lastKeyDown;
@@ -356,12 +356,12 @@ KeyState Input::GetKeyState(KeyCode key)
 bool Input::IsKeyDown(KeyCode key)
 {
     const KeyState state = GetKeyState(key);
-    return state == KeyState::Pressed || (state == KeyState::Held && inputEnabled);
+    return state == KeyState::Pressed || (state == KeyState::Held && windowInputEnabled);
 }
 
-bool Input::IsKeyTriggered(KeyCode key) { return GetKeyState(key) == KeyState::Pressed && inputEnabled; }
+bool Input::IsKeyTriggered(KeyCode key) { return GetKeyState(key) == KeyState::Pressed && windowInputEnabled; }
 
-bool Input::IsKeyReleased(KeyCode key) { return GetKeyState(key) == KeyState::Released && inputEnabled; }
+bool Input::IsKeyReleased(KeyCode key) { return GetKeyState(key) == KeyState::Released && windowInputEnabled; }
 
 bool Input::IsMouseLeftTriggered() { return IsKeyTriggered(KeyCode::Mouse0); }
 

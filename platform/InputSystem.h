@@ -26,7 +26,7 @@ enum class KeyState : std::uint8_t
 struct InputState
 {
     KeyState keyStates[256] = {};
-    bool inputEnabled = false;   // gates the queries; off while the window is unfocused
+    bool windowInputEnabled = false;   // gates the queries; off while the window is unfocused
     bool anyInput = false;       // something went down this frame
     int lastKey = 0;             // key of the frame's last keyboard record; 0 after LateUpdate
     int lastKeyDown = 0;         // the frame's last key of the table to go down (not a repeat); 0 after LateUpdate
@@ -42,7 +42,7 @@ extern InputState inputState;
 
 // The program's names for the state's fields.
 extern KeyState (&keyStates)[256];
-extern bool& inputEnabled;
+extern bool& windowInputEnabled;
 extern bool& anyInput;
 extern int& lastKey;
 extern int& lastKeyDown;

@@ -274,7 +274,7 @@ void WindowSystem::DisplayWindow()
     windowState.previousFocus = true;
     focused = true;
     PlatformWindow::SetFocus(true);
-    inputEnabled = true;
+    windowInputEnabled = true;
     if (GraphicsSystem* graphics = GraphicsSystem::Get())
         if (graphics->views.background != nullptr)
             graphics->views.background->SetTexture(true, true, "Data/Assets/Menus/Splash Page.png", 1.0f, 1.0f);
@@ -426,7 +426,7 @@ void WindowSystem::Update()
         }
     }
 
-    if (keyStates[static_cast<int>(KeyCode::F11)] == KeyState::Pressed && inputEnabled)
+    if (keyStates[static_cast<int>(KeyCode::F11)] == KeyState::Pressed && windowInputEnabled)
         SetFullscreen(!fullscreen);
 }
 

@@ -200,12 +200,12 @@ void LevelManagerSystem::OnControllerMessage(Message message)
         std::cout << "Controller unplugged" << std::endl;
         break;
     case 1:
-        inputEnabled = false;
+        windowInputEnabled = false;
         if (AudioSystem* audio = AudioSystem::Get())
             audio->PauseBGM(true);
         break;
     case 2:
-        inputEnabled = true;
+        windowInputEnabled = true;
         if (AudioSystem* audio = AudioSystem::Get())
             audio->PauseBGM(false);
         break;

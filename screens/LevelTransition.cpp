@@ -352,7 +352,7 @@ void LevelTransition::PlayElevatorSound()
 void LevelTransition::Update()
 {
     const float dt = Time::scaledFrameTime;
-    if (inputEnabled && Input::IsKeyTriggered(KeyCode::F2) && Input::IsKeyDown(KeyCode::LeftControl))
+    if (windowInputEnabled && Input::IsKeyTriggered(KeyCode::F2) && Input::IsKeyDown(KeyCode::LeftControl))
     {
         sceneClock += 20.0f;
         phase = Phase::ToNextLevel;
@@ -424,7 +424,7 @@ void LevelTransition::UpdateIntro()
     // A frame that long (a stall, a debugger) would skip the whole show.
     if (dt < 4.0f)
         sceneClock += dt;
-    if (inputEnabled && ConfirmKeyPressed())
+    if (windowInputEnabled && ConfirmKeyPressed())
         Confirm();
 
     if (sceneClock > waitTime)
@@ -545,7 +545,7 @@ void LevelTransition::UpdateChoice()
             }
         lastPointer = mousePosition;
     }
-    if (inputEnabled && ConfirmKeyPressed())
+    if (windowInputEnabled && ConfirmKeyPressed())
     {
         Confirm();
         return;
@@ -569,7 +569,7 @@ void LevelTransition::UpdateChoice()
 void LevelTransition::UpdateExit(float target)
 {
     sceneClock += Time::scaledFrameTime;
-    if (inputEnabled && ConfirmKeyPressed())
+    if (windowInputEnabled && ConfirmKeyPressed())
         Confirm();
     SetButtonsAlpha(1.0f - sceneClock / buttonTimer);
     if (sceneClock > waitTime)

@@ -245,7 +245,7 @@ TEST_F(EditorTest, TheEntryChordIsControlShiftF9)
         SCOPED_TRACE(c.name);
         for (KeyState& state : keyStates)
             state = KeyState::Up;
-        inputEnabled = c.input;
+        windowInputEnabled = c.input;
         for (const RawKeyboard& key : c.held)
             InputSystem::HandleRawKeyboard(key);
         InputSystem::AdvanceKeyStates();
@@ -253,5 +253,5 @@ TEST_F(EditorTest, TheEntryChordIsControlShiftF9)
         EXPECT_EQ(EditorSystem::IsEntryChord(0x78), c.opens);
         EXPECT_FALSE(EditorSystem::IsEntryChord(0x77)) << "another key";
     }
-    inputEnabled = true;
+    windowInputEnabled = true;
 }

@@ -140,7 +140,7 @@ protected:
         OverrideImGuiClientSize(1920, 1080);
         Time::timeScale = 1.0f;
         Time::totalScaledTime = 0.0;
-        inputEnabled = true;
+        windowInputEnabled = true;
         levels->Initialize();
         BeforeEditorInitialize();
         editor->Initialize();

@@ -131,7 +131,7 @@ TEST_F(ImGuiBackendTest, KeysAndModifiersFollowTheKeyTable)
 
 TEST_F(ImGuiBackendTest, NoKeyReachesTheGuiWhileInputIsOff)
 {
-    inputEnabled = false;
+    windowInputEnabled = false;
     GuiFrame({KeyEvent(SDL_SCANCODE_A, true), KeyEvent(SDL_SCANCODE_LCTRL, true)});
     EXPECT_FALSE(io().KeysDown[65]);
     EXPECT_FALSE(io().KeyCtrl);

@@ -188,8 +188,8 @@ TEST_F(TextTest, PrintingCharactersOutsideTheFontDrawsQuestionMarksAndLogsOnce)
 TEST_F(TextTest, FpsReadoutTogglesWithF12AndSitsInTheCorner)
 {
     Time::framesPerSecond = 60.0;
-    const bool enabledBefore = inputEnabled;
-    inputEnabled = true;
+    const bool enabledBefore = windowInputEnabled;
+    windowInputEnabled = true;
     auto frame = [&] {
         graphics->BeginFrame();
         glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
@@ -213,7 +213,7 @@ TEST_F(TextTest, FpsReadoutTogglesWithF12AndSitsInTheCorner)
     EXPECT_FALSE(GraphicsSystem::showFps);
     EXPECT_EQ(frame().count, 0);
     keyStates[static_cast<int>(KeyCode::F12)] = KeyState::Up;
-    inputEnabled = enabledBefore;
+    windowInputEnabled = enabledBefore;
 }
 
 // At twice the window size a text component lands twice as far from the

@@ -305,7 +305,7 @@ TEST_F(GraphicsTest, DebugLinesDrawInEveryPlayerView)
 
 TEST_F(GraphicsTest, F12TogglesTheFrameRateReadoutOnlyWithInputEnabled)
 {
-    const bool savedEnabled = inputEnabled;
+    const bool savedEnabled = windowInputEnabled;
     const int f12 = static_cast<int>(KeyCode::F12);
     struct Case
     {
@@ -322,13 +322,13 @@ TEST_F(GraphicsTest, F12TogglesTheFrameRateReadoutOnlyWithInputEnabled)
     GraphicsSystem::showFps = false;
     for (const Case& c : cases)
     {
-        inputEnabled = c.enabled;
+        windowInputEnabled = c.enabled;
         keyStates[f12] = c.state;
         graphics->Update();
         EXPECT_EQ(GraphicsSystem::showFps, c.expected);
     }
     keyStates[f12] = KeyState::Up;
-    inputEnabled = savedEnabled;
+    windowInputEnabled = savedEnabled;
 }
 
 // Start-up and every level switch put the four player views back to one

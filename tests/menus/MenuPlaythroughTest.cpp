@@ -90,7 +90,7 @@ Played PlayMenus()
     // Every frame's end: the menu and whether the player's input is on.
     play.AtFrameEnd([](ScriptedPlay& p) {
         if (InputHandler* handler = PlayerHandler(p))
-            p.Note(std::string("input ") + (handler->inputEnabled ? "on" : "off"));
+            p.Note(std::string("input ") + (handler->controlsEnabled ? "on" : "off"));
     });
 
     play.When([](ScriptedPlay& p) { return p.CurrentMenu() == "A"; },

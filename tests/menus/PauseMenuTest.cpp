@@ -496,11 +496,11 @@ TEST(Pausing, LosingFocusPausesTheGameAndTheMusicAndGettingItBackResumesTheMusic
         .At(5, [](ScriptedPlay& p) {
             EXPECT_EQ(p.CurrentMenu(), "PauseMenu");
             EXPECT_EQ(p.TimeScale(), 0.0f);
-            EXPECT_FALSE(inputEnabled);
+            EXPECT_FALSE(windowInputEnabled);
             p.GainFocus();
         })
         .At(7, [](ScriptedPlay& p) {
-            EXPECT_TRUE(inputEnabled);
+            EXPECT_TRUE(windowInputEnabled);
             EXPECT_EQ(p.CurrentMenu(), "PauseMenu") << "the pause menu waits for the players";
         });
     ASSERT_TRUE(play.Run());

@@ -161,7 +161,7 @@ TEST_F(Gamepads, SticksTriggersAndButtonStates)
     Frame();
     EXPECT_EQ(record.buttons[0].state, KeyState::Pressed);
 
-    inputEnabled = false;
+    windowInputEnabled = false;
     EXPECT_FALSE(profile->GetKey("ActionDown"));
     EXPECT_TRUE(record.hadInput);
     // Every d-pad direction and face button lands on its own code's entry.

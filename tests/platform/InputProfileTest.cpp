@@ -103,7 +103,7 @@ TEST_F(InputProfiles, KeyboardQueriesAndUnknownControls)
 
     // Without the focus nothing reads as down.
     Frame({KeyEvent(SDL_SCANCODE_W, true)}, false);
-    inputEnabled = false;
+    windowInputEnabled = false;
     for (const char* control : {"Up", "Down", "Left", "Right", "Pause", "ActionUp", "ActionDown", "ActionLeft",
                                 "ActionRight"})
         EXPECT_FALSE(profile->GetKeyDown(control)) << control;

@@ -158,7 +158,7 @@ protected:
         input = std::make_unique<InputSystem>();
         if (createWindow)
             WindowSystem::DisplayWindow();
-        inputEnabled = true;
+        windowInputEnabled = true;
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 

@@ -63,16 +63,16 @@ TEST_F(KeyboardMouse, PauseKeyChangesNoEntryButSetsLastKey)
 TEST_F(KeyboardMouse, QueriesHonourInputEnabled)
 {
     Frame({KeyEvent(SDL_SCANCODE_W, true)}, false);
-    inputEnabled = false;
+    windowInputEnabled = false;
     EXPECT_TRUE(Input::IsKeyDown(KeyCode::W)); // Pressed reads as down regardless
     EXPECT_FALSE(Input::IsKeyTriggered(KeyCode::W));
     input->LateUpdate();
     EXPECT_FALSE(Input::IsKeyDown(KeyCode::W)); // Held needs input enabled
-    inputEnabled = true;
+    windowInputEnabled = true;
     EXPECT_TRUE(Input::IsKeyDown(KeyCode::W));
     Frame({KeyEvent(SDL_SCANCODE_W, false)}, false);
     EXPECT_TRUE(Input::IsKeyReleased(KeyCode::W));
-    inputEnabled = false;
+    windowInputEnabled = false;
     EXPECT_FALSE(Input::IsKeyReleased(KeyCode::W));
     // Codes beyond the key table read as up instead of reading past it.
     EXPECT_FALSE(Input::IsKeyDown(KeyCode::GAMEPAD_A));

@@ -123,7 +123,7 @@ TEST_F(WindowTest, F11SwitchesFullScreenAndTheChoiceIsSaved)
     EXPECT_EQ(height, 720);
 
     // Without input enabled F11 does nothing.
-    inputEnabled = false;
+    windowInputEnabled = false;
     Frame({KeyEvent(SDL_SCANCODE_F11, false), KeyEvent(SDL_SCANCODE_F11, true)});
     EXPECT_FALSE(fullscreen);
 }

@@ -300,7 +300,7 @@ TEST_F(LevelSwitchTest, FocusMessagesGateInputAndAnUnpluggedPadIsPrinted)
         bool inputAfter;
         const char* printed;
     } cases[] = {{1, false, ""}, {7, false, ""}, {2, true, ""}, {0, true, "Controller unplugged\n"}};
-    inputEnabled = true;
+    windowInputEnabled = true;
     for (const auto& c : cases)
     {
         testing::internal::CaptureStdout();
@@ -315,7 +315,7 @@ TEST_F(LevelSwitchTest, FocusMessagesGateInputAndAnUnpluggedPadIsPrinted)
         {
             EXPECT_EQ(printed, "") << int(c.event);
         }
-        EXPECT_EQ(inputEnabled, c.inputAfter) << int(c.event);
+        EXPECT_EQ(windowInputEnabled, c.inputAfter) << int(c.event);
     }
 }
 } // namespace

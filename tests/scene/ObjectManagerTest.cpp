@@ -48,8 +48,8 @@ TEST_F(SceneTest, LeftControlWithZeroPrintsTheDump)
         KeyState zero;
         bool dumped;
     } cases[] = {{true, KeyState::Pressed, true}, {false, KeyState::Pressed, false}, {true, KeyState::Held, false}};
-    const bool wasEnabled = inputEnabled;
-    inputEnabled = true;
+    const bool wasEnabled = windowInputEnabled;
+    windowInputEnabled = true;
     for (const auto& c : cases)
     {
         keyStates[static_cast<int>(KeyCode::LeftControl)] = c.control ? KeyState::Held : KeyState::Up;
@@ -61,7 +61,7 @@ TEST_F(SceneTest, LeftControlWithZeroPrintsTheDump)
     }
     keyStates[static_cast<int>(KeyCode::LeftControl)] = KeyState::Up;
     keyStates[static_cast<int>(KeyCode::Alpha0)] = KeyState::Up;
-    inputEnabled = wasEnabled;
+    windowInputEnabled = wasEnabled;
 }
 
 namespace

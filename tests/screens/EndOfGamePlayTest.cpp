@@ -126,7 +126,7 @@ bool HandlersOff(const ScriptedPlay& play)
 {
     for (const char* name : {"Ponta", "Staff"})
         if (GameObject* player = play.Find(name))
-            if (player->GetBehaviour<InputHandler>()->inputEnabled)
+            if (player->GetBehaviour<InputHandler>()->controlsEnabled)
                 return false;
     return true;
 }
