@@ -29,26 +29,23 @@ namespace
 {
 MenuSystem* instance = nullptr;
 
-// ---- The level's menus (emptied at every level switch) ----
-std::vector<Menu*> createdMenus;
-std::vector<Menu*> openMenus;
-// Entry i is the selection of openMenus[i] when the menu above it opened,
-// so it holds one entry less than openMenus (none when no menu is open).
-std::vector<Button*> selectionHistory;
+// ---- The level's menus (emptied at every level switch): names for the
+// fields of MenuSystem::state.level ----
+std::vector<Menu*>& createdMenus = MenuSystem::state.level.createdMenus;
+std::vector<Menu*>& openMenus = MenuSystem::state.level.openMenus;
+std::vector<Button*>& selectionHistory = MenuSystem::state.level.selectionHistory;
+Menu*& menuUnderConstruction = MenuSystem::state.level.menuUnderConstruction;
+Menu*& currentMenu = MenuSystem::state.level.currentMenu;
+Button*& selectedButton = MenuSystem::state.level.selectedButton;
+GameObject*& hoveredObject = MenuSystem::state.level.hoveredObject;
+Button*& hoveredButton = MenuSystem::state.level.hoveredButton;
+bool& closePending = MenuSystem::state.level.closePending;
+Menu*& closingMenu = MenuSystem::state.level.closingMenu;
 
 bool HistoryMatchesOpenMenus()
 {
     return selectionHistory.size() == (openMenus.empty() ? 0 : openMenus.size() - 1);
 }
-Menu* menuUnderConstruction = nullptr;
-Menu* currentMenu = nullptr;
-Button* selectedButton = nullptr;
-GameObject* hoveredObject = nullptr;
-Button* hoveredButton = nullptr;
-bool closePending = false;
-// The menu whose close waits for the wipe. Kept apart from the current menu,
-// because another menu may open on top during the wait.
-Menu* closingMenu = nullptr;
 
 constexpr float moveDelay = 1.0f / 6.0f;
 constexpr float closeDelay = 0.5f;
@@ -188,10 +185,7 @@ MenuSystem::~MenuSystem()
 void MenuSystem::ResetState()
 {
     MenuSystem::ResetSystem();
-    repeatDelay = 0.0f;
-    pulseAngle = 0.0f;
-    menuJustOpened = false;
-    closeTimer = 0.0f;
+    state = {};
 }
 
 std::string MenuSystem::GetName() { return ClassNameFromFunction("MenuSystem::GetName"); }
@@ -269,26 +263,8 @@ void MenuSystem::LateUpdate()
 
 void MenuSystem::ResetSystem()
 {
-    createdMenus.clear();
-    openMenus.clear();
-    selectionHistory.clear();
+    state.level = {};
     Time::timeScale = 1.0f;
-    menuUnderConstruction = nullptr;
-    currentMenu = nullptr;
-    selectedButton = nullptr;
-    pauseJustClosed = false;
-    closePending = false;
-    closingMenu = nullptr;
-    menuInputEnabled = true;
-    optionIcons.fill(nullptr);
-    // These point into the level that is going; the post-load builders make
-    // the next level's. Nothing may reach the old ones in between.
-    hoveredObject = nullptr;
-    hoveredButton = nullptr;
-    transitionRunning = false;
-    transitions.clear();
-    moveSound = nullptr;
-    selectSound = nullptr;
 }
 
 void MenuSystem::End() { ResetSystem(); }

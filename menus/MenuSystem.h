@@ -27,6 +27,48 @@ enum class ButtonType : int
     KeyRemap = 4,
 };
 
+// Everything the menu service keeps, in one struct. The level's part goes
+// whole at every level switch (ResetSystem: level = {}); the rest lasts the
+// run, and a new service starts from all of it afresh (state = {}).
+struct MenuState
+{
+    struct Level
+    {
+        std::vector<Menu*> createdMenus;
+        std::vector<Menu*> openMenus;
+        // Entry i is the selection of openMenus[i] when the menu above it
+        // opened, so it holds one entry less than openMenus (none when
+        // no menu is open).
+        std::vector<Button*> selectionHistory;
+        Menu* menuUnderConstruction = nullptr;
+        Menu* currentMenu = nullptr;
+        Button* selectedButton = nullptr;
+        // These point into the level; the post-load builders make the
+        // next level's. Nothing may reach the old ones in between.
+        GameObject* hoveredObject = nullptr;
+        Button* hoveredButton = nullptr;
+        bool closePending = false;
+        // The menu whose close waits for the wipe. Kept apart from the
+        // current menu, because another menu may open on top during the wait.
+        Menu* closingMenu = nullptr;
+        // Navigation is read only while set; a key capture clears it.
+        bool menuInputEnabled = true;
+        // Set while a wipe runs.
+        bool transitionRunning = false;
+        // The six option-row markers of the built-in options menu, once built.
+        std::array<UIRenderer*, 6> optionIcons = {};
+        std::map<std::string, MenuTransition*> transitions;
+        AudioEmitter* moveSound = nullptr;   // "SFX_Click.wav"
+        AudioEmitter* selectSound = nullptr; // "SFX_Pop.wav"
+        bool pauseJustClosed = false;
+    } level;
+    // Navigation and activation wait while it is above 0 (raw seconds).
+    float repeatDelay = 0.0f;
+    float pulseAngle = 0.0f; // degrees
+    bool menuJustOpened = false;
+    float closeTimer = 0.0f; // seconds
+};
+
 // The service that owns the menus of the running level: it builds them on
 // request, keeps the stack of open menus (the top is the current menu) and
 // the selection history, moves the selection from keys, the players'
@@ -153,22 +195,21 @@ public:
     static void ForgetMenu(Menu* menu);
     static void ForgetButton(Button* button);
 
-    // ---- Settings others change ----
-    // Navigation and activation wait while it is above 0 (raw seconds).
-    static inline float repeatDelay = 0.0f;
-    // Navigation is read only while set; a key capture clears it.
-    static inline bool menuInputEnabled = true;
-    // Set while a wipe runs.
-    static inline bool transitionRunning = false;
-    // The six option-row markers of the built-in options menu, once built.
-    static inline std::array<UIRenderer*, 6> optionIcons = {};
-    static inline std::map<std::string, MenuTransition*> transitions;
-    static inline AudioEmitter* moveSound = nullptr;   // "SFX_Click.wav"
-    static inline AudioEmitter* selectSound = nullptr; // "SFX_Pop.wav"
-    static inline float pulseAngle = 0.0f; // degrees
-    static inline bool pauseJustClosed = false;
-    static inline bool menuJustOpened = false;
-    static inline float closeTimer = 0.0f; // seconds
+    // ---- State (MenuState, above) ----
+    static inline MenuState state;
+
+    // ---- Settings others change: the program's names for fields of state ----
+    static inline float& repeatDelay = state.repeatDelay;
+    static inline bool& menuInputEnabled = state.level.menuInputEnabled;
+    static inline bool& transitionRunning = state.level.transitionRunning;
+    static inline std::array<UIRenderer*, 6>& optionIcons = state.level.optionIcons;
+    static inline std::map<std::string, MenuTransition*>& transitions = state.level.transitions;
+    static inline AudioEmitter*& moveSound = state.level.moveSound;
+    static inline AudioEmitter*& selectSound = state.level.selectSound;
+    static inline float& pulseAngle = state.pulseAngle;
+    static inline bool& pauseJustClosed = state.level.pauseJustClosed;
+    static inline bool& menuJustOpened = state.menuJustOpened;
+    static inline float& closeTimer = state.closeTimer;
 
     // The names of the objects the service makes for itself in every level.
     static constexpr const char* MovementSoundName = "[MenuSystem] Movement Sound";
