@@ -216,3 +216,31 @@ TEST_F(EngineTest, AFailingEntryLevelLoadEndsTheRunWithoutAFrame)
     EXPECT_EQ(engine.framesCompleted, 0u);
     EXPECT_EQ(calls, (std::vector<std::string>{"p1.End"}));
 }
+
+// The game's start-of-run set-up reaches the engine only as a hook: it runs
+// once a run, before the first frame. (The hook stays for the rest of the
+// binary, so it records only while this test runs.)
+TEST_F(EngineTest, StartHooksRunOnceBeforeTheFirstFrame)
+{
+    static bool recording = false;
+    static const bool added = [] {
+        Engine::AddStartHook([] {
+            if (recording)
+                calls.push_back("start hook");
+        });
+        return true;
+    }();
+    (void)added;
+    recording = true;
+    {
+        Engine engine;
+        auto* probe = engine.AddSystem<Probe<1>>();
+        ASSERT_TRUE(engine.Initialize());
+        probe->stopInUpdate = true;
+        engine.Run();
+    }
+    recording = false;
+    const std::vector<std::string> expected = {"p1.Initialize", "start hook", "p1.EarlyUpdate", "p1.Update",
+                                               "p1.LateUpdate", "p1.End",     "p1.delete"};
+    EXPECT_EQ(calls, expected);
+}

@@ -147,6 +147,33 @@ TEST_F(WindowTest, FocusLossAndReturnSendOneMessageEach)
     EXPECT_TRUE(focused);
 }
 
+// The window tells whoever registered: a focus loss goes to the focus hook
+// unless the editing query holds it back; a focus return goes to nobody.
+TEST_F(WindowTest, AFocusLossCallsTheRegisteredHookUnlessEditing)
+{
+    int losses = 0;
+    bool editing = false;
+    WindowSystem::SetFocusLostHook([&] { ++losses; });
+    WindowSystem::SetEditingQuery([&] { return editing; });
+    Frame({FocusEvent(false)});
+    Frame();
+    Frame({FocusEvent(true)});
+    Frame();
+    EXPECT_EQ(losses, 1);
+    editing = true;
+    Frame({FocusEvent(false)});
+    Frame();
+    Frame({FocusEvent(true)});
+    Frame();
+    EXPECT_EQ(losses, 1) << "while editing there is no pause to open";
+    WindowSystem::SetFocusLostHook({});
+    WindowSystem::SetEditingQuery({});
+    Frame({FocusEvent(false)});
+    Frame();
+    EXPECT_EQ(losses, 1);
+    ASSERT_EQ(controllerEvents.size(), 5u) << "every change of focus is announced, hooks or not";
+}
+
 TEST_F(WindowTest, QuitAndWindowCloseStopTheEngine)
 {
     Engine engine;
@@ -298,6 +325,27 @@ TEST_F(DroppedFiles, SoundsAlwaysImagesOnlyWithTheEditorOpen)
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(work + "/Data/Assets"))
         ++assets;
     EXPECT_EQ(assets, 2) << "the upper-case extension is not an image";
+}
+
+// Images go where the image hooks say, and only while they accept; without
+// hooks (no editor in the program) no image is copied.
+TEST_F(DroppedFiles, ImagesGoThroughTheRegisteredHooksOnly)
+{
+    Frame({DropEvent(source + "a.png")});
+    EXPECT_FALSE(Exists("Data/Assets/a.png"));
+
+    bool accepting = false;
+    std::vector<std::pair<bool, std::string>> imported;
+    WindowSystem::SetImageDropHooks([&] { return accepting; },
+                                    [&](bool png, const std::string& name) { imported.emplace_back(png, name); });
+    Frame({DropEvent(source + "a.png")});
+    EXPECT_FALSE(Exists("Data/Assets/a.png"));
+    accepting = true;
+    Frame({DropEvent(source + "a.png"), DropEvent(source + "c.jpg"), DropEvent(source + "b.wav")});
+    WindowSystem::SetImageDropHooks({}, {});
+    EXPECT_TRUE(Exists("Data/Assets/a.png"));
+    EXPECT_TRUE(Exists("Data/Assets/c.jpg"));
+    EXPECT_EQ(imported, (std::vector<std::pair<bool, std::string>>{{true, "a.png"}, {false, "c.jpg"}}));
 }
 
 // Pointer mode in the running program: on until the first frame without a
