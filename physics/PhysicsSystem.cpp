@@ -901,12 +901,25 @@ void PhysicsSystem::RespondAlong(RigidBody2D* body, Vector2 n, Vector2 velocity,
     const float vn = velocity.Dot(n);
     if (!(vn < 0.0f))
         return; // moving along or away from the surface
-    const Vector2 reflected =
-        (velocity - n * ((1.0f + body->Bounciness) * (vn / nn))) * body->frictionCoeffK;
+    const float k = body->frictionCoeffK;
+    // The bounce, and the friction of a surface that bears the body's weight.
+    const Vector2 bounce = (velocity - n * ((1.0f + body->Bounciness) * (vn / nn))) * k;
+    // A wall or a ceiling bears none of the weight, so its friction does not
+    // hold the body up: the motion along it is kept (a body pressed against a
+    // wall falls along it) and only the push into it is taken away. A slope
+    // keeps the share of that motion its tilt allows.
+    const float g = Gravity();
+    const float up = g < 0.0f ? 1.0f : (g > 0.0f ? -1.0f : 0.0f);
+    const float bearing = std::clamp(n.y * up / std::sqrt(nn), 0.0f, 1.0f);
+    const Vector2 kept = (velocity - n * (vn / nn)) * ((1.0f - k) * (1.0f - bearing));
+    const Vector2 reflected = bounce + kept;
     Transform& transform = body->owner->transform;
     const Vector2 p = transform.GetWorldPosition();
-    // With the late update's integration the body ends the frame at p + (V + V') t dt.
-    const Vector2 corrected = p + velocity * (t * dt) - reflected * ((1.0f - t) * dt);
+    // With the late update's integration the body ends the frame at
+    // p + (V + bounce) t dt, plus the kept motion from the impact to the end
+    // of the frame: a body touching at t = 0 slides along for the whole
+    // frame instead of staying where it was.
+    const Vector2 corrected = p + velocity * (t * dt) - bounce * ((1.0f - t) * dt) - kept * (t * dt);
     if (!std::isfinite(reflected.x) || !std::isfinite(reflected.y) || !std::isfinite(corrected.x) ||
         !std::isfinite(corrected.y))
         return;

@@ -75,6 +75,53 @@ TEST_F(Scenario, FastBodyDoesNotTunnelThroughAThinWall)
     EXPECT_EQ(Body(box)->Velocity, Vector2(0, 0));
 }
 
+TEST_F(Scenario, BodyPressedAgainstAWallFallsAlongItAndLands)
+{
+    // A falling body pushed into a wall every frame, as a player holding a
+    // direction key does: the wall takes the push away, not the fall, so it
+    // slides down the wall and lands on the floor. Its friction against the
+    // wall is the playable's 0.01.
+    struct Case
+    {
+        const char* what;
+        float wallX;
+        float push;    // the force held into the wall
+        float startVx; // moving towards the wall as it starts
+    } cases[] = {
+        {"pressed into a wall on its right", 3.0f, 20.0f, 0.0f},
+        {"pressed into a wall on its left", -3.0f, -20.0f, 0.0f},
+        {"running into a wall on its right", 3.0f, 20.0f, 4.0f},
+    };
+    for (const Case& c : cases)
+    {
+        objects.clear();
+        events.clear();
+        frame = 0;
+        Make("Floor", {0, 0}, {20, 1}, false);
+        Make("Wall", {c.wallX, 4}, {0.2f, 10}, false);
+        const float side = c.push > 0.0f ? 1.0f : -1.0f;
+        // Touching the wall, or 0.1 short of it when running into it.
+        const float startX = c.wallX - side * (c.startVx != 0.0f ? 0.7f : 0.6f);
+        GameObject* box = Make("Box", {startX, 4.0f}, {1, 1}, true);
+        Body(box)->frictionCoeffK = 0.01f;
+        Body(box)->Velocity = {side * c.startVx, 0.0f};
+        std::vector<float> heights;
+        for (int i = 0; i < 90; ++i)
+        {
+            Body(box)->AddForce({c.push, 0.0f}, 0.01f);
+            Step();
+            heights.push_back(Position(box).y);
+        }
+        bool wallTouched = false;
+        for (const ContactEvent& e : EventsOf("Box"))
+            wallTouched = wallTouched || (e.call == "Enter" && e.other == "Wall");
+        EXPECT_TRUE(wallTouched) << c.what;
+        EXPECT_LT(heights[10], heights[0] - 0.1f) << c.what << ": it keeps falling along the wall";
+        EXPECT_NEAR(heights.back(), 1.0f, 1e-4) << c.what << ": it lands on the floor";
+        EXPECT_NEAR(Position(box).x, c.wallX - side * 0.6f, 1e-3) << c.what << ": still against the wall";
+    }
+}
+
 TEST_F(Scenario, LosslessBounceOffAWall)
 {
     Make("Wall", {5, 0}, {0.2f, 4}, false);
