@@ -38,7 +38,15 @@ void Portal::Deserialize(tinyxml2::XMLElement* element)
     ReadXmlUnsigned(element, "NetworkID", NetworkID);
     ReadXmlInt(element, "SequenceNumber", SequenceNumber);
     if (NetworkID == 0)
+    {
+        // The saved counter is behind whenever the editor reset it after a
+        // deletion: a fresh number must also be above every loaded one, or
+        // this portal would join a network it was never part of.
+        for (const Portal* portal : PortalList)
+            if (portal != this && portal->NetworkID > MaxNetworkID)
+                MaxNetworkID = portal->NetworkID;
         NetworkID = ++MaxNetworkID;
+    }
     Portal* first = FindByNetworkID(NetworkID);
     if (first != nullptr && first != this)
         JoinNetwork(first);

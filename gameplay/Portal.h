@@ -21,7 +21,8 @@ public:
     ~Portal() override;
 
     // "MaxNetworkID" (the counter, read while it is 0), "NetworkID",
-    // "SequenceNumber"; a NetworkID of 0 takes a fresh number.
+    // "SequenceNumber"; a NetworkID of 0 takes a fresh number, above the
+    // counter and every loaded portal's number.
     void Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent) override;
     void Deserialize(tinyxml2::XMLElement* element) override;
     void Inspect() override;

@@ -150,6 +150,42 @@ TEST(Portal, StairsFormNetworksInSequenceOrderAsTheLevelLoads)
     EXPECT_EQ(Count(play.Output(), "Item name assigned as Housekeeping\n"), 1u);
 }
 
+TEST(Portal, AStairsWithoutANetworkTakesANumberNoLoadedPortalUses)
+{
+    // The saved counter is what the editor left, which is 0 (or any stale
+    // value) after a portal was deleted.
+    struct Case
+    {
+        const char* what;
+        unsigned savedCounter;
+        unsigned lowNetwork;
+        unsigned freshNumber;
+    } cases[] = {
+        {"counter reset to 0", 0, 1, 2},
+        {"counter behind the loaded numbers", 2, 5, 6},
+        {"counter ahead of them", 9, 5, 10},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ScriptedPlay play(Options());
+        WriteFixture(play, {StairsAt("A", {0, 0}, c.lowNetwork, 0, c.savedCounter),
+                            StairsAt("B", {0, 4}, c.lowNetwork, 1, c.savedCounter),
+                            StairsAt("C", {0, 8}, 0, 2, c.savedCounter), Character("Ponta", {0, 4}, true),
+                            Character("Staff", {-16, 0}, false)});
+        play.At(3, [&](ScriptedPlay& p) {
+            EXPECT_EQ(BehaviourOf<Stairs>(p, "C")->NetworkID, c.freshNumber);
+            EXPECT_EQ(MemberNames(BehaviourOf<Stairs>(p, "A")), (std::vector<std::string>{"A", "B"}));
+            EXPECT_EQ(MemberNames(BehaviourOf<Stairs>(p, "C")), std::vector<std::string>{"C"});
+            // B is the top of its flight: "Up" there leads nowhere.
+            EXPECT_FALSE(BehaviourOf<Stairs>(p, "B")->canGoUp);
+            BehaviourOf<Stairs>(p, "B")->GoUp(PlayableOf(p, "Ponta"));
+            EXPECT_EQ(PositionOf(p, "Ponta"), Vector2(0.0f, 4.0f));
+        });
+        ASSERT_TRUE(play.Run());
+    }
+}
+
 TEST(Portal, WhatGoesIsForgottenByThePlayablesThatTouchedItWithOrWithoutAnExit)
 {
     ScriptedPlay play(Options());
