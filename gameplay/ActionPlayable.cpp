@@ -29,6 +29,9 @@ const BehaviourRegistration<ActionPlayable> registration("ActionPlayable");
 
 enum Animation
 {
+    // Something other than the three chosen by speed is showing ("Squat",
+    // "Jump", "Dizzy"), so the next choice plays whatever it picks.
+    NoChoice = -1,
     Idle = 0,
     Walk = 1,
     Run = 2,
@@ -104,6 +107,10 @@ void ActionPlayable::OnCollisionEnter(Collider2D* other)
     Playable::OnCollisionEnter(other);
     if (other == nullptr || other->owner == nullptr)
         return;
+    // The stairs at hand are known whatever this playable is doing, so it
+    // can take stairs it landed on from a squat-jump.
+    if (Portal* portal = other->owner->GetBehaviour<Portal>())
+        touchedPortal = portal;
     if (busy)
     {
         ActionPlayable* victim = ActionPlayableOf(other);
@@ -114,8 +121,6 @@ void ActionPlayable::OnCollisionEnter(Collider2D* other)
     if (const Interactable* interactable = other->owner->GetBehaviour<Interactable>())
         if (interactable->kind == Interactable::Use || (interactable->kind == Interactable::HidingPlace && IsPonta))
             ShowIcon(InspectIconPath, 0.0f);
-    if (Portal* portal = other->owner->GetBehaviour<Portal>())
-        touchedPortal = portal;
 }
 
 void ActionPlayable::OnCollisionExit(Collider2D* other)
@@ -162,31 +167,15 @@ void ActionPlayable::RemoveFromOwner() { RemoveExactBehaviour<ActionPlayable>(ow
 
 void ActionPlayable::EnableControls(bool queued)
 {
-    if (inputHandler == nullptr)
-        return;
-    InputHandler& handler = *inputHandler;
     void (ActionPlayable::*leftAction)() = IsPonta ? &ActionPlayable::Hide : &ActionPlayable::SquatJump;
-    if (queued)
-    {
-        handler.ClearCallbacks();
-        handler.QueueCallback(InputAction::Up, &ActionPlayable::StairsUp, this);
-        handler.QueueCallback(InputAction::Down, &ActionPlayable::StairsDown, this);
-        handler.QueueCallback(InputAction::Left, &ActionPlayable::MoveLeft, this);
-        handler.QueueCallback(InputAction::Right, &ActionPlayable::MoveRight, this);
-        handler.QueueCallback(InputAction::ActionDown, &ActionPlayable::Interact, this);
-        handler.QueueCallback<Playable>(InputAction::ActionRight, &Playable::DropItem, this);
-        handler.QueueCallback(InputAction::ActionLeft, leftAction, this);
-    }
-    else
-    {
-        handler.AddCallback(InputAction::Up, &ActionPlayable::StairsUp, this);
-        handler.AddCallback(InputAction::Down, &ActionPlayable::StairsDown, this);
-        handler.AddCallback(InputAction::Left, &ActionPlayable::MoveLeft, this);
-        handler.AddCallback(InputAction::Right, &ActionPlayable::MoveRight, this);
-        handler.AddCallback(InputAction::ActionDown, &ActionPlayable::Interact, this);
-        handler.AddCallback<Playable>(InputAction::ActionRight, &Playable::DropItem, this);
-        handler.AddCallback(InputAction::ActionLeft, leftAction, this);
-    }
+    SetControls({Bind(InputAction::Up, &ActionPlayable::StairsUp, this),
+                 Bind(InputAction::Down, &ActionPlayable::StairsDown, this),
+                 Bind(InputAction::Left, &ActionPlayable::MoveLeft, this),
+                 Bind(InputAction::Right, &ActionPlayable::MoveRight, this),
+                 Bind(InputAction::ActionDown, &ActionPlayable::Interact, this),
+                 Bind<Playable>(InputAction::ActionRight, &Playable::DropItem, this),
+                 Bind(InputAction::ActionLeft, leftAction, this)},
+                queued);
 }
 
 void ActionPlayable::MoveLeft() { Move(-1.0f); }
@@ -260,6 +249,9 @@ void ActionPlayable::Interact()
 
 void ActionPlayable::Hide()
 {
+    // Knocked out or mid squat-jump, the character stays where it is seen.
+    if (ControlsRemoved() || busy || IsKnockedOut())
+        return;
     const auto place = std::find_if(touchedInteractables.begin(), touchedInteractables.end(),
                                     [](const Interactable* i) { return i->kind == Interactable::HidingPlace; });
     if (place == touchedInteractables.end())
@@ -271,11 +263,7 @@ void ActionPlayable::Hide()
         first->sprite.colour[3] = 0.5f;
     }
     hidden = true;
-    if (inputHandler != nullptr)
-    {
-        inputHandler->ClearCallbacks();
-        inputHandler->QueueCallback(InputAction::ActionLeft, &ActionPlayable::LeaveHiding, this);
-    }
+    SetControls({Bind(InputAction::ActionLeft, &ActionPlayable::LeaveHiding, this)}, true);
 }
 
 void ActionPlayable::LeaveHiding()
@@ -297,9 +285,9 @@ void ActionPlayable::SquatJump()
     stateStep = &ActionPlayable::SquatStep;
     busy = true;
     stateTimer = JumpAncpDuration;
-    if (inputHandler != nullptr)
-        inputHandler->ClearCallbacks();
+    RemoveControls();
     PlayAnimation("Squat");
+    currentAnimation = NoChoice;
 }
 
 // ---- Timed steps ----
@@ -329,16 +317,24 @@ void ActionPlayable::JumpStep()
     stateStep = nullptr;
     busy = false;
     PlayAnimation("Idle");
+    currentAnimation = Idle;
 }
 
 void ActionPlayable::KnockOut()
 {
-    if (inputHandler != nullptr)
-        inputHandler->ClearCallbacks();
+    RemoveControls();
+    // A knock-out ends a squat-jump under way: the knock-out's end gives the
+    // controls back, so nothing may be left waiting on the jump's.
+    if (busy)
+    {
+        busy = false;
+        owner->transform.SetWorldScale({1.0f, 1.0f});
+    }
     stateStep = &ActionPlayable::KnockedOutStep;
     stateTimer = KODuration;
     ShowIcon(AlertIconPath, KODuration);
     PlayAnimation("Dizzy");
+    currentAnimation = NoChoice;
     SetDrawLayer(-1);
     DropItem();
 }
@@ -358,7 +354,8 @@ void ActionPlayable::KnockedOutStep()
 
 void ActionPlayable::UpdateAnimation()
 {
-    if (busy || body == nullptr)
+    // "Dizzy" stays for the whole knock-out, whatever the speed.
+    if (busy || IsKnockedOut() || body == nullptr)
         return;
     const float speed = std::fabs(body->Velocity.x);
     chosenAnimation = speed < 1.0f ? Idle : (speed > 3.0f ? Run : Walk);

@@ -44,7 +44,8 @@ public:
 
     void EnableControls(bool queued) override;
     // Ponta at a hiding place: drops the item, half transparent, and only
-    // "ActionLeft" (to leave) stays bound. Nothing away from one.
+    // "ActionLeft" (to leave) stays bound. Nothing away from one, nor while
+    // knocked out or busy.
     void Hide() override;
 
     // ---- Bound actions ----
@@ -63,9 +64,12 @@ public:
     void JumpStep();
     void KnockedOutStep();
 
-    // Controls off for KODuration, the alert icon, "Dizzy", drawn behind, item dropped.
+    // Controls off for KODuration, the alert icon, "Dizzy", drawn behind, item
+    // dropped; a squat-jump under way ends.
     void KnockOut();
-    // Idle below 1 unit/s, Run above 3, Walk between; played on a change only.
+    bool IsKnockedOut() const { return stateStep == &ActionPlayable::KnockedOutStep; }
+    // Idle below 1 unit/s, Run above 3, Walk between; played on a change
+    // only, and not while busy or knocked out.
     void UpdateAnimation();
 
     static constexpr const char* InspectIconPath = "Data/Assets/Icons/Icon_Inspect.png";

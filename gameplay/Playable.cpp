@@ -1,6 +1,7 @@
 #include "gameplay/Playable.h"
 
 #include "gameplay/ExactRemoval.h"
+#include "gameplay/InputHandler.h"
 #include "gameplay/Interactable.h"
 #include "gameplay/Item.h"
 #include "gameplay/PlayerProfile.h"
@@ -93,6 +94,64 @@ void Playable::DropItem()
     heldItem->Drop();
     heldItem = nullptr;
 }
+
+// ---- Controls ----
+
+static_assert(InputAction::Count == 8);
+
+template <int Action>
+void Playable::RunControl()
+{
+    // The copy keeps the set alive while one of its calls replaces it.
+    const std::shared_ptr<const ControlSet> set = controls;
+    if (set == nullptr)
+        return;
+    for (const std::function<void()>& call : (*set)[Action])
+    {
+        call();
+        // Taken away or replaced: the rest of the old set stays silent.
+        if (controls != set)
+            return;
+    }
+}
+
+void Playable::SetControls(std::vector<Control> bindings, bool queued)
+{
+    using Entry = void (Playable::*)();
+    static constexpr Entry entries[ActionCount] = {
+        &Playable::RunControl<0>, &Playable::RunControl<1>, &Playable::RunControl<2>, &Playable::RunControl<3>,
+        &Playable::RunControl<4>, &Playable::RunControl<5>, &Playable::RunControl<6>, &Playable::RunControl<7>,
+    };
+    auto set = std::make_shared<ControlSet>();
+    for (Control& binding : bindings)
+        if (binding.action >= 0 && binding.action < ActionCount && binding.call)
+            (*set)[static_cast<std::size_t>(binding.action)].push_back(std::move(binding.call));
+    controls = set;
+    controlsRemoved = false;
+    if (inputHandler == nullptr)
+        return;
+    if (queued)
+        inputHandler->ClearCallbacks();
+    for (int action = 0; action < ActionCount; ++action)
+    {
+        if ((*set)[static_cast<std::size_t>(action)].empty())
+            continue;
+        if (queued)
+            inputHandler->QueueCallback(action, entries[action], this);
+        else
+            inputHandler->AddCallback(action, entries[action], this);
+    }
+}
+
+void Playable::RemoveControls()
+{
+    controls.reset();
+    controlsRemoved = true;
+    if (inputHandler != nullptr)
+        inputHandler->ClearCallbacks();
+}
+
+// ---- Forgetting ----
 
 void Playable::ForgetEverywhere(const Interactable* interactable)
 {

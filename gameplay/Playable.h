@@ -1,6 +1,9 @@
 #pragma once
 #include "scene/ScriptableBehaviour.h"
 
+#include <array>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,9 +22,29 @@ class Item;
 // (destroyed, or removed from its object) is forgotten by all of them first,
 // whether or not the physics delivered an exit, so no call ever reaches a
 // freed one.
+//
+// Controls go through the playable, not straight to the handler: the handler
+// calls a fixed entry per action, and the entry calls what the playable's
+// current set of controls binds there. So when the controls are taken away
+// (a knock-out, a busy state) nothing bound before runs again, not even from
+// the handler's lists of this frame or the next, before its queued clearing
+// applies: no stale callback can hide a knocked-out character or rebind its
+// controls behind the knock-out's back.
 class Playable : public ScriptableBehaviour
 {
 public:
+    // One binding of a set of controls: an action and what it calls.
+    struct Control
+    {
+        int action = 0;
+        std::function<void()> call;
+    };
+    template <typename T>
+    static Control Bind(int action, void (T::*member)(), T* object)
+    {
+        return {action, [member, object] { (object->*member)(); }};
+    }
+
     explicit Playable(GameObject* owner, std::string name = "Playable");
     ~Playable() override;
     Playable(const Playable&) = delete;
@@ -49,6 +72,17 @@ public:
     // Hides the character in the hiding place it touches. Nothing here.
     virtual void Hide() {}
 
+    // Makes these the character's controls, every other action unbound.
+    // queued: ClearCallbacks and one QueueCallback per bound action, in force
+    // at the handler's next update and safe from inside a callback; else one
+    // AddCallback per bound action, at once (the first binding, in Awake).
+    // What the old set bound is never called again.
+    void SetControls(std::vector<Control> controls, bool queued);
+    // Takes every control away at once; they come back only with the next
+    // SetControls, which is the remover's to make (when its state ends).
+    void RemoveControls();
+    bool ControlsRemoved() const { return controlsRemoved; }
+
     // Drops the held item where it is, if there is one.
     void DropItem();
     Item* GetHeldItem() const { return heldItem; }
@@ -72,4 +106,14 @@ public:
 protected:
     // Drops this playable's mentions of an interactable about to go away.
     virtual void Forget(const Interactable* interactable);
+
+private:
+    static constexpr int ActionCount = 8;
+    using ControlSet = std::array<std::vector<std::function<void()>>, ActionCount>;
+    // The handler's entry for an action: runs what the current set binds.
+    template <int Action>
+    void RunControl();
+
+    std::shared_ptr<const ControlSet> controls;
+    bool controlsRemoved = false;
 };

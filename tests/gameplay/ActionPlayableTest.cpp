@@ -258,6 +258,110 @@ TEST(ActionPlayable, ABusyStaffPlayerTouchingPontaKnocksPontaOutDroppingTheItemU
     EXPECT_GT(knocked, 0);
 }
 
+// The knock-out lands in the contact calls of one frame and the handler
+// clears its lists only in its next update: an action pressed in the frame
+// between must still find the controls gone.
+TEST(ActionPlayable, AKnockedOutPontaStartsNothingInTheFrameAfterTheKnock)
+{
+    struct Case
+    {
+        const char* what;
+        KeyCode key;
+    } cases[] = {{"hides at the plant", KeyCode::F}, {"takes the key", KeyCode::G}, {"walks", KeyCode::D}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ScriptedPlay play(Options());
+        WriteFixture(play, {Character("Ponta", {0, 0}, true), HidingPlaceAt("Plant", {0, 0}), ItemAt("Key", {0, 0}),
+                            Character("Staff", {4, 0}, false)});
+        int knocked = 0;
+        float pushAfterKnock = -1.0f;
+        StaffWalksUpTo(play, 2.0f);
+        play.After(20, [](ScriptedPlay& p) { p.Tap(KeyCode::Numpad1); })
+            .When([](ScriptedPlay& p) { return AnimationOf(p, "Ponta") == "Dizzy"; },
+                  [&](ScriptedPlay& p) {
+                      knocked = p.Frame() - 1;
+                      p.Tap(c.key);
+                  },
+                  "Ponta knocked out")
+            .After(1, [](ScriptedPlay& p) {
+                EXPECT_FALSE(PlayableOf(p, "Ponta")->hidden);
+                EXPECT_EQ(ParentOf(p, "Key"), "");
+                EXPECT_EQ(p.Find("Ponta")->GetComponent<SpriteRenderer>()->sprite.colour[3], 1.0f);
+            })
+            // Once the knock-out is over, every control is back and Ponta is seen.
+            .When([](ScriptedPlay& p) { return !PlayableOf(p, "Ponta")->IsKnockedOut(); }, [](ScriptedPlay&) {},
+                  "the knock-out over")
+            .After(2, [](ScriptedPlay& p) { p.Tap(KeyCode::G); })
+            .After(1, [](ScriptedPlay& p) {
+                EXPECT_EQ(ParentOf(p, "Key"), "Ponta");
+                EXPECT_FALSE(PlayableOf(p, "Ponta")->hidden);
+                EXPECT_FALSE(PlayableOf(p, "Ponta")->ControlsRemoved());
+            });
+        play.AtFrameEnd([&](ScriptedPlay& p) {
+            if (knocked != 0 && p.Frame() == knocked + 1)
+                pushAfterKnock = PushOf(p, "Ponta");
+        });
+        ASSERT_TRUE(play.Run());
+        EXPECT_EQ(pushAfterKnock, 0.0f);
+    }
+}
+
+// "Dizzy" shows for the whole knock-out, however fast the character was
+// going, and the usual choice is back in the frame the controls return. A
+// staff player knocked out mid squat-jump stands up and is done with the jump.
+TEST(ActionPlayable, AKnockOutLooksDizzyUntilItEnds)
+{
+    struct Case
+    {
+        const char* what;
+        const char* who;
+        float speed;
+        bool squatting;
+    } cases[] = {
+        {"Ponta walking", "Ponta", 3.5f, false},
+        {"Ponta standing", "Ponta", 0.0f, false},
+        {"the staff player squatting", "Staff", 0.0f, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ScriptedPlay play(Options());
+        WriteFixture(play, {Character("Ponta", {0, 0}, true), Character("Staff", {10, 0}, false)});
+        struct Look
+        {
+            bool knockedOut;
+            std::string animation;
+        };
+        std::map<int, Look> looks;
+        constexpr int K = 10;
+        if (c.squatting)
+            play.At(K - 2, [](ScriptedPlay& p) { p.Tap(KeyCode::Numpad1); });
+        play.At(K, [&](ScriptedPlay& p) {
+                BodyOf(p, c.who)->Velocity = {c.speed, 0.0f};
+                PlayableOf(p, c.who)->KnockOut();
+            })
+            .At(K + 100, [](ScriptedPlay&) {});
+        play.AtFrameEnd([&](ScriptedPlay& p) {
+            if (p.Frame() >= K)
+                looks[p.Frame()] = {PlayableOf(p, c.who)->IsKnockedOut(), AnimationOf(p, c.who)};
+        });
+        ASSERT_TRUE(play.Run());
+        int over = 0;
+        for (const auto& [frame, look] : looks)
+        {
+            if (look.knockedOut)
+                EXPECT_EQ(look.animation, "Dizzy") << "frame " << frame;
+            else if (over == 0)
+                over = frame;
+        }
+        ASSERT_EQ(over, K + 63) << "KODuration 1 s"; // 64 steps, the first in the frame of the knock
+        EXPECT_EQ(looks[over].animation, "Idle");
+        EXPECT_EQ(looks[over + 32].animation, "Idle");
+        EXPECT_FALSE(PlayableOf(play, c.who) != nullptr && PlayableOf(play, c.who)->busy);
+    }
+}
+
 TEST(ActionPlayable, HiddenPontaKeepsOnlyActionLeftAndCannotBeKnockedOut)
 {
     ScriptedPlay play(Options());
@@ -334,6 +438,28 @@ TEST(ActionPlayable, StairsMoveItOncePerPressAndStopAtTheEnds)
     EXPECT_EQ(heights[20], 4.0f);
     EXPECT_EQ(heights[24], 0.0f);
     EXPECT_EQ(heights[28], 0.0f);
+}
+
+TEST(ActionPlayable, StairsReachedByASquatJumpTakeThePlayerUp)
+{
+    Tunables t;
+    t.jumpX = 320.0f; // 3.2 units a second: onto the stairs during the jump
+    t.jumpY = 0.0f;   // along the line, with no floor to land on
+    ScriptedPlay play(Options());
+    WriteFixture(play, {StairsAt("Low", {2.5f, 0}, 1, 0, 1), StairsAt("High", {2.5f, 4}, 1, 1, 1),
+                        Character("Ponta", {-20, 0}, true), Character("Staff", {1.0f, 0}, false, t)});
+    play.At(5, [](ScriptedPlay& p) {
+            EXPECT_EQ(PlayableOf(p, "Staff")->touchedPortal, nullptr);
+            p.Tap(KeyCode::Numpad1);
+        })
+        .When([](ScriptedPlay& p) { return PlayableOf(p, "Staff")->busy; }, [](ScriptedPlay&) {}, "the squat")
+        .When([](ScriptedPlay& p) { return !PlayableOf(p, "Staff")->busy; }, [](ScriptedPlay&) {}, "the landing")
+        .After(20, [](ScriptedPlay& p) {
+            EXPECT_TRUE(Touches(p, "Staff", "Low"));
+            p.Tap(KeyCode::UpArrow);
+        })
+        .After(1, [](ScriptedPlay& p) { EXPECT_EQ(PositionOf(p, "Staff").y, 4.0f); });
+    ASSERT_TRUE(play.Run());
 }
 
 TEST(ActionPlayable, InteractTriesTheNewestTouchedFirstFallsBackAndSwapsItems)
