@@ -40,9 +40,24 @@ void WaypointEntity::Update()
         (this->*walkingStep)();
     if (sequenceEnabled)
         sequence.Update();
+    FootstepsFollowTime();
 }
 
-void WaypointEntity::PlaceAt(float x, float y) { owner->transform.SetWorldPosition({x, y - FootOffset}); }
+void WaypointEntity::Stop()
+{
+    sequence.Clear();
+    nodeQueue.clear();
+    if (walkingStep != nullptr && sprite != nullptr && owner->GetComponent<SpriteRenderer>() == sprite)
+        sprite->PlayAnimation("Idle");
+    walkingStep = nullptr;
+    StopFootsteps();
+}
+
+void WaypointEntity::PlaceAt(float x, float y)
+{
+    Stop();
+    owner->transform.SetWorldPosition({x, y - FootOffset});
+}
 
 bool WaypointEntity::IsBusy() const
 {
@@ -150,10 +165,35 @@ void WaypointEntity::StartFootsteps()
 
 void WaypointEntity::StopFootsteps()
 {
+    footstepsFrozen = false;
     AudioEmitter* footsteps = CurrentEmitter();
     AudioSystem* audio = AudioSystem::Get();
-    if (footsteps == nullptr || audio == nullptr || !footsteps->IsPlaying)
+    // A paused sound still holds its channel: stopping frees it too.
+    if (footsteps == nullptr || audio == nullptr || (!footsteps->IsPlaying && !footsteps->Pause))
         return;
     footsteps->IsPlaying = false;
+    footsteps->Pause = false;
     audio->StopSound(audio->FindEmitterManager(footsteps));
+}
+
+void WaypointEntity::FootstepsFollowTime()
+{
+    AudioEmitter* footsteps = CurrentEmitter();
+    if (footsteps == nullptr)
+        return;
+    if (Time::timeScale == 0.0f)
+    {
+        if (footsteps->IsPlaying)
+        {
+            footsteps->PauseClip();
+            footstepsFrozen = true;
+        }
+    }
+    else if (footstepsFrozen)
+    {
+        // The walk moves again at any time scale but 0, and so do its steps.
+        footstepsFrozen = false;
+        if (walkingStep != nullptr)
+            StartFootsteps();
+    }
 }

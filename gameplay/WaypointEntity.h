@@ -17,7 +17,8 @@ class WaypointSystem;
 // AudioEmitter for its footsteps; without one it walks in silence.
 //
 // Every move runs as a TimedSequence on scaled time, so walkers freeze
-// while the game is paused.
+// while the game is paused, and their footsteps fall silent with them until
+// the walk goes on.
 class WaypointEntity : public ScriptableBehaviour
 {
 public:
@@ -27,10 +28,15 @@ public:
 
     // Takes the sprite (plays "Idle") and the emitter (clip "SFX_Footsteps_Walk.wav").
     void Awake() override;
-    // The walking step, then the sequence.
+    // The walking step, then the sequence, then the footsteps follow the
+    // time scale: paused at 0, going again with the walk.
     void Update() override;
 
-    // Puts the object at (x, y - 0.14) at once.
+    // Stops where it is: the walk or teleport under way and the rest of the
+    // route are dropped, "Idle" plays and the footsteps stop. A new route
+    // may be given at once.
+    void Stop();
+    // Stops, then puts the object at (x, y - 0.14) at once.
     void PlaceAt(float x, float y);
     // Both are ignored while a move is under way (IsBusy).
     void WalkTo(float x, float y);
@@ -76,5 +82,9 @@ private:
     AudioEmitter* CurrentEmitter();
     void StartFootsteps();
     void StopFootsteps();
+    void FootstepsFollowTime();
     void PopRoute();
+
+    // The footsteps were paused by a freeze in the middle of a walk.
+    bool footstepsFrozen = false;
 };

@@ -44,6 +44,12 @@ bool FootstepsHoldAChannel(ScriptedPlay& play)
     return AudioSystem::Get()->FindEmitterManager(emitter).playing;
 }
 
+// Sounding: a channel held and not paused.
+bool FootstepsSound(ScriptedPlay& play)
+{
+    return FootstepsHoldAChannel(play) && !play.Find("Guest")->GetComponent<AudioEmitter>()->Pause;
+}
+
 // What the guest looked like at the end of one frame.
 struct GuestFrame
 {
@@ -52,6 +58,7 @@ struct GuestFrame
     std::string animation;
     bool footsteps = false;
     std::size_t routeLeft = 0;
+    bool channel = false; // held, sounding or paused
 };
 
 // Records into frames, which must outlive the run.
@@ -62,8 +69,8 @@ void TrackGuest(ScriptedPlay& play, std::vector<GuestFrame>& frames)
         if (guest == nullptr || p.Frame() < 1)
             return;
         frames.push_back({p.Frame(), guest->transform.GetWorldPosition(),
-                          guest->GetComponent<SpriteRenderer>()->GetCurrentAnimationName(), FootstepsHoldAChannel(p),
-                          guest->GetBehaviour<WaypointEntity>()->nodeQueue.size()});
+                          guest->GetComponent<SpriteRenderer>()->GetCurrentAnimationName(), FootstepsSound(p),
+                          guest->GetBehaviour<WaypointEntity>()->nodeQueue.size(), FootstepsHoldAChannel(p)});
     });
 }
 
@@ -174,7 +181,7 @@ TEST(WaypointEntity, WalksAlongXAndArrivesOnTheFrameTheStepsGive)
 // A route of three nodes at 1/64 s a frame, so two seconds are exactly 128
 // frames: a walk, a teleport up a floor, a walk to the x the guest already
 // has; then a teleport asked for directly, and a walk that waits out a
-// freeze with its footsteps going. A node outside the grid is
+// freeze with its footsteps paused. A node outside the grid is
 // reported and left out of the table, and a pathfinder beside the grid files
 // its waypoints.
 TEST(WaypointEntity, FollowsARouteWalkingTeleportingAndStoppingAtOnce)
@@ -231,8 +238,8 @@ TEST(WaypointEntity, FollowsARouteWalkingTeleportingAndStoppingAtOnce)
         })
         .At(200, [](ScriptedPlay& p) { GuestOf(p)->TeleportTo(-1.0f, 0.5f); })
         // A walk back to "Near" (1.14 up) asked for while the game is frozen:
-        // it starts, stands still with its footsteps going, and moves on
-        // once the time scale is back.
+        // it starts, stands still with its footsteps paused, and moves on
+        // with them once the time scale is back.
         .At(frozenFrom, [](ScriptedPlay& p) {
             Time::timeScale = 0.0f;
             SystemOf(p)->MoveEntityToNode(NodeOf(p, "Near"), GuestOf(p));
@@ -291,16 +298,104 @@ TEST(WaypointEntity, FollowsARouteWalkingTeleportingAndStoppingAtOnce)
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->position.x, -1.0f) << frame;
         EXPECT_EQ(f->animation, "Walk") << frame;
-        EXPECT_TRUE(f->footsteps) << frame;
+        EXPECT_FALSE(f->footsteps) << frame;
     }
+    ASSERT_NE(At(frames, frozenTo), nullptr);
+    EXPECT_TRUE(At(frames, frozenTo)->footsteps);
     // 2.05 to go from the first frame back at scale 1: ceil(2.05 / (2 / 64)) = 66 frames.
     const int back = FirstFrameAtX(frames, 1.05f, frozenFrom);
     EXPECT_EQ(back, frozenTo - 1 + 66);
     EXPECT_TRUE(At(frames, back - 1)->footsteps);
     EXPECT_FALSE(At(frames, back)->footsteps);
     EXPECT_EQ(At(frames, back)->position.y, 0.5f - WaypointEntity::FootOffset);
+    // Three walks, the last one's steps started again after the freeze.
     EXPECT_EQ(play.PlayedClips(), (std::vector<std::string>{"SFX_Footsteps_Walk.wav", "SFX_Footsteps_Walk.wav",
-                                                            "SFX_Footsteps_Walk.wav"}));
+                                                            "SFX_Footsteps_Walk.wav", "SFX_Footsteps_Walk.wav"}));
+}
+
+// Stopping a guest, or placing it (which stops it), in the middle of a walk
+// or of a teleport's wait, frozen or not: it stands idle where it was put,
+// silent, with no route, and takes a new walk at once.
+TEST(WaypointEntity, AStopOrAPlacementEndsTheMoveUnderWay)
+{
+    struct Case
+    {
+        const char* what;
+        bool teleport;
+        bool place;
+        bool frozen;
+    } cases[] = {
+        {"stopped while walking", false, false, false},
+        {"placed while walking", false, true, false},
+        {"placed during a teleport's wait", true, true, false},
+        {"placed while walking in a freeze", false, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ScriptedPlay::Options options;
+        options.frameTime = 1.0f / 64.0f;
+        ScriptedPlay play(options);
+        play.Data().WriteLevel("Stop", {ObjectSpec("Waypoints")
+                                            .Behaviour("WaypointSystem")
+                                            .Child(Node("Far", {4.0f, 0.14f}, 2, 0))
+                                            .Child(Node("Upstairs", {4.0f, 3.0f}, 2, 1))
+                                            .Child(Node("Back", {-2.0f, 0.14f}, 0, 0))
+                                            .Child(Guest({0.0f, 0.0f}))});
+        play.Data().WriteLevelOrder({{"EntryLevel", "Stop"}});
+        std::vector<GuestFrame> frames;
+        TrackGuest(play, frames);
+        constexpr int stopFrame = 30;
+        play.At(5, [&](ScriptedPlay& p) {
+                WaypointEntity* guest = GuestOf(p);
+                guest->nodeQueue.push_back(NodeOf(p, c.teleport ? "Upstairs" : "Far"));
+                guest->nodeQueue.push_back(NodeOf(p, "Back"));
+                SystemOf(p)->MoveEntityToNode(guest->nodeQueue.front(), guest);
+            })
+            .At(stopFrame - 2, [&](ScriptedPlay&) {
+                if (c.frozen)
+                    Time::timeScale = 0.0f;
+            })
+            .At(stopFrame, [&](ScriptedPlay& p) {
+                WaypointEntity* guest = GuestOf(p);
+                EXPECT_TRUE(guest->IsBusy());
+                if (c.place)
+                    guest->PlaceAt(1.0f, 0.14f);
+                else
+                    guest->Stop();
+                EXPECT_FALSE(guest->IsBusy());
+                EXPECT_TRUE(guest->nodeQueue.empty());
+                Time::timeScale = 1.0f;
+            })
+            // Long past the teleport's wait: nothing of the old move is left.
+            .At(stopFrame + 200, [](ScriptedPlay& p) {
+                GuestOf(p)->nodeQueue.push_back(NodeOf(p, "Back"));
+                SystemOf(p)->MoveEntityToNode(NodeOf(p, "Back"), GuestOf(p));
+            })
+            .At(stopFrame + 400, [](ScriptedPlay& p) { p.Stop(); });
+        const bool ran = play.Run();
+        Time::timeScale = 1.0f;
+        ASSERT_TRUE(ran);
+        const GuestFrame* stopped = At(frames, stopFrame);
+        ASSERT_NE(stopped, nullptr);
+        const float x = stopped->position.x;
+        if (c.place)
+            EXPECT_EQ(stopped->position, Vector2(1.0f, 0.0f));
+        else
+            EXPECT_GT(x, 0.0f);
+        for (int frame = stopFrame; frame < stopFrame + 200; ++frame)
+        {
+            const GuestFrame* f = At(frames, frame);
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->position, stopped->position) << frame;
+            EXPECT_EQ(f->animation, "Idle") << frame;
+            EXPECT_FALSE(f->footsteps) << frame;
+            EXPECT_FALSE(f->channel) << frame;
+        }
+        // The new walk back to "Back".
+        EXPECT_EQ(frames.back().position.x, -2.0f);
+        EXPECT_EQ(frames.back().animation, "Idle");
+    }
 }
 
 TEST(Pathfinder, ASecondOneIsFatal)
