@@ -170,6 +170,27 @@ def camera(name="Main Camera"):
     return Obj(name).comp("Camera", CameraNO=0)
 
 
+# What a camera at scale 1 shows around its position: 1920 x 1080 pixels.
+VIEW_HALF_WIDTH = 9.6
+WALL_THICKNESS = 1.0
+WALL_BOTTOM, WALL_TOP = -3.7, 6.3  # from below the floor to above the view
+
+
+def wall(name, inner_x, side):
+    """A static wall whose inner face is at inner_x; side -1 stands left of
+    the room, 1 right. It keeps the walkers on their floors."""
+    height = WALL_TOP - WALL_BOTTOM
+    at = (inner_x + side * WALL_THICKNESS / 2, (WALL_BOTTOM + WALL_TOP) / 2)
+    return (Obj(name, at, scale=(WALL_THICKNESS / 0.32, height / 0.32))
+            .comp("SpriteRenderer", **sprite("Data/Assets/White.png", 1))
+            .comp("RigidBody2D", Type=2, Mass=0, AffecetedByGravity=False)
+            .comp("Collider2D", IsTrigger=False))
+
+
+def walls(left, right):
+    return [wall("Wall Left", left, -1), wall("Wall Right", right, 1)]
+
+
 # The game labels the comics and the elevator lead to whose own levels are
 # not in the game yet: one stand-in level takes their place.
 MISSING_LABELS = ["DiscoDanceoff", "FoodFight", "RoomRental", "TowelTime", "MakeUpMayhem", "BouquetBlitz"]
@@ -184,7 +205,9 @@ def missing_level():
     # One file stands in for every label below, so the note names them all.
     note = label("Missing Note", (0, 2), "Not built yet: " + ", ".join(MISSING_LABELS) + ".", 28)
     hint = label("Missing Hint", (0, 1.3), "Pause and choose Return to main menu.", 24)
-    return [camera(), floor(), character("Ponta", (0, -2), True), note, hint]
+    # The camera stands still: the walls are the edges of its view.
+    return ([camera(), floor(), character("Ponta", (0, -2), True), note, hint] +
+            walls(-VIEW_HALF_WIDTH, VIEW_HALF_WIDTH))
 
 
 def entry_level():
@@ -224,16 +247,26 @@ def stairs(name, at, sequence):
                    .comp("SpriteRenderer", **sprite("Data/Assets/Lobby/Arrow_Down.png", 8))))
 
 
+# The lobby's walkable width: the floor's length, every stand inside it. The
+# camera follows Ponta just far enough for its view to reach the walls.
+LOBBY_HALF_WIDTH = 12.8
+LOBBY_CAMERA_LIMIT = LOBBY_HALF_WIDTH - VIEW_HALF_WIDTH
+
+
 def lobby_level():
     room = Obj("Lobby Room", (0, 0)).comp("SpriteRenderer", **sprite("Data/Assets/LobbyRoom/Lobby_Room.png", 0))
     menu = Obj("Lobby Menu").beh("LobbyMenu")
     view = (Obj("Menu Camera", (0, 0))
-            .beh("MenuCam", leftLimit=-3.17, rightLimit=3.16)
+            .beh("MenuCam", leftLimit=-round(LOBBY_CAMERA_LIMIT, 4), rightLimit=round(LOBBY_CAMERA_LIMIT, 4))
             .child(Obj("MainCam").comp("Camera", CameraNO=0))
             .child(character("Ponta", (-3, -2), True)))
-    balcony = floor((-8, 0.6), 25)
+    # The balcony runs from the left wall to 4 units short of the stairs' x.
+    balcony_right = -4.0
+    balcony_width = balcony_right + LOBBY_HALF_WIDTH
+    balcony = floor((balcony_right - balcony_width / 2, 0.6), round(balcony_width / 0.32, 4))
     balcony.name = "Balcony"
     objects = [room, menu, view, character("Staff", (-8, -2), False), floor(), balcony]
+    objects += walls(-LOBBY_HALF_WIDTH, LOBBY_HALF_WIDTH)
     objects += [stand(*entry) for entry in LOBBY_STANDS]
     suitcase = (Obj("Suitcase", (2.2, -2.6))
                 .comp("SpriteRenderer", **sprite("Data/Assets/Lobby/Item_Suitcase.png", 4))

@@ -3,6 +3,7 @@
 #include "PlayableTestSupport.h"
 
 #include "harness/LevelChecks.h"
+#include "harness/LevelWalks.h"
 
 #include <gtest/gtest.h>
 
@@ -66,4 +67,23 @@ TEST(LevelChecks, TheShippedLevelsAndTheWalkingFixturesPass)
                     HidingPlaceAt("Plant", {2, 0}), StairsAt("Stairs", {3, 0}, 1, 0)});
     EXPECT_EQ(CheckLevelPhysicsText(fixture), std::vector<std::string>{});
     EXPECT_EQ(CheckLevelPhysics("Data/Levels/NoSuchLevel.xml").size(), 1u);
+}
+
+// Both characters of every shipped level with walking characters run each
+// way along every floor they reach and stay where the camera can show them,
+// so a new level cannot let them walk off its ends and fall for good.
+TEST(LevelChecks, TheShippedLevelsKeepTheirRunningCharactersInsideTheCameraLimits)
+{
+    int walked = 0;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("Data/Levels"))
+    {
+        if (entry.path().extension() != ".xml" || entry.path().filename() == "LevelOrder.xml")
+            continue;
+        const std::string level = entry.path().stem().string();
+        if (!HasWalkingCharacters(level))
+            continue;
+        ++walked;
+        EXPECT_EQ(WalkEveryWay(level), std::vector<std::string>{}) << level;
+    }
+    EXPECT_GE(walked, 1) << "the lobby at least";
 }

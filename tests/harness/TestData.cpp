@@ -245,5 +245,20 @@ void TestData::WritePrefab(const std::string& prefabName, const ObjectSpec& obje
 
 void TestData::WriteFile(const std::string& relativePath, const std::string& text)
 {
+    // The shipped folders are linked, not copied: a folder on the way to the
+    // file becomes a real one of links first, so the write stays in here.
+    fs::path folder = fs::path(root) / "Data";
+    const fs::path parent = fs::path(relativePath).parent_path();
+    for (const fs::path& part : parent)
+    {
+        folder /= part;
+        if (!fs::is_symlink(folder))
+            continue;
+        const fs::path shipped = fs::read_symlink(folder);
+        fs::remove(folder);
+        fs::create_directories(folder);
+        for (const fs::directory_entry& entry : fs::directory_iterator(shipped))
+            fs::create_symlink(entry.path(), folder / entry.path().filename());
+    }
     WriteText(fs::path(root) / "Data" / relativePath, text);
 }
