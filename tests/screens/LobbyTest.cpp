@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -402,6 +405,125 @@ TEST(Lobby, TheStairsTakePontaUpToTheBalcony)
     ASSERT_TRUE(play.Run());
 }
 }
+
+namespace
+{
+struct Walker
+{
+    const char* name;
+    KeyCode right;
+    KeyCode left;
+    KeyCode use;
+    bool leftFirst; // to the left wall first, then the stands from left to right
+};
+
+struct Stand
+{
+    const char* object;
+    const char* menu;
+};
+
+// The stands from left to right.
+const Stand lobbyStands[] = {{"Stand How to play", "HowToPlay"},
+                             {"Stand Play", "PlaythroughSelect"},
+                             {"Stand Options", "Options"},
+                             {"Stand Quit", "QuitConfirm"},
+                             {"Stand Credits", "Credits"}};
+
+bool Touching(const ScriptedPlay& play, const char* who, const char* stand)
+{
+    return playable_test::Touches(play, who, stand);
+}
+
+float SpeedOf(const ScriptedPlay& play, const char* who) { return playable_test::BodyOf(play, who)->Velocity.x; }
+
+// Runs to one wall for 7 s (the room is 25.6 units wide, run at 4 a second),
+// then to each stand in turn, opens its menu and closes it, then runs on into
+// the other wall for 7 s.
+void WalkTheRoom(ScriptedPlay& play, const Walker& w)
+{
+    constexpr int wallRun = 7 * 64;
+    const KeyCode toWall = w.leftFirst ? w.left : w.right;
+    const KeyCode onwards = w.leftFirst ? w.right : w.left;
+    play.After(1, [toWall](ScriptedPlay& p) { p.KeyDown(toWall); })
+        .After(wallRun, [toWall](ScriptedPlay& p) { p.KeyUp(toWall); });
+    std::vector<Stand> stands(std::begin(lobbyStands), std::end(lobbyStands));
+    if (!w.leftFirst)
+        std::reverse(stands.begin(), stands.end());
+    for (const Stand& stand : stands)
+    {
+        const std::string what = std::string(w.name) + " at " + stand.object;
+        play.After(10, [onwards](ScriptedPlay& p) { p.KeyDown(onwards); })
+            .When([w, stand](ScriptedPlay& p) { return Touching(p, w.name, stand.object); },
+                  [onwards](ScriptedPlay& p) { p.KeyUp(onwards); }, what)
+            .When([w](ScriptedPlay& p) { return std::fabs(SpeedOf(p, w.name)) < 0.01f; },
+                  [w, stand](ScriptedPlay& p) {
+                      EXPECT_TRUE(Touching(p, w.name, stand.object)) << w.name << " stopped past " << stand.object;
+                      p.Tap(w.use);
+                  },
+                  what + ", stopped")
+            .When([stand](ScriptedPlay& p) { return p.CurrentMenu() == stand.menu; },
+                  [](ScriptedPlay&) { LobbyMenu::CloseMenu(); }, what + ": " + stand.menu + " open")
+            .When([](ScriptedPlay& p) { return p.CurrentMenu().empty(); }, [](ScriptedPlay&) {},
+                  what + ": menu closed")
+            .After(20, [](ScriptedPlay&) {}); // past the stands' eighth of a second
+    }
+    play.After(1, [onwards](ScriptedPlay& p) { p.KeyDown(onwards); })
+        .After(wallRun, [onwards](ScriptedPlay& p) { p.KeyUp(onwards); });
+}
+
+// Both players, with pushed keys only: each runs into both walls of the room
+// and opens every stand's menu on the way, and neither leaves the floor or
+// the room that the camera can show.
+TEST(Lobby, BothPlayersWalkTheRoomEndToEndAndEveryStandOpensItsMenu)
+{
+    ScreenPlay play;
+    play.Settings().maxFrames = 12000;
+    InTheLobby(play);
+    // Nothing here is looked at: a small window draws the long walk quickly.
+    play.Data().WriteFile("Configurations/Window.xml", "<Window>\n    <Resolution Width=\"320\" Height=\"180\"/>\n"
+                                                       "    <Fullscreen>false</Fullscreen>\n</Window>\n");
+    float lowX = 0.0f;
+    float highX = 0.0f;
+    float lowY = 0.0f;
+    float highY = -100.0f;
+    play.AtFrameEnd([&](ScriptedPlay& p) {
+        if (p.Frame() < 3)
+            return;
+        for (const char* who : {"Ponta", "Staff"})
+        {
+            const Vector2 at = p.Find(who)->transform.GetWorldPosition();
+            lowX = std::min(lowX, at.x);
+            highX = std::max(highX, at.x);
+            lowY = std::min(lowY, at.y);
+            highY = std::max(highY, at.y);
+        }
+    });
+    play.At(3, [](ScriptedPlay&) {});
+    WalkTheRoom(play, {"Ponta", KeyCode::D, KeyCode::A, KeyCode::G, true});
+    WalkTheRoom(play, {"Staff", KeyCode::RightArrow, KeyCode::LeftArrow, KeyCode::Numpad2, false});
+    ASSERT_TRUE(play.Run());
+    const std::vector<std::string> opened = [&] {
+        std::vector<std::string> lines;
+        std::istringstream output(play.Output());
+        for (std::string line; std::getline(output, line);)
+            if (line.rfind("Open ", 0) == 0)
+                lines.push_back(line);
+        return lines;
+    }();
+    const std::vector<std::string> pontaOrder = {"Open How to Play", "Open Level Select", "Open Options",
+                                                 "Open Quit Confirm", "Open Credits"};
+    std::vector<std::string> expected = pontaOrder;
+    expected.insert(expected.end(), pontaOrder.rbegin(), pontaOrder.rend());
+    EXPECT_EQ(opened, expected);
+    // Against the walls, a character's centre stays 0.64 inside the room's ends.
+    EXPECT_NEAR(lowX, -12.8f + 0.64f, 0.01f);
+    EXPECT_NEAR(highX, 12.8f - 0.64f, 0.01f);
+    // On the floor all the way: never fallen below it, never above a hop.
+    EXPECT_GT(lowY, -2.5f);
+    EXPECT_LT(highY, -1.9f);
+}
+} // namespace
 
 namespace
 {
