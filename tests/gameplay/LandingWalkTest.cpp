@@ -1,9 +1,11 @@
-// A walking character under gravity that has landed on a floor walks at full
-// speed and stays on the floor, like one placed exactly on it.
+// Walking characters under gravity: one that has landed on a floor walks at
+// full speed and stays on the floor, like one placed exactly on it; one held
+// against a wall in the air slides down it and lands.
 #include "PlayableTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace playable_test;
@@ -44,5 +46,54 @@ TEST(ActionPlayable, ALandedCharacterWalksAtFullSpeedWithoutLeavingTheFloor)
             moved += y != heights.front();
         EXPECT_EQ(moved, 0) << "frames whose height differs while it walks";
         EXPECT_EQ(speed, 4.0f);
+    }
+}
+
+TEST(ActionPlayable, ACharacterHeldAgainstAWallInTheAirSlidesDownItAndLands)
+{
+    const ObjectSpec floor = ObjectSpec("Floor", {0.0f, -4.1f})
+                                 .Component("SpriteRenderer", {{"Path", "Data/Assets/Lobby/Item_Suitcase.png"}})
+                                 .Component("Collider2D", {{"IsTrigger", "false"}})
+                                 .Scale({40.0f, 0.2f});
+    // White.png is 0.32 units: a wall 1 wide and 9.6 tall.
+    auto wall = [](float x) {
+        return ObjectSpec("Wall", {x, 0.5f})
+            .Component("SpriteRenderer", {{"Path", "Data/Assets/White.png"}})
+            .Component("Collider2D", {{"IsTrigger", "false"}})
+            .Scale({3.125f, 30.0f});
+    };
+    struct Case
+    {
+        const char* who;
+        KeyCode key;
+        float wallX;
+    } cases[] = {{"Ponta", KeyCode::D, 2.0f}, {"Staff", KeyCode::LeftArrow, -2.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.who);
+        const bool ponta = std::string(c.who) == "Ponta";
+        // In the air, 0.1 short of the wall's face.
+        const float side = c.wallX > 0.0f ? 1.0f : -1.0f;
+        const Vector2 start{c.wallX - side * (0.5f + 0.64f + 0.1f), 3.5f};
+        ScriptedPlay play(Options());
+        WriteFixture(play, {floor, wall(c.wallX), Character("Ponta", ponta ? start : Vector2(-10.0f, 0.0f), true, {}, ponta),
+                            Character("Staff", ponta ? Vector2(10.0f, 0.0f) : start, false, {}, !ponta)});
+        std::vector<Vector2> positions;
+        play.At(3, [&](ScriptedPlay& p) { p.KeyDown(c.key); })
+            .At(3 + 128, [&](ScriptedPlay& p) { p.KeyUp(c.key); });
+        play.AtFrameEnd([&](ScriptedPlay& p) {
+            if (p.Frame() >= 3)
+                positions.push_back(PositionOf(p, c.who));
+        });
+        ASSERT_TRUE(play.Run());
+        ASSERT_GE(positions.size(), 128u);
+        // Pressed into the wall the whole time: 0.75 s on it is well below the start...
+        EXPECT_LT(positions[48].y, 3.5f - 1.0f);
+        // ...and it has landed on the floor well before the key is let go.
+        EXPECT_GT(positions[127].y, -4.1f + 0.64f);
+        EXPECT_LT(positions[127].y, -4.1f + 0.64f + 0.1f);
+        EXPECT_EQ(positions[100].y, positions[127].y);
+        // Against the wall, not in it.
+        EXPECT_NEAR(positions[127].x, c.wallX - side * (0.5f + 0.64f), 0.01f);
     }
 }
