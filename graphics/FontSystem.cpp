@@ -38,18 +38,20 @@ constexpr char replacement = '?';
 // Room for a few texts before the vertex buffer first grows.
 constexpr std::size_t initialVertexBytes = 64 * 1024;
 
-// The slots of the face's glyph texture: each bitmap at the corner of its
-// own square of one channel of a layer, the rest of the square repeating the
-// bitmap's last column and row. A texture coordinate scaled by width /
-// layerSize then samples, filtered, exactly what clamp-to-edge gives on a
-// texture of the bitmap's own size: the same texel positions (the size is a
-// power of two, so the scaling is exact) and the same edge texels beyond the
-// bitmap. Slot n (the code less firstCode) is channel n % 4 of layer n / 4:
-// channels filter apart, so four one-channel glyphs share a layer of four
-// 8-bit channels, the form a software rasteriser samples fastest, in no more
-// memory than one channel a glyph.
+// The face's glyph texture: a grid of square cells, one a code (the code
+// less firstCode, row by row, atlasColumns to a row), each bitmap one texel
+// in from its cell's corner and every other texel of the cell repeating the
+// nearest texel of the bitmap. Within its cell a bitmap then samples,
+// filtered, exactly what clamp-to-edge gives on a texture of the bitmap's own
+// size, and the texture coordinates of its corners are exact: whole texels
+// over power-of-two sides. The texels are white with the coverage as alpha,
+// so the shader is the texture times the colour and reads its coordinate
+// straight from the vertex: the form a software rasteriser's fast path takes.
 unsigned glyphTexture = 0;
-int layerSize = 1;
+constexpr int atlasColumns = 16;
+int cellSize = 1;
+float inverseAtlasWidth = 1.0f;
+float inverseAtlasHeight = 1.0f;
 // Enough distinct faulty texts to stay quiet for a run; past it they are
 // reported again rather than remembered forever.
 constexpr std::size_t reportMemory = 64;
@@ -124,8 +126,6 @@ void FontSystem::Initialize()
     const GLsizei stride = sizeof(TextVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(TextVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(TextVertex, width)));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindVertexArray(0);
 }
@@ -197,30 +197,39 @@ void FontSystem::LoadGlyphs(const std::string& fontPath, bool makeTextures)
         return;
     }
 
-    layerSize = 1;
-    while (layerSize < largest)
-        layerSize *= 2;
-    const std::size_t side = static_cast<std::size_t>(layerSize);
-    constexpr std::size_t channels = 4;
+    // Room for the border texel before a bitmap and one after it.
+    cellSize = 1;
+    while (cellSize < largest + 2)
+        cellSize *= 2;
+    const std::size_t cell = static_cast<std::size_t>(cellSize);
     const std::size_t glyphs = static_cast<std::size_t>(lastCode - firstCode + 1);
-    const std::size_t layers = (glyphs + channels - 1) / channels;
-    std::vector<unsigned char> texels(side * side * channels * layers, 0);
+    const std::size_t columns = atlasColumns;
+    const std::size_t atlasRows = (glyphs + columns - 1) / columns;
+    const std::size_t width = columns * cell;
+    const std::size_t height = atlasRows * cell;
+    inverseAtlasWidth = 1.0f / static_cast<float>(width);
+    inverseAtlasHeight = 1.0f / static_cast<float>(height);
+    constexpr std::size_t channels = 4;
+    std::vector<unsigned char> texels(width * height * channels, 255);
     for (int c = firstCode; c <= lastCode; ++c)
     {
         const Glyph& glyph = Table()[static_cast<signed char>(c)];
         const std::size_t slot = static_cast<std::size_t>(c - firstCode);
         const std::vector<unsigned char>& bitmap = bitmaps[slot];
-        unsigned char* square = texels.data() + side * side * channels * (slot / channels) + slot % channels;
-        if (glyph.width == 0 || glyph.rows == 0)
-            continue;
-        for (std::size_t y = 0; y < side; ++y)
-        {
-            const std::size_t from = std::min<std::size_t>(y, static_cast<std::size_t>(glyph.rows) - 1);
-            const unsigned char* source = bitmap.data() + from * static_cast<std::size_t>(glyph.width);
-            for (std::size_t x = 0; x < side; ++x)
-                square[(y * side + x) * channels] =
-                    source[std::min<std::size_t>(x, static_cast<std::size_t>(glyph.width) - 1)];
-        }
+        unsigned char* corner = texels.data() + ((slot / columns) * cell * width + (slot % columns) * cell) * channels;
+        const std::size_t w = static_cast<std::size_t>(std::max(glyph.width, 0));
+        const std::size_t h = static_cast<std::size_t>(std::max(glyph.rows, 0));
+        for (std::size_t y = 0; y < cell; ++y)
+            for (std::size_t x = 0; x < cell; ++x)
+            {
+                unsigned char value = 0;
+                if (w > 0 && h > 0)
+                {
+                    const std::size_t from = std::min(y == 0 ? 0 : y - 1, h - 1);
+                    value = bitmap[from * w + std::min(x == 0 ? 0 : x - 1, w - 1)];
+                }
+                corner[(y * width + x) * channels + 3] = value;
+            }
     }
     if (glyphTexture != 0 && GLContext::Exists())
         glDeleteTextures(1, &glyphTexture);
@@ -230,14 +239,14 @@ void FontSystem::LoadGlyphs(const std::string& fontPath, bool makeTextures)
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGenTextures(1, &glyphTexture);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, glyphTexture);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, layerSize, layerSize, static_cast<GLsizei>(layers), 0, GL_RGBA,
+    glBindTexture(GL_TEXTURE_2D, glyphTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, texels.data());
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
     for (auto& [code, glyph] : Table())
         glyph.texture = glyphTexture;
@@ -312,9 +321,8 @@ void FontSystem::BeginText(float r, float g, float b, float a)
     glUniformMatrix4fv(shader.Location("projection"), 1, GL_FALSE, projection);
     glUniform4f(shader.Location("textColor"), r, g, b, a);
     glUniform1i(shader.Location("glyph"), 0);
-    glUniform1f(shader.Location("inverseLayerSize"), 1.0f / static_cast<float>(layerSize));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, glyphTexture);
+    glBindTexture(GL_TEXTURE_2D, glyphTexture);
     glBindVertexArray(vertexArray);
     textVertices.clear();
     viewRuns.clear();
@@ -330,7 +338,7 @@ void FontSystem::UnbindText()
 {
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
 }
 
@@ -385,13 +393,17 @@ void FontSystem::DrawGlyph(const Glyph& glyph, float penX, float penY, float sx,
     const float y0 = penY - static_cast<float>(glyph.rows - glyph.bearingTop) * sy;
     const float w = static_cast<float>(glyph.width) * sx;
     const float h = static_cast<float>(glyph.rows) * sy;
-    const float width = static_cast<float>(glyph.width);
-    const float rows = static_cast<float>(glyph.rows);
-    const float slot = static_cast<float>(static_cast<unsigned char>(glyph.code) - firstCode);
-    const float corners[6][4] = {{x0, y0 + h, 0.0f, 0.0f}, {x0, y0, 0.0f, 1.0f},     {x0 + w, y0, 1.0f, 1.0f},
-                                 {x0, y0 + h, 0.0f, 0.0f}, {x0 + w, y0, 1.0f, 1.0f}, {x0 + w, y0 + h, 1.0f, 0.0f}};
-    for (const auto& c : corners)
-        textVertices.push_back({c[0], c[1], c[2], c[3], width, rows, slot});
+    // The bitmap's corners in the glyph texture, one texel in from its cell's.
+    const int slot = static_cast<unsigned char>(glyph.code) - firstCode;
+    const float left = static_cast<float>((slot % atlasColumns) * cellSize + 1);
+    const float top = static_cast<float>((slot / atlasColumns) * cellSize + 1);
+    const float u0 = left * inverseAtlasWidth;
+    const float u1 = (left + static_cast<float>(glyph.width)) * inverseAtlasWidth;
+    const float v0 = top * inverseAtlasHeight;
+    const float v1 = (top + static_cast<float>(glyph.rows)) * inverseAtlasHeight;
+    const TextVertex corners[6] = {{x0, y0 + h, u0, v0}, {x0, y0, u0, v1},     {x0 + w, y0, u1, v1},
+                                   {x0, y0 + h, u0, v0}, {x0 + w, y0, u1, v1}, {x0 + w, y0 + h, u1, v0}};
+    textVertices.insert(textVertices.end(), std::begin(corners), std::end(corners));
     if (!viewRuns.empty())
         viewRuns.back().count += 6;
 }

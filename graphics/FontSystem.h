@@ -96,12 +96,11 @@ public:
     int textShader = -1;
 
 private:
-    // One corner of a glyph quad: window pixels, the texture coordinate over
-    // the glyph's bitmap, and the bitmap's size and slot in the glyph texture.
+    // One corner of a glyph quad: window pixels and the corner's texture
+    // coordinate in the glyph texture.
     struct TextVertex
     {
         float x, y, u, v;
-        float width, rows, slot;
     };
     // The glyphs of one view: the scissor it draws with and its vertices.
     struct ViewRun

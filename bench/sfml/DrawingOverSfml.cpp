@@ -13,8 +13,8 @@
 // "Text": 20 texts of 100 printable characters at 24 px in one and four views.
 // "batched" switches our side between drawing in batches and one draw a quad.
 //
-// Like for like: SFML's window has our depth and stencil buffers, its texture
-// is filtered and wrapped as ours, it blends as we do, its context stays
+// Like for like: SFML's window has no depth or stencil buffer, as ours has
+// none, its texture is filtered and wrapped as ours, it blends as we do, its context stays
 // current between frames as ours does, and the sides take turns at going
 // first. Both contexts live in one process, so Mesa's LP_NUM_THREADS gives
 // both the same number of rasteriser threads.
@@ -281,13 +281,13 @@ struct Peer
         thread.Run([this] {
             if (std::getenv("DISPLAY") == nullptr)
                 return;
-            // Our window has depth 24 and stencil 8; SFML's own default has
-            // neither, and Mesa's software rasteriser takes its rectangle and
-            // linear fast paths only for a window without them. SFML's window
-            // gets the same buffers, so both sides fill the same kind of
-            // framebuffer; HV_PEER_DEPTH_BUFFER=0 gives SFML its default.
-            const char* sameBuffers = std::getenv("HV_PEER_DEPTH_BUFFER");
-            const bool depth = sameBuffers == nullptr || std::string(sameBuffers) != "0";
+            // Neither our window nor SFML's default one has a depth or
+            // stencil buffer: Mesa's software rasteriser takes its rectangle
+            // and linear fast paths only without them. HV_PEER_DEPTH_BUFFER=1
+            // gives SFML's window depth 24 and stencil 8, to show what the
+            // fast paths are worth to it.
+            const char* depthBuffer = std::getenv("HV_PEER_DEPTH_BUFFER");
+            const bool depth = depthBuffer != nullptr && std::string(depthBuffer) == "1";
             window = std::make_unique<sf::RenderWindow>(sf::VideoMode(Width, Height), "SFML",
                                                         sf::Style::Titlebar | sf::Style::Close,
                                                         sf::ContextSettings(depth ? 24 : 0, depth ? 8 : 0));
