@@ -115,14 +115,16 @@ void OurStep(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["escaped"] = scene.Escaped();
 }
-BENCHMARK(OurStep)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OurStep)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 #ifdef HV_HAVE_BOX2D
 class Box2DScene : public b2ContactListener
 {
 public:
-    explicit Box2DScene(int moving) : world(b2Vec2(0.0f, -9.8f))
+    // sleeping: Box2D may put bodies at rest to sleep (its default); ours never does.
+    Box2DScene(int moving, bool sleeping) : world(b2Vec2(0.0f, -9.8f))
     {
+        world.SetAllowSleeping(sleeping);
         // Contacts are reported to a listener, as ours are to the behaviours.
         world.SetContactListener(this);
         const SceneLayout layout(moving);
@@ -174,19 +176,23 @@ private:
 
 void Box2DStep(benchmark::State& state)
 {
-    Box2DScene scene(static_cast<int>(state.range(0)));
+    Box2DScene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
     for (auto _ : state)
         scene.Step();
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["escaped"] = scene.Escaped();
 }
-BENCHMARK(Box2DStep)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Box2DStep)
+    ->ArgNames({"bodies", "sleep"})
+    ->ArgsProduct({{30, 100, 300, 1000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
-// Both scenes stepped frame for frame in one run; "ratio" is our time over Box2D's.
+// Both scenes stepped frame for frame in one run; "ratio" is our time over
+// Box2D's, with Box2D's sleeping off (0) or on (1), the second argument.
 void OursOverBox2D(benchmark::State& state)
 {
     OurScene ours(static_cast<int>(state.range(0)));
-    Box2DScene theirs(static_cast<int>(state.range(0)));
+    Box2DScene theirs(static_cast<int>(state.range(0)), state.range(1) != 0);
     using Clock = std::chrono::steady_clock;
     Clock::duration ourTime{};
     Clock::duration theirTime{};
@@ -207,7 +213,10 @@ void OursOverBox2D(benchmark::State& state)
     state.counters["box2d_us"] = theirUs;
     state.counters["ratio"] = theirUs > 0.0 ? ourUs / theirUs : 0.0;
 }
-BENCHMARK(OursOverBox2D)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OursOverBox2D)
+    ->ArgNames({"bodies", "sleep"})
+    ->ArgsProduct({{30, 100, 300, 1000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 #endif
 
 // ---- Lanes and towers ----

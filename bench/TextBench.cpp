@@ -3,6 +3,14 @@
 // Update, a text one draw per view when batched, a glyph one draw otherwise), and the
 // line layout of the same 20 texts alone, without GL ("layout").
 // Run with SDL_VIDEODRIVER=offscreen from the repository root (Data/).
+//
+// "apart": 20 texts of 100 characters at 24 px in one and four views of a
+// 1920 x 1080 window against SFML's sf::Text, each side alone in its own
+// process (bench_TextSide, built beside this program when SFML is there), so
+// that neither shares rasteriser threads or a window's buffers with the
+// other; sfml_depth 0 gives SFML its own default window (no depth or stencil
+// buffer), 1 a depth and stencil buffer. Needs an X server: run under
+// xvfb-run (see the README). "ratio" is our median frame over SFML's.
 #include "BenchContext.h"
 #include "graphics/FontSystem.h"
 #include "graphics/GraphicsSystem.h"
@@ -15,10 +23,13 @@
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -117,4 +128,78 @@ void BM_TextLayout(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TextLayout)->Unit(benchmark::kMicrosecond);
+
+// The side program sits beside this one.
+std::string SideProgram()
+{
+    std::vector<char> path(4096);
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
+    if (length <= 0)
+        return "bench_TextSide";
+    std::string self(path.data(), static_cast<std::size_t>(length));
+    return self.substr(0, self.find_last_of('/') + 1) + "bench_TextSide";
+}
+
+struct SideResult
+{
+    double frame = 0.0;
+    double drawn = 0.0;
+};
+
+// One run of one side in a process of its own: false when it could not draw.
+bool RunSide(const std::string& side, int views, int sfmlDepth, SideResult& result)
+{
+    constexpr int frames = 40;
+    const std::string command = "'" + SideProgram() + "' " + side + " " + std::to_string(views) + " " +
+                                std::to_string(sfmlDepth) + " " + std::to_string(frames) + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return false;
+    bool found = false;
+    char line[256];
+    // The side's own line comes first; whatever the engine prints at exit follows.
+    while (std::fgets(line, sizeof(line), pipe) != nullptr)
+        if (!found && std::sscanf(line, "text-side %lf %lf", &result.frame, &result.drawn) == 2)
+            found = true;
+    return pclose(pipe) == 0 && found;
+}
+
+void BM_TextApart(benchmark::State& state)
+{
+    const int views = static_cast<int>(state.range(0));
+    const int sfmlDepth = static_cast<int>(state.range(1));
+    if (std::getenv("DISPLAY") == nullptr || access(SideProgram().c_str(), X_OK) != 0)
+    {
+        state.SkipWithError("needs bench_TextSide (SFML) and an X display (run under xvfb-run)");
+        return;
+    }
+    SideResult ours;
+    SideResult theirs;
+    bool oursFirst = true;
+    for (auto _ : state)
+    {
+        // The sides take turns at going first.
+        const bool ran = oursFirst ? RunSide("ours", views, 0, ours) && RunSide("sfml", views, sfmlDepth, theirs)
+                                   : RunSide("sfml", views, sfmlDepth, theirs) && RunSide("ours", views, 0, ours);
+        if (!ran)
+        {
+            state.SkipWithError("a side could not draw (needs an X display and Data/)");
+            return;
+        }
+        oursFirst = !oursFirst;
+        state.SetIterationTime(ours.frame / 1000.0);
+    }
+    state.counters["ours_ms"] = ours.frame;
+    state.counters["ours_draw_ms"] = ours.drawn;
+    state.counters["sfml_ms"] = theirs.frame;
+    state.counters["sfml_draw_ms"] = theirs.drawn;
+    state.counters["ratio"] = theirs.frame > 0.0 ? ours.frame / theirs.frame : 0.0;
+    state.counters["draw_ratio"] = theirs.drawn > 0.0 ? ours.drawn / theirs.drawn : 0.0;
+}
+BENCHMARK(BM_TextApart)
+    ->ArgNames({"views", "sfml_depth"})
+    ->ArgsProduct({{1, 4}, {0, 1}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 }
