@@ -102,15 +102,6 @@ std::vector<ScriptableBehaviour*> GameObject::GetBehaviours() const
     return all;
 }
 
-bool GameObject::IsActiveInHierarchy() const
-{
-    // Walked upwards without recursion; SetParent keeps the chain acyclic.
-    for (const GameObject* o = this; o != nullptr; o = o->transform.parent)
-        if (!o->active)
-            return false;
-    return true;
-}
-
 // ---- Behaviour stages ----
 
 void GameObject::AwakeNewBehaviours()

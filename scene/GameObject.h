@@ -28,7 +28,14 @@ public:
     std::vector<Component*> GetComponents() const;
     // The running list followed by the new list.
     std::vector<ScriptableBehaviour*> GetBehaviours() const;
-    bool IsActiveInHierarchy() const;
+    // Walked upwards without recursion; SetParent keeps the chain acyclic.
+    bool IsActiveInHierarchy() const
+    {
+        for (const GameObject* o = this; o != nullptr; o = o->transform.parent)
+            if (!o->active)
+                return false;
+        return true;
+    }
 
     // Behaviour stages, driven by the object manager's behaviour pass; each
     // runs over every object before the next begins. Only the behaviours that

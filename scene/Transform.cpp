@@ -43,7 +43,7 @@ void DivideScale(Vector2& scale, const Vector2& by, const GameObject* ancestor)
 
 Transform::Transform(GameObject* owner) : owner(owner) {}
 
-float Transform::WrapDegrees(float degrees)
+float Transform::WrapOutOfRange(float degrees)
 {
     if (!std::isfinite(degrees))
         return 0.0f;
@@ -140,8 +140,6 @@ GameObject* Transform::GetChildByName(const std::string& childName) const
 
 void Transform::SetLocalPosition(const Vector2& position) { localPosition = position; }
 
-Vector2 Transform::GetWorldPosition() const { return LocalToWorld(localPosition); }
-
 void Transform::SetWorldPosition(const Vector2& position) { localPosition = WorldToLocal(position); }
 
 Vector2 Transform::LocalToWorld(Vector2 point) const
@@ -166,7 +164,7 @@ void Transform::SetLocalScale(const Vector2& scale)
     SetLinearMap();
 }
 
-Vector2 Transform::GetWorldScale() const
+Vector2 Transform::ScaleThroughAncestors() const
 {
     Vector2 scale = localScale;
     for (GameObject* a = parent; a != nullptr; a = a->transform.parent)
@@ -206,7 +204,7 @@ float Transform::GetAncestorRotation() const
     return parent != nullptr ? parent->transform.GetWorldRotation() : 0.0f;
 }
 
-float Transform::GetWorldRotation() const
+float Transform::RotationThroughAncestors() const
 {
     float sum = WrapDegrees(rotation);
     for (GameObject* a = parent; a != nullptr; a = a->transform.parent)

@@ -34,17 +34,22 @@ public:
     // Placement
     void SetLocalPosition(const Vector2& position);
     Vector2 GetLocalPosition() const { return localPosition; }
-    Vector2 GetWorldPosition() const;
+    // The physics and drawing read these for every object every frame: a
+    // root's are its own fields, with no call.
+    Vector2 GetWorldPosition() const { return parent == nullptr ? localPosition : LocalToWorld(localPosition); }
     void SetWorldPosition(const Vector2& position);
     Vector2 LocalToWorld(Vector2 point) const;
     Vector2 WorldToLocal(Vector2 point) const;
     Vector2 GetLocalScale() const { return localScale; }
     void SetLocalScale(const Vector2& scale);
-    Vector2 GetWorldScale() const;
+    Vector2 GetWorldScale() const { return parent == nullptr ? localScale : ScaleThroughAncestors(); }
     void SetWorldScale(const Vector2& scale);
     float GetLocalRotation() const { return rotation; }
     void SetLocalRotation(float degrees);
-    float GetWorldRotation() const;
+    float GetWorldRotation() const
+    {
+        return parent == nullptr ? WrapDegrees(WrapDegrees(rotation)) : RotationThroughAncestors();
+    }
     void SetWorldRotation(float degrees);
 
     // Placement fields written directly by other code must be followed by
@@ -64,7 +69,10 @@ public:
     // An angle in degrees brought into [0, 360) by whole turns, computed, never
     // looped, so huge angles cost nothing; a non-finite angle gives 0 (the
     // rotation setters log it).
-    static float WrapDegrees(float degrees);
+    static float WrapDegrees(float degrees)
+    {
+        return degrees >= 0.0f && degrees < 360.0f ? degrees : WrapOutOfRange(degrees);
+    }
 
     GameObject* owner;
     GameObject* parent = nullptr;
@@ -79,6 +87,9 @@ public:
     Vector2 spriteScale{100.0f, 100.0f};
 
 private:
+    static float WrapOutOfRange(float degrees);
+    Vector2 ScaleThroughAncestors() const;
+    float RotationThroughAncestors() const;
     // The steps of AddChild after its checks: child to world space, linked
     // here, then into this owner's space and appended.
     void AttachChild(GameObject* child);
