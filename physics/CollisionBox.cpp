@@ -77,12 +77,6 @@ Vector2 UprightExtent(Vector2 halfExtents, float angle)
     return {std::fabs(ex.x) + std::fabs(ey.x), std::fabs(ex.y) + std::fabs(ey.y)};
 }
 
-bool CollisionBox::IsDegenerate() const
-{
-    return !(halfExtents.x > 0.0f) || !(halfExtents.y > 0.0f) || !std::isfinite(halfExtents.x) ||
-           !std::isfinite(halfExtents.y) || !Finite(centre) || !std::isfinite(angle);
-}
-
 bool CollisionBox::Contains(Vector2 point) const
 {
     if (IsDegenerate())

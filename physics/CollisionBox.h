@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/Vector2.h"
 
+#include <cmath>
+
 // The geometry of the collision tests. Everything here is a pure function of
 // its arguments, so the tests and the physics service share one definition.
 // dt is the frame time of the sweep: a sweep result t is a fraction of the
@@ -33,8 +35,13 @@ struct CollisionBox
     // Rebuilds the axes, corners and edges from centre, half extents and angle.
     void Build();
 
-    // A box with a zero (or non-finite) half extent has no inside and never collides.
-    bool IsDegenerate() const;
+    // A box with a zero (or non-finite) half extent has no inside and never
+    // collides. Every test asks it of both boxes, so it is inline.
+    bool IsDegenerate() const
+    {
+        return !(halfExtents.x > 0.0f) || !(halfExtents.y > 0.0f) || !std::isfinite(halfExtents.x) ||
+               !std::isfinite(halfExtents.y) || !Finite(centre) || !std::isfinite(angle);
+    }
     // The boundary counts as inside.
     bool Contains(Vector2 point) const;
 };

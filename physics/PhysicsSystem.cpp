@@ -126,6 +126,7 @@ void PhysicsSystem::AddLayer(const std::string& name)
         existing.pairs.push_back({name, LayerCollide});
     }
     layers.push_back(std::move(added));
+    layerCount = static_cast<int>(layers.size());
 
     // Grow the mode table by one row and column; every new entry collides.
     const std::size_t n = layers.size();
@@ -180,8 +181,8 @@ const CollisionLayer* PhysicsSystem::FindCollisionLayer(const std::string& name)
 
 int PhysicsSystem::CachedLayerIndex(const Collider2D* collider) const
 {
-    if (collider->layerTable == instanceSerial && collider->layerIndex >= 0 &&
-        collider->layerIndex < static_cast<int>(layers.size()))
+    // The cached index is for this table, and layers are only ever added.
+    if (collider->layerTable == instanceSerial && collider->layerIndex >= 0 && collider->layerIndex < layerCount)
         return collider->layerIndex;
     return LayerIndex(collider->GetLayer());
 }
@@ -200,7 +201,7 @@ int PhysicsSystem::GetLayerPairMode(const Collider2D* a, const Collider2D* b)
     const int ib = instance->CachedLayerIndex(b);
     if (ia < 0 || ib < 0)
         return LayerIgnore;
-    return instance->modeTable[ia * instance->layers.size() + ib];
+    return instance->modeTable[static_cast<std::size_t>(ia * instance->layerCount + ib)];
 }
 
 // ---- Registration ----

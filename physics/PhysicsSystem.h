@@ -166,6 +166,8 @@ private:
     std::vector<CollisionLayer> layers;
     // modes[a * layers.size() + b], kept beside the lists so a pair test needs no string compare.
     std::vector<int> modeTable;
+    // layers.size(), read by every pair test.
+    int layerCount = 0;
 
     std::vector<Collider2D*> allColliders;
     std::vector<RigidBody2D*> allBodies;
