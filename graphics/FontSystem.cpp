@@ -38,18 +38,22 @@ constexpr char replacement = '?';
 // Room for a few texts before the vertex buffer first grows.
 constexpr std::size_t initialVertexBytes = 64 * 1024;
 
-// The face's glyph texture: a grid of square cells, one a code (the code
-// less firstCode, row by row, atlasColumns to a row), each bitmap one texel
-// in from its cell's corner and every other texel of the cell repeating the
-// nearest texel of the bitmap. Within its cell a bitmap then samples,
+// The face's glyph texture: each bitmap in a box of its own one texel
+// larger all round, the boxes in rows (shelves) in code order, the border
+// repeating the bitmap's edge texels. Within its box a bitmap then samples,
 // filtered, exactly what clamp-to-edge gives on a texture of the bitmap's own
 // size, and the texture coordinates of its corners are exact: whole texels
 // over power-of-two sides. The texels are white with the coverage as alpha,
 // so the shader is the texture times the colour and reads its coordinate
 // straight from the vertex: the form a software rasteriser's fast path takes.
 unsigned glyphTexture = 0;
-constexpr int atlasColumns = 16;
-int cellSize = 1;
+constexpr int glyphCount = lastCode - firstCode + 1;
+constexpr int atlasMinimumWidth = 512;
+struct AtlasPlace
+{
+    int left, top; // the bitmap's first texel
+};
+AtlasPlace atlasPlaces[glyphCount] = {};
 float inverseAtlasWidth = 1.0f;
 float inverseAtlasHeight = 1.0f;
 // Enough distinct faulty texts to stay quiet for a run; past it they are
@@ -197,38 +201,54 @@ void FontSystem::LoadGlyphs(const std::string& fontPath, bool makeTextures)
         return;
     }
 
-    // Room for the border texel before a bitmap and one after it.
-    cellSize = 1;
-    while (cellSize < largest + 2)
-        cellSize *= 2;
-    const std::size_t cell = static_cast<std::size_t>(cellSize);
-    const std::size_t glyphs = static_cast<std::size_t>(lastCode - firstCode + 1);
-    const std::size_t columns = atlasColumns;
-    const std::size_t atlasRows = (glyphs + columns - 1) / columns;
-    const std::size_t width = columns * cell;
-    const std::size_t height = atlasRows * cell;
+    // Shelves of boxes, a new shelf when a box would pass the right edge.
+    int width = atlasMinimumWidth;
+    while (width < largest + 2)
+        width *= 2;
+    int penX = 0;
+    int shelfTop = 0;
+    int shelfHeight = 0;
+    for (int slot = 0; slot < glyphCount; ++slot)
+    {
+        const Glyph& glyph = Table()[static_cast<signed char>(slot + firstCode)];
+        const int boxWidth = glyph.width + 2;
+        if (penX + boxWidth > width)
+        {
+            shelfTop += shelfHeight;
+            penX = 0;
+            shelfHeight = 0;
+        }
+        atlasPlaces[slot] = {penX + 1, shelfTop + 1};
+        penX += boxWidth;
+        shelfHeight = std::max(shelfHeight, glyph.rows + 2);
+    }
+    int height = 1;
+    while (height < shelfTop + shelfHeight)
+        height *= 2;
     inverseAtlasWidth = 1.0f / static_cast<float>(width);
     inverseAtlasHeight = 1.0f / static_cast<float>(height);
     constexpr std::size_t channels = 4;
-    std::vector<unsigned char> texels(width * height * channels, 255);
-    for (int c = firstCode; c <= lastCode; ++c)
+    const std::size_t rowTexels = static_cast<std::size_t>(width);
+    std::vector<unsigned char> texels(rowTexels * static_cast<std::size_t>(height) * channels, 255);
+    for (std::size_t at = 3; at < texels.size(); at += channels)
+        texels[at] = 0;
+    for (int slot = 0; slot < glyphCount; ++slot)
     {
-        const Glyph& glyph = Table()[static_cast<signed char>(c)];
-        const std::size_t slot = static_cast<std::size_t>(c - firstCode);
-        const std::vector<unsigned char>& bitmap = bitmaps[slot];
-        unsigned char* corner = texels.data() + ((slot / columns) * cell * width + (slot % columns) * cell) * channels;
-        const std::size_t w = static_cast<std::size_t>(std::max(glyph.width, 0));
-        const std::size_t h = static_cast<std::size_t>(std::max(glyph.rows, 0));
-        for (std::size_t y = 0; y < cell; ++y)
-            for (std::size_t x = 0; x < cell; ++x)
+        const Glyph& glyph = Table()[static_cast<signed char>(slot + firstCode)];
+        if (glyph.width <= 0 || glyph.rows <= 0)
+            continue;
+        const std::vector<unsigned char>& bitmap = bitmaps[static_cast<std::size_t>(slot)];
+        const int w = glyph.width;
+        const int h = glyph.rows;
+        const AtlasPlace& place = atlasPlaces[slot];
+        for (int y = -1; y <= h; ++y)
+            for (int x = -1; x <= w; ++x)
             {
-                unsigned char value = 0;
-                if (w > 0 && h > 0)
-                {
-                    const std::size_t from = std::min(y == 0 ? 0 : y - 1, h - 1);
-                    value = bitmap[from * w + std::min(x == 0 ? 0 : x - 1, w - 1)];
-                }
-                corner[(y * width + x) * channels + 3] = value;
+                const int fromY = std::clamp(y, 0, h - 1);
+                const int fromX = std::clamp(x, 0, w - 1);
+                const std::size_t to = static_cast<std::size_t>(place.top + y) * rowTexels +
+                                       static_cast<std::size_t>(place.left + x);
+                texels[to * channels + 3] = bitmap[static_cast<std::size_t>(fromY * w + fromX)];
             }
     }
     if (glyphTexture != 0 && GLContext::Exists())
@@ -240,8 +260,7 @@ void FontSystem::LoadGlyphs(const std::string& fontPath, bool makeTextures)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGenTextures(1, &glyphTexture);
     glBindTexture(GL_TEXTURE_2D, glyphTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -393,10 +412,10 @@ void FontSystem::DrawGlyph(const Glyph& glyph, float penX, float penY, float sx,
     const float y0 = penY - static_cast<float>(glyph.rows - glyph.bearingTop) * sy;
     const float w = static_cast<float>(glyph.width) * sx;
     const float h = static_cast<float>(glyph.rows) * sy;
-    // The bitmap's corners in the glyph texture, one texel in from its cell's.
-    const int slot = static_cast<unsigned char>(glyph.code) - firstCode;
-    const float left = static_cast<float>((slot % atlasColumns) * cellSize + 1);
-    const float top = static_cast<float>((slot / atlasColumns) * cellSize + 1);
+    // The bitmap's corners in the glyph texture.
+    const AtlasPlace& place = atlasPlaces[static_cast<unsigned char>(glyph.code) - firstCode];
+    const float left = static_cast<float>(place.left);
+    const float top = static_cast<float>(place.top);
     const float u0 = left * inverseAtlasWidth;
     const float u1 = (left + static_cast<float>(glyph.width)) * inverseAtlasWidth;
     const float v0 = top * inverseAtlasHeight;
