@@ -542,7 +542,7 @@ void FontSystem::DrawTextRenderer(TextRenderer* text)
     if (graphics->views.editorViewport)
         DrawTextEditorView(text, sx, sy, position);
     else
-        DrawTextPerView(text, sx, sy, position);
+        DrawTextPerView(text);
     SubmitText();
     textStateHeld = true;
     if (!holdTextState)
@@ -567,9 +567,29 @@ void FontSystem::ReleaseTextState()
             main->Use();
 }
 
-void FontSystem::DrawTextPerView(TextRenderer* text, float sx, float sy, Vector2 position)
+Vector2 FontSystem::ViewScale(const Vector2& viewSize, float sx, float sy)
 {
-    const SplitScreenViews& views = GraphicsSystem::Get()->views;
+    // A view's size is its half extent: at the base size (960 x 540) the
+    // view spans the 1920 x 1080 frame, and world text keeps the size it has
+    // in screen placement, as sprites do; zoomed, it grows and shrinks with them.
+    return {960.0f / viewSize.x * sx, 540.0f / viewSize.y * sy};
+}
+
+std::vector<FontSystem::TextPlacement> FontSystem::PlaceText(const TextRenderer* text) const
+{
+    std::vector<TextPlacement> placements;
+    GraphicsSystem* graphics = GraphicsSystem::Get();
+    if (text == nullptr || graphics == nullptr)
+        return placements;
+    Vector2 position = text->offset;
+    if (text->drawMode == TextRenderer::LocalPosition && text->owner != nullptr)
+        position += text->owner->transform.GetWorldPosition();
+    // The text hangs from its position by half its height.
+    position.y -= text->fontSize / 200.0f;
+    const float f = text->fontSize / static_cast<float>(glyphPixelHeight);
+    const float sx = clientWidth / 1920.0f * f;
+    const float sy = clientHeight / 1080.0f * f;
+    const SplitScreenViews& views = graphics->views;
     const int c = text->camera;
     const bool local = text->drawMode == TextRenderer::LocalPosition;
     const float W = clientWidth;
@@ -580,27 +600,74 @@ void FontSystem::DrawTextPerView(TextRenderer* text, float sx, float sy, Vector2
         Vector2 q(100.0f * position.x, 100.0f * position.y);
         if (local)
             q -= v.position;
-        float X = 0.0f;
-        float Y = 0.0f;
+        TextPlacement placement;
         if (c == -1 || c == i)
         {
-            X = W / 2.0f + W * q.x / (2.0f * v.size.x) + v.centre.x * W / 2.0f;
-            Y = H / 2.0f + H * q.y / (2.0f * v.size.y) + v.centre.y * H / 2.0f;
+            placement.x = W / 2.0f + W * q.x / (2.0f * v.size.x) + v.centre.x * W / 2.0f;
+            placement.y = H / 2.0f + H * q.y / (2.0f * v.size.y) + v.centre.y * H / 2.0f;
         }
         else if (c >= 0)
             continue;
         else
         {
-            X = W / 2.0f + W * q.x / 1920.0f;
-            Y = H / 2.0f + H * q.y / 1080.0f;
+            placement.x = W / 2.0f + W * q.x / 1920.0f;
+            placement.y = H / 2.0f + H * q.y / 1080.0f;
         }
+        const Vector2 scale = local ? ViewScale(v.size, sx, sy) : Vector2(sx, sy);
+        placement.sx = scale.x;
+        placement.sy = scale.y;
+        placements.push_back(placement);
+    }
+    return placements;
+}
+
+std::vector<FontSystem::TextBox> FontSystem::DrawnBoxes(const TextRenderer* text) const
+{
+    std::vector<TextBox> boxes;
+    if (text == nullptr || text->glyphs.empty())
+        return boxes;
+    for (const TextPlacement& placement : PlaceText(text))
+    {
+        TextBox box{placement.x, placement.y, placement.x, placement.y};
+        bool any = false;
+        float y = placement.y;
+        for (const TextLayout::Line& line :
+             TextLayout::BreakLines(text->glyphs, placement.sx, text->boundingBox.x))
+        {
+            float pen = TextLayout::AlignedStart(placement.x, line.width, text->alignment);
+            for (std::size_t k = line.begin; k < line.end; ++k)
+            {
+                const Glyph& g = *text->glyphs[k];
+                if (g.code != '\n' && g.width > 0 && g.rows > 0)
+                {
+                    const float x0 = pen + static_cast<float>(g.bearingLeft) * placement.sx;
+                    const float y0 = y - static_cast<float>(g.rows - g.bearingTop) * placement.sy;
+                    const float x1 = x0 + static_cast<float>(g.width) * placement.sx;
+                    const float y1 = y0 + static_cast<float>(g.rows) * placement.sy;
+                    if (!any)
+                        box = {x0, y0, x1, y1};
+                    box = {std::min(box.left, x0), std::min(box.bottom, y0), std::max(box.right, x1),
+                           std::max(box.top, y1)};
+                    any = true;
+                }
+                pen += TextLayout::PenAdvance(g, placement.sx);
+            }
+            y -= static_cast<float>(glyphPixelHeight) * placement.sy;
+        }
+        if (any)
+            boxes.push_back(box);
+    }
+    return boxes;
+}
+
+void FontSystem::DrawTextPerView(TextRenderer* text)
+{
+    for (const TextPlacement& placement : PlaceText(text))
+    {
         // Text is not clipped to its view.
         GraphicsSystem::ScissorWholeWindow();
         BeginView();
-        if (local)
-            DrawLines(text, X, Y, 1920.0f / v.size.x * sx, 1080.0f / v.size.y * sy);
-        else
-            DrawLines(text, X, Y, sx, sy);
+        DrawLines(text, placement.x, placement.y, placement.sx, placement.sy);
     }
 }
 
@@ -617,7 +684,11 @@ void FontSystem::DrawTextEditorView(TextRenderer* text, float sx, float sy, Vect
     const float H = clientHeight;
     const float X = W / 2.0f + W * q.x / (2.0f * editor.baseSize.x) + editor.centre.x * W / 2.0f;
     const float Y = H / 2.0f + H * q.y / (2.0f * editor.baseSize.y) + editor.centre.y * H / 2.0f;
-    DrawLines(text, X, Y, sx, sy);
+    // The editor's view shows the world at the scale its sprites are drawn
+    // at, so world text keeps its size next to them there too.
+    const Vector2 scale =
+        text->drawMode == TextRenderer::LocalPosition ? ViewScale(editor.baseSize, sx, sy) : Vector2(sx, sy);
+    DrawLines(text, X, Y, scale.x, scale.y);
 }
 
 void FontSystem::DrawLines(TextRenderer* text, float x, float y, float sx, float sy)

@@ -68,7 +68,7 @@ public:
     // does. Outside a list every text binds and lets go of its own state.
     void HoldTextState(bool hold);
     void ReleaseTextState();
-    void DrawTextPerView(TextRenderer* text, float sx, float sy, Vector2 position);
+    void DrawTextPerView(TextRenderer* text);
     void DrawTextEditorView(TextRenderer* text, float sx, float sy, Vector2 position);
 
     // ---- Glyphs ----
@@ -94,6 +94,32 @@ public:
     float clientWidth = 0.0f;
     float clientHeight = 0.0f;
     int textShader = -1;
+
+    // Where a text component's lines start in one view it is drawn in, in
+    // window pixels (y up), and its glyph scale there.
+    struct TextPlacement
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        float sx = 0.0f;
+        float sy = 0.0f;
+    };
+    // A rectangle of window pixels (y up).
+    struct TextBox
+    {
+        float left = 0.0f;
+        float bottom = 0.0f;
+        float right = 0.0f;
+        float top = 0.0f;
+    };
+    // One placement per game view the text shows in, as the draw places it.
+    std::vector<TextPlacement> PlaceText(const TextRenderer* text) const;
+    // The rectangle the text's glyph quads cover, one per view it shows in
+    // (none for an empty text): what a layout check compares with the window
+    // and with the sprites drawn after it.
+    std::vector<TextBox> DrawnBoxes(const TextRenderer* text) const;
+    // The glyph scale of world text in a view of the given size (half extents).
+    static Vector2 ViewScale(const Vector2& viewSize, float sx, float sy);
 
 private:
     // One corner of a glyph quad: window pixels and the corner's texture

@@ -159,8 +159,12 @@ void UIComponent::DeserializeUI(tinyxml2::XMLElement* element, UIRenderer* rende
     Deserialize(element, false);
     ReadXmlInt(element, "UIcam", camera);
     ReadXmlBool(element, "SplitScreen", splitScreen);
-    ReadXmlMatrix(element, "UI_Transform", uiTranslation);
-    ReadXmlMatrix(element, "UI_Rotate", uiRotation);
+    // The matrices are what the renderer draws with; a level written by hand
+    // or by a tool may store only the position and rotation they are made of.
+    if (!ReadXmlMatrix(element, "UI_Transform", uiTranslation))
+        uiTranslation = Matrix3::Translation(renderer->position);
+    if (!ReadXmlMatrix(element, "UI_Rotate", uiRotation))
+        SetRotation(renderer->rotation);
     ReadXmlMatrix(element, "UI_Scale", uiScale);
     if (renderer->hoverEnabled)
         if (PhysicsSystem* physics = PhysicsSystem::Get())

@@ -89,8 +89,9 @@ TEST_F(TextTest, WrappingBreaksBeforeTheLastSpaceInTheBox)
 // World text follows its owner and the view, and zooms with the view.
 TEST_F(TextTest, WorldTextFollowsItsOwnerAndTheView)
 {
-    // In world placement the view doubles the scale at its base size.
-    const float fontSize = unitSize / 2.0f;
+    // At its base size the view keeps the text at its font size, as sprites
+    // keep theirs: a world text of the glyph table's size draws one to one.
+    const float fontSize = unitSize;
     struct Case
     {
         Vector2 owner;

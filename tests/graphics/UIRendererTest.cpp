@@ -239,6 +239,42 @@ TEST_F(GraphicsTest, UIStoredFormReadsBack)
             EXPECT_NEAR(read->sprite.matrix.m[r][c], ui->sprite.matrix.m[r][c], 1e-3f) << r << "," << c;
 }
 
+// A level written by a tool stores an element's place as "Position" (and
+// "Rotation") alone, without the matrices the editor adds: the element is
+// drawn there, and turned, all the same.
+TEST_F(GraphicsTest, AnElementStoredWithOnlyItsPositionIsDrawnThere)
+{
+    WriteBlocks(Picture("bar.png"), {{white, white}}, 30); // 60 x 30
+    struct Case
+    {
+        const char* rotation;
+        int litX, litY, darkX, darkY; // window pixels from the top left, 320 x 180
+    };
+    // At (-480, 270) of the UI space: window (80, 45) from the top left; the
+    // bar is 360 x 180 in UI space, 60 x 30 in the window.
+    const Case cases[] = {{nullptr, 80 + 25, 45, 80, 45 + 22}, {"90", 80, 45 + 25, 80 + 22, 45}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.rotation != nullptr ? c.rotation : "no rotation");
+        std::string stored = "<Component><Name>UIRenderer</Name><Active>true</Active><layer>3</layer>"
+                             "<Path>" + Picture("bar.png") + "</Path>"
+                             "<Position X=\"-480\" Y=\"270\"/><ModifyScale X=\"6\" Y=\"6\"/>";
+        if (c.rotation != nullptr)
+            stored += std::string("<Rotation>") + c.rotation + "</Rotation>";
+        stored += "</Component>";
+        tinyxml2::XMLDocument document;
+        ASSERT_EQ(document.Parse(stored.c_str()), tinyxml2::XML_SUCCESS);
+        objects.clear();
+        auto* ui = MakeObject("stored")->AddComponent<UIRenderer>();
+        ui->Deserialize(document.RootElement());
+        EXPECT_EQ(ui->position, Vector2(-480.0f, 270.0f));
+        DrawLists();
+        EXPECT_PIXEL(c.litX, c.litY, white);
+        EXPECT_PIXEL(c.darkX, c.darkY, black);
+        EXPECT_PIXEL(160, 90, black);
+    }
+}
+
 TEST_F(GraphicsTest, WindowCursorIsATopmostUISpriteDrivenByTheWindow)
 {
     ObjectManager objectManager;
