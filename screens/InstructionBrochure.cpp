@@ -1,14 +1,18 @@
 #include "screens/InstructionBrochure.h"
 
+#include "gameplay/PlayerProfile.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/TextRenderer.h"
 #include "graphics/UIRenderer.h"
 #include "menus/Button.h"
 #include "menus/Menu.h"
 #include "menus/MenuSystem.h"
+#include "platform/InputProfile.h"
 #include "scene/GameObject.h"
 #include "scene/LevelManagerSystem.h"
 #include "scene/ObjectManager.h"
+
+#include <utility>
 
 namespace InstructionBrochure
 {
@@ -51,11 +55,12 @@ void BuildPage(const Brochure& brochure, std::size_t index, bool& playRequested)
     GameObject* menu = MenuSystem::GetMenuUnderConstruction()->owner;
     const std::string prefix = std::string(page.name) + " ";
     if (page.title.text != nullptr)
-        AddPageText(prefix + "Title", page.title.position, page.title.text, page.title.fontSize, menu, White);
+        AddPageText(prefix + "Title", page.title.position, page.title.text, page.title.fontSize, menu, TitleColour);
     for (std::size_t i = 0; i < page.texts.size(); ++i)
     {
         const Text& text = page.texts[i];
-        AddPageText(prefix + "Text" + std::to_string(i), text.position, text.text, text.fontSize, menu, PageColour);
+        AddPageText(prefix + "Text" + std::to_string(i), text.position, WithPlayersKeys(text.text, text.keysOf),
+                    text.fontSize, menu, PageColour);
     }
     for (std::size_t i = 0; i < page.pictures.size(); ++i)
         AddPageImage(prefix + "Picture" + std::to_string(i), page.pictures[i], menu);
@@ -108,6 +113,44 @@ void BuildPage(const Brochure& brochure, std::size_t index, bool& playRequested)
 }
 }
 
+namespace
+{
+// What a player presses for a control: the key bound in their profile, or
+// the pad's face button.
+std::string ControlName(int player, const std::string& control)
+{
+    const PlayerProfile* record = GetPlayerProfile(player);
+    const InputProfile* profile = record != nullptr ? record->GetInputProfile() : nullptr;
+    if (profile != nullptr && profile->IsGamepad())
+    {
+        if (control == "ActionDown")
+            return "pad A";
+        if (control == "ActionRight")
+            return "pad B";
+        if (control == "ActionLeft")
+            return "pad X";
+        return "pad Y";
+    }
+    return Input::GetBoundKeyName(player, control);
+}
+}
+
+std::string WithPlayersKeys(const std::string& text, int keysOf)
+{
+    static const std::pair<const char*, const char*> controls[] = {
+        {"ACTION RIGHT", "ActionRight"}, {"ACTION DOWN", "ActionDown"}, {"ACTION LEFT", "ActionLeft"},
+        {"ACTION UP", "ActionUp"}};
+    std::string result = text;
+    for (const auto& [words, control] : controls)
+    {
+        const std::string keys =
+            keysOf >= 0 ? ControlName(keysOf, control) : ControlName(0, control) + " / " + ControlName(1, control);
+        for (std::size_t at = result.find(words); at != std::string::npos; at = result.find(words, at + keys.size()))
+            result.replace(at, std::string(words).size(), keys);
+    }
+    return result;
+}
+
 TextRenderer* AddPageText(const std::string& name, Vector2 position, const std::string& text, float fontSize,
                           GameObject* parent, const float colour[4])
 {
@@ -149,7 +192,7 @@ void Build(const Brochure& brochure, bool& playRequested)
         return;
     if (brochure.freeTitle.text != nullptr)
         AddPageText(std::string(brochure.pages.front().name) + " Title", brochure.freeTitle.position,
-                    brochure.freeTitle.text, brochure.freeTitle.fontSize, nullptr, White);
+                    brochure.freeTitle.text, brochure.freeTitle.fontSize, nullptr, TitleColour);
     for (std::size_t i = 0; i < brochure.pages.size(); ++i)
     {
         const Page& page = brochure.pages[i];

@@ -125,7 +125,9 @@ public:
     bool pageShown = false;
     float skipPromptTime = 3.0f;
     float skipPromptClock = 0.0f;
-    float introPromptClock = 6.0f;
+    // No opening blink: the prompt asks for a second press, so it shows
+    // after the first one.
+    float introPromptClock = 0.0f;
     bool blinkRising = true;
     float blinkClock = 0.0f;
     float blinkPeriod = 0.8f;

@@ -60,6 +60,8 @@ void InstructionsText::Awake()
                 mirroredSprites.push_back(bubble);
             parts.push_back(child);
         }
+        else if (child->name == "Key2")
+            parts.push_back(child); // turned with the rest; SetKeyImage fills it
         else if (child->name == "Key")
         {
             keySprite = child->GetComponent<SpriteRenderer>();

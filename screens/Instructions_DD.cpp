@@ -18,17 +18,17 @@ const Brochure& Pages()
          {"DD_Page01",
           false,
           "Data/Assets/Instructions/DD_bg.png",
-          {Vector2{-8.5f, 3.0f}, "Zared Erazezor", 28.0f},
+          {titlePlace, "Zared Erazezor", titleSize},
           {
-              {Vector2{-8.5f, 1.0f}, "Use your directional keys to match\nthe inputs as they appear.", 18.0f},
-              {Vector2{1.0f, 1.0f}, "When prompted, input dance moves\nfor your opponent.", 18.0f},
-              {Vector2{-8.5f, 1.5f}, "Win the crowd to win the game!", 18.0f}
+              {leftBody, "Use your directional keys to match\nthe inputs as they appear.", bodySize},
+              {rightBody, "When prompted, input dance moves\nfor your opponent.", bodySize},
+              {leftHeading, "Win the crowd to win the game!", headingSize}
           },
           {
-              {"Data/Assets/Instructions/DD_1.png", Vector2{-550.0f, -150.0f}, 0.0f, 80},
-              {"Data/Assets/Instructions/DD_2.png", Vector2{350.0f, -150.0f}, 0.0f, 80}
+              {"Data/Assets/Instructions/DD_1.png", Vector2{-470.0f, -150.0f}, 0.0f, pictureLayer},
+              {"Data/Assets/Instructions/DD_2.png", Vector2{470.0f, -150.0f}, 0.0f, pictureLayer}
           },
-          {{ButtonKind::Play, Vector2{6.5f, -4.5f}}}}
+          {{ButtonKind::Play, rightButton}}}
         },
         {},
         "DiscoDanceoff"};

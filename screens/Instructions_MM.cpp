@@ -18,31 +18,31 @@ const Brochure& Pages()
          {"MM_Page01",
           false,
           "Data/Assets/Instructions/MM/bg.png",
-          {Vector2{-8.0f, 3.0f}, "Dovuve Zaride", 24.0f},
+          {titlePlace, "Dovuve Zaride", titleSize},
           {
-              {Vector2{-8.0f, 1.3f}, "Instructions", 24.0f},
-              {Vector2{-7.75f, -2.0f}, "Everyone wants to feel beautiful \nat the end of a long day.It is your job \nto apply makeup to the best of your abilities!", 18.0f},
-              {Vector2{0.8f, 0.0f}, "There are many different tools\nat your disposal.\n\nPick them up and \napply them accordingly!", 18.0f}
+              {leftHeading, "Instructions", headingSize},
+              {leftBody, "Everyone wants to feel beautiful \nat the end of a long day.It is your job \nto apply makeup to the best of your abilities!", bodySize},
+              {rightBody, "There are many different tools\nat your disposal.\n\nPick them up and \napply them accordingly!", bodySize}
           },
           {
-              {"Data/Assets/Instructions/MM/1.png", Vector2{-440.0f, -20.0f}, 0.0f, 80},
-              {"Data/Assets/Instructions/MM/2.png", Vector2{700.0f, -100.0f}, 0.0f, 80},
-              {"Data/Assets/Instructions/MM/5.png", Vector2{600.0f, -350.0f}, 0.0f, 80}
+              {"Data/Assets/Instructions/MM/1.png", Vector2{-470.0f, -170.0f}, 0.8f, pictureLayer},
+              {"Data/Assets/Instructions/MM/2.png", Vector2{300.0f, -160.0f}, 0.8f, pictureLayer},
+              {"Data/Assets/Instructions/MM/5.png", Vector2{700.0f, -160.0f}, 0.8f, pictureLayer}
           },
-          {{ButtonKind::NextPage, Vector2{6.5f, -4.8f}}}},
+          {{ButtonKind::NextPage, rightButton}}},
          {"MM_Page02",
           true,
           "Data/Assets/Instructions/MM/bg.png",
-          {Vector2{-8.0f, 3.0f}, "Dovuve Zaride", 24.0f},
+          {titlePlace, "Dovuve Zaride", titleSize},
           {
-              {Vector2{-7.75f, -3.0f}, "Try your best to meet the look\nthat you've been assigned.", 18.0f},
-              {Vector2{1.5f, -1.0f}, "But look out, she doesn't\nlike too many hands on her face!\n\nYou don't like her when she's angry!", 18.0f}
+              {leftHeading + Vector2{0.0f, -0.6f}, "Try your best to meet the look\nthat you've been assigned.", bodySize},
+              {rightHeading + Vector2{0.0f, -0.6f}, "But look out, she doesn't\nlike too many hands on her face!\n\nYou don't like her when she's angry!", bodySize}
           },
           {
-              {"Data/Assets/Instructions/MM/4.png", Vector2{-440.0f, -40.0f}, 0.0f, 80},
-              {"Data/Assets/Instructions/MM/3.png", Vector2{500.0f, 100.0f}, 0.0f, 80}
+              {"Data/Assets/Instructions/MM/4.png", Vector2{-470.0f, -170.0f}, 0.8f, pictureLayer},
+              {"Data/Assets/Instructions/MM/3.png", Vector2{470.0f, -170.0f}, 0.8f, pictureLayer}
           },
-          {{ButtonKind::Play, Vector2{6.5f, -4.8f}}, {ButtonKind::PrevPage, Vector2{-6.5f, -4.8f}}}}
+          {{ButtonKind::Play, rightButton}, {ButtonKind::PrevPage, leftButton}}}
         },
         {},
         "MakeUpMayhem"};

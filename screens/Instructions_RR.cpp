@@ -18,27 +18,27 @@ const Brochure& Pages()
          {"RR_Page01",
           false,
           "Data/Assets/Instructions/Instructional Brochure_RoomRental-01.png",
-          {Vector2{-8.0f, 3.0f}, "Duve Ziradi", 24.0f},
+          {titlePlace, "Duve Ziradi", titleSize},
           {
-              {Vector2{-8.0f, 1.3f}, "Instructions", 24.0f},
-              {Vector2{-7.75f, -2.0f}, "Guests are flooding in to the hotel!\nThe Bellgirl has to escort each guest to their\nroom as quickly as possible. However, Ponta's\naround to mess things up, bringing guests\nto the wrong doors or leaving them stranded\nall around the hotel.", 18.0f},
-              {Vector2{0.8f, 1.4f}, "Each guest's assigned room is\nindicated by the icons\nabove each door.", 18.0f},
-              {Vector2{0.8f, -0.2f}, "Guests get angry if they are\nleft behind or brought to\nthe wrong door.", 18.0f},
-              {Vector2{5.5f, -2.0f}, "Angry guests will make\ntheir way to the hotel\ncounter. If they get\nthere, the hotel's rating\ngoes down by one.", 18.0f}
+              {leftHeading, "Instructions", headingSize},
+              {leftBody, "Guests are flooding in to the hotel!\nThe Bellgirl has to escort each guest to their\nroom as quickly as possible. However, Ponta's\naround to mess things up, bringing guests\nto the wrong doors or leaving them stranded\nall around the hotel.", bodySize},
+              {rightHeading + Vector2{0.0f, -0.6f}, "Each guest's assigned room is\nindicated by the icons\nabove each door.", bodySize},
+              {rightHeading + Vector2{0.0f, -1.6f}, "Guests get angry if they are\nleft behind or brought to\nthe wrong door.", bodySize},
+              {rightHeading + Vector2{4.8f, -0.6f}, "Angry guests will make\ntheir way to the hotel\ncounter. If they get\nthere, the hotel's rating\ngoes down by one.", bodySize}
           },
           {
-              {"Data/Assets/Instructions/RR_Splash.png", Vector2{-440.0f, -20.0f}, 0.0f, 80},
-              {"Data/Assets/Instructions/RR_DeliverToRooms.png", Vector2{700.0f, 40.0f}, 0.0f, 80},
-              {"Data/Assets/Instructions/RR_QuestionAndAlert.png", Vector2{300.0f, -250.0f}, 0.0f, 80}
+              {"Data/Assets/Instructions/RR_Splash.png", Vector2{-470.0f, -190.0f}, 0.75f, pictureLayer},
+              {"Data/Assets/Instructions/RR_DeliverToRooms.png", Vector2{260.0f, -190.0f}, 0.0f, pictureLayer},
+              {"Data/Assets/Instructions/RR_QuestionAndAlert.png", Vector2{700.0f, -190.0f}, 0.0f, pictureLayer}
           },
-          {{ButtonKind::NextPage, Vector2{6.5f, -4.8f}}}},
+          {{ButtonKind::NextPage, rightButton}}},
          {"RR_Page02",
           true,
           "Data/Assets/Instructions/RR_02.png",
-          {Vector2{-8.0f, 3.0f}, "Duve Ziradi", 24.0f},
+          {titlePlace, "Duve Ziradi", titleSize},
           {},
           {},
-          {{ButtonKind::Play, Vector2{6.5f, -4.8f}}, {ButtonKind::PrevPage, Vector2{-6.5f, -4.8f}}}}
+          {{ButtonKind::Play, rightButton}, {ButtonKind::PrevPage, leftButton}}}
         },
         {},
         "RoomRental"};

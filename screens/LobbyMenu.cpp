@@ -429,7 +429,9 @@ void LobbyMenu::BuildQuitConfirmMenu()
 {
     if (!MenuSystem::CreateMenu("QuitConfirm", true, {0.0f, 0.0f}, {0.0f, 0.0f}))
         return;
-    MenuSystem::SetMenuTitle(menusFolder + "PauseMenu/ays_bg.png", 50);
+    // The room dimmed behind the question, as behind every lobby menu.
+    MenuSystem::SetMenuBackground(menusFolder + "PauseMenu/dim.png", -99);
+    MenuSystem::SetMenuTitle(menusFolder + "PauseMenu/quit_bg.png", 50);
     AddPictureButton("Yes", {0.0f, 0.25f}, &QuitGame, menusFolder + "PauseMenu/yes.png",
                      menusFolder + "PauseMenu/yes_selected.png");
     AddPictureButton("No", {0.0f, -1.2f}, &CloseMenu, menusFolder + "PauseMenu/no.png",

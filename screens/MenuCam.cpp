@@ -1,12 +1,15 @@
 #include "screens/MenuCam.h"
 
 #include "gameplay/ExactRemoval.h"
+#include "gameplay/Playable.h"
 #include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
 #include "scene/StoredFields.h"
 #include "scene/XmlValues.h"
 
 #include <imgui.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -35,9 +38,17 @@ void MenuCam::Update()
 {
     if (camera == nullptr || ponta == nullptr)
         return;
-    const float x = ponta->transform.GetWorldPosition().x;
-    if (x >= leftLimit && x <= rightLimit)
-        camera->transform.SetWorldPosition({x, 0.0f});
+    // Two people share the screen: the camera keeps the point between Ponta
+    // and the other player's character in the middle, within its limits.
+    float x = ponta->transform.GetWorldPosition().x;
+    for (const Playable* playable : Playable::LivePlayables())
+        if (playable != nullptr && playable->owner != nullptr && playable->owner != ponta && !playable->IsPonta &&
+            playable->owner->IsActiveInHierarchy())
+        {
+            x = (x + playable->owner->transform.GetWorldPosition().x) / 2.0f;
+            break;
+        }
+    camera->transform.SetWorldPosition({std::clamp(x, leftLimit, rightLimit), 0.0f});
 }
 
 ScriptableBehaviour* MenuCam::Clone(GameObject* newOwner)

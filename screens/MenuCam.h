@@ -1,9 +1,10 @@
 #pragma once
 #include "scene/ScriptableBehaviour.h"
 
-// Keeps the lobby camera over Ponta along the room: its children "MainCam"
-// (the camera) and "Ponta". Outside the limits the camera stays where it
-// last was.
+// Keeps the lobby camera over the two players along the room: its children
+// "MainCam" (the camera) and "Ponta", and the other player's character
+// wherever it is. The camera follows the point between them (Ponta alone
+// when there is no other), stopping at its limits.
 class MenuCam : public ScriptableBehaviour
 {
 public:

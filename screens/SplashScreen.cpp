@@ -94,7 +94,8 @@ void SplashScreen::Start()
     AddPicture(second, splashPicture, 0);
     backgrounds = {first, second};
 
-    logo = MakeObject("Logo", {0.0f, 0.0f});
+    // Below the game's title, which the background carries at its top.
+    logo = MakeObject("Logo", {0.0f, -0.6f});
     logoRenderer = AddPicture(logo, firstLogo, 1);
 
     controlsBox = AddPicture(MakeObject("Box", {0.0f, -3.0f}), padBox, 1);
@@ -108,8 +109,10 @@ void SplashScreen::Start()
             continue;
         TextRenderer* label = object->AddComponent<TextRenderer>();
         label->active = false;
-        label->fontSize = 20.0f;
+        label->fontSize = 30.0f;
         label->alignment = labelAlignments[i];
+        // In front of the controls box they name the keys of.
+        label->SetLayer(2);
         keyLabels[i] = label;
     }
 
@@ -183,10 +186,17 @@ void SplashScreen::DeviceStep(int player)
     const std::string menuName = player == 1 ? "Player1_Init" : "Player2_Init";
     if (MenuSystem::CreateMenu(menuName, false, {0.0f, 0.0f}, {0.0f, 0.0f}))
     {
-        MenuSystem::AddText(player == 1 ? "Player 1" : "Player 2", {0.0f, 2.5f}, 24.0f);
-        MenuSystem::AddText("Please choose your preferred input device.", {0.0f, 2.0f}, 18.0f);
-        Button* controller = MenuSystem::AddButton(ButtonType::Plain, "Controller", {0.0f, 0.0f});
-        Button* keyboard = MenuSystem::AddButton(ButtonType::Plain, "Keyboard", {0.0f, 0.0f});
+        MenuSystem::AddText(player == 1 ? "Player 1" : "Player 2", {0.0f, 2.3f}, 48.0f);
+        MenuSystem::AddText("Please choose your preferred input device.", {0.0f, 1.6f}, 32.0f);
+        // The first button is the one selected: the keyboard unless a pad is
+        // there to choose, so a keyboard player is not first told to plug one in.
+        Button* controller = nullptr;
+        Button* keyboard = nullptr;
+        if (InputSystem::CountFreeGamepads() == 0)
+            keyboard = MenuSystem::AddButton(ButtonType::Plain, "Keyboard", {0.0f, 0.0f});
+        controller = MenuSystem::AddButton(ButtonType::Plain, "Controller", {0.0f, 0.0f});
+        if (keyboard == nullptr)
+            keyboard = MenuSystem::AddButton(ButtonType::Plain, "Keyboard", {0.0f, 0.0f});
         if (keyboard != nullptr)
         {
             keyboard->SetTextures("Data/Assets/Menus/keyboard.png", "Data/Assets/Menus/keyboard_selected.png", "",
@@ -221,9 +231,9 @@ void SplashScreen::DeviceStep(int player)
         HideLabels();
         // One raw frame long, so they show exactly while this holds.
         DebugSystem::AddTimedPrint("Controller not connected!", 0.0f, -3.0f, {0.0f, 0.0f, 0.0f, 1.0f},
-                                   Time::frameTime, 24.0f);
-        DebugSystem::AddTimedPrint("Please plug in a controller, or choose keyboard mode instead.", 0.0f, -3.5f,
-                                   {0.0f, 0.0f, 0.0f, 1.0f}, Time::frameTime, 12.0f);
+                                   Time::frameTime, 36.0f);
+        DebugSystem::AddTimedPrint("Plug one in, or choose the keyboard.", 0.0f, -3.5f,
+                                   {0.0f, 0.0f, 0.0f, 1.0f}, Time::frameTime, 28.0f);
         return;
     }
     if (controlsBox != nullptr)

@@ -37,8 +37,14 @@ def black_fade(layer=90000):
                                                           layer=layer))
 
 
-def world_text(name, at, words, size, align=0):
-    return Obj(name, at).comp("TextRenderer", fontSize_=size, alignment_=align, TextField=CharBuffer(words))
+def world_text(name, at, words, size, align=0, layer=0):
+    return Obj(name, at).comp("TextRenderer", fontSize_=size, alignment_=align, layer=layer,
+                              TextField=CharBuffer(words))
+
+
+# The speech box's layers, back to front: the bubble, the portrait and the
+# key boxes, then the words on them.
+BUBBLE_LAYER, PORTRAIT_LAYER, KEY_LAYER, WORDS_LAYER = 19, 20, 21, 22
 
 
 # ---- Comics ----
@@ -49,30 +55,35 @@ WHOLE = ((0, 0), 1.0)
 
 # code -> (level order label, the next level, speaking character, control, with Key2, line)
 COMICS = {
-    "BB": ("BouquetBlitz", 1, 1, True, "Catch the bouquet! Jump with your control."),
-    "TT": ("Instructions_TT", 5, 0, False, "Pick up the towels before Ponta does."),
-    "DD": ("Instructions_DD", 3, 0, False, "Follow the moves on the dance floor!"),
-    "FF": ("Instructions_FF", 2, 1, False, "Knock the food away with your control!"),
-    "RR": ("Instructions_RR", 0, 0, False, "Lead every guest to the right room."),
-    "MM": ("Instructions_MM", 4, 0, False, "Make her beautiful, but gently!"),
+    "BB": ("BouquetBlitz", 1, 1, True, "Catch the bouquet!\nJump with your control."),
+    "TT": ("Instructions_TT", 5, 0, False, "Pick up the towels\nbefore Ponta does."),
+    "DD": ("Instructions_DD", 3, 0, False, "Follow the moves\non the dance floor!"),
+    "FF": ("Instructions_FF", 2, 1, False, "Knock the food away\nwith your control!"),
+    "RR": ("Instructions_RR", 0, 0, False, "Lead every guest\nto the right room."),
+    "MM": ("Instructions_MM", 4, 0, False, "Make her beautiful,\nbut gently!"),
 }
+
+
+def key_box(name, at, words, active=True):
+    return (Obj(name, at, active=active)
+            .comp("SpriteRenderer", **sprite("Data/Assets/Menus/Controls/keyBind.png", KEY_LAYER))
+            .comp("TextRenderer", fontSize_=26, alignment_=1, layer=WORDS_LAYER, TextField=CharBuffer(words)))
 
 
 def speech_box(character, key_code, with_key2, line):
     box = (Obj("Speech Box", (0, -3.6))
            .beh("InstructionsText", currentCharacter=character, keyCode=key_code, facingRight=True)
-           .child(Obj("PlayerIcon", (6.6, 0)).comp("SpriteRenderer", **sprite(
-               "Data/Assets/Bighead/Bighead_Ponta.png", 20)))
-           .child(Obj("SpeechBox", (2.2, 0)).comp("SpriteRenderer", **sprite(
-               "Data/Assets/Comic/SpeechBubble.png", 19)))
-           .child(Obj("Key", (4.6, -0.8)).comp("SpriteRenderer", **sprite(
-               "Data/Assets/Menus/Controls/keyBind.png", 21))
-                  .comp("TextRenderer", fontSize_=36, alignment_=1, TextField=CharBuffer("G")))
-           .child(world_text("Text", (5.0, 0.3), line, 30)))
-    if with_key2:
-        box.child(Obj("Key2", (3.4, -0.8)).comp("SpriteRenderer", **sprite(
-            "Data/Assets/Menus/Controls/keyBind.png", 21))
-                  .comp("TextRenderer", fontSize_=36, alignment_=1, TextField=CharBuffer("2")))
+           # Shown mirrored (every part on the left, the words right-aligned):
+           # the bubble out from the portrait, the words and keys inside it.
+           .child(Obj("PlayerIcon", (0.2, 0)).comp("SpriteRenderer", **sprite(
+               "Data/Assets/Bighead/Bighead_Ponta.png", PORTRAIT_LAYER)))
+           .child(Obj("SpeechBox", (5.6, 0)).comp("SpriteRenderer", **sprite(
+               "Data/Assets/Comic/SpeechBubble.png", BUBBLE_LAYER)))
+           .child(key_box("Key", (4.0, -0.75), "G"))
+           .child(world_text("Text", (3.2, 0.7), line, 30, layer=WORDS_LAYER)))
+    # Every comic holds the second key box the speech box looks for; only a
+    # line that names both players' keys shows it.
+    box.child(key_box("Key2", (5.4, -0.75), "2", active=with_key2))
     return box
 
 

@@ -56,6 +56,21 @@ class CharBuffer:
         ET.SubElement(parent, tag, **attributes)
 
 
+class Attributes(CharBuffer):
+    """A value stored as attributes of its element: a vector (X, Y) or a
+    colour (R, G, B, A)."""
+
+    def __init__(self, **values):
+        self.values = values
+
+    def write(self, parent, tag):
+        ET.SubElement(parent, tag, **{k: num(v) for k, v in self.values.items()})
+
+
+def colour(r, g, b, a=1.0):
+    return Attributes(R=r, G=g, B=b, A=a)
+
+
 def text(parent, tag, value):
     element = ET.SubElement(parent, tag)
     element.text = value
@@ -143,6 +158,10 @@ TUNABLES = {"Max_Hori_Velo": 4.0, "Base_Hori_Spd": 20.0, "Turn_Modifier": 1.5, "
             "KODuration": 1.0}
 
 
+# What each player's character is called on screen.
+CHARACTER_NAMES = {True: "PONTA", False: "MANAGER"}
+
+
 def character(name, at, ponta):
     sheet = "Data/Assets/Lobby/Lobby_Ponta.png" if ponta else "Data/Assets/Lobby/Lobby_Manager.png"
     playable = {"IsPonta": ponta}
@@ -155,7 +174,11 @@ def character(name, at, ponta):
             .beh("ActionPlayable", **playable)
             .child(Obj("Icon", (0, 1.4))
                    .comp("SpriteRenderer", **sprite("Data/Assets/Icons/Icon_Inspect.png", 6))
-                   .beh("Icon")))
+                   .beh("Icon"))
+            # A text, so it reads the right way round whichever way the character faces.
+            .child(Obj("Name Tag", (0, 0.8))
+                   .comp("TextRenderer", fontSize_=26, alignment_=1, fontColour_=colour(1, 0.97, 0.88),
+                         layer=9, TextField=CharBuffer(CHARACTER_NAMES[ponta]))))
 
 
 def floor(at=(0, -3.2), width=80):
@@ -195,16 +218,21 @@ def walls(left, right):
 # not in the game yet: one stand-in level takes their place.
 MISSING_LABELS = ["DiscoDanceoff", "FoodFight", "RoomRental", "TowelTime", "MakeUpMayhem", "BouquetBlitz"]
 MISSING_FILE = "MissingLevel"
+# What a player reads for each of them.
+GAME_NAMES = {"DiscoDanceoff": "Zared Erazezor", "FoodFight": "Zodu Darir", "RoomRental": "Duve Ziradi",
+              "TowelTime": "Zuvuz Eruv", "MakeUpMayhem": "Dovuve Zaride", "BouquetBlitz": "Bouquet"}
 
 
-def label(name, at, words, size):
-    return Obj(name, at).comp("TextRenderer", fontSize_=size, alignment_=1, TextField=CharBuffer(words))
+def label(name, at, words, size, layer=10):
+    # Light on the dark room, in front of what the level draws behind it.
+    return Obj(name, at).comp("TextRenderer", fontSize_=size, alignment_=1, fontColour_=colour(1, 0.97, 0.88),
+                              layer=layer, TextField=CharBuffer(words))
 
 
 def missing_level():
     # One file stands in for every label below, so the note names them all.
-    note = label("Missing Note", (0, 2), "Not built yet: " + ", ".join(MISSING_LABELS) + ".", 28)
-    hint = label("Missing Hint", (0, 1.3), "Pause and choose Return to main menu.", 24)
+    note = label("Missing Note", (0, 2.4), "Not built yet:\n" + ", ".join(GAME_NAMES[g] for g in MISSING_LABELS) + ".", 36)
+    hint = label("Missing Hint", (0, 0.9), "Pause and choose Main Menu to go back to the lobby.", 30)
     # The camera stands still: the walls are the edges of its view.
     return ([camera(), floor(), character("Ponta", (0, -2), True), note, hint] +
             walls(-VIEW_HALF_WIDTH, VIEW_HALF_WIDTH))
@@ -221,8 +249,12 @@ LOBBY_POPUPS = ["Popup_Play.png", "Popup_Quit.png", "Popup_Options.png", "Popup_
                 "Popup_Credits.png"]
 
 
+# Each stand's picture says what it is for.
+STAND_SHEETS = ["Play", "Quit", "Options", "HowToPlay", "Credits"]
+
+
 def stand(index, caption, x):
-    sheet = "Data/Assets/LobbyRoom/Lobby_Stand.png"
+    sheet = "Data/Assets/LobbyRoom/Lobby_Stand_%s.png" % STAND_SHEETS[index]
     fields = {"Path": sheet, "UVdimension0": 2, "UVdimension1": 1, "layer": 3, "AnimationSize": 2,
               "strName0": "Idle", "AniStartX0": 0, "AniStartY0": 0, "AniEndX0": 0, "AniEndY0": 0, "AniSpeed0": 1,
               "strName1": "Highlighted", "AniStartX1": 1, "AniStartY1": 0, "AniEndX1": 1, "AniEndY1": 0,

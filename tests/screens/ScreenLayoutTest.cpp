@@ -1,0 +1,256 @@
+// Every screen a player reaches, played from the shipped data and looked at
+// in the frame it drew: each text lies inside the window and nothing drawn
+// after it lies over it (see harness/DrawnFrame.h). Each screen is also kept
+// as a picture, in the folder HV_SCREENSHOTS names (the build's
+// "screenshots" folder in the Xvfb run), for people to look at.
+#include "screens/ScreenTestSupport.h"
+
+#include "graphics/GraphicsSystem.h"
+#include "harness/DrawnFrame.h"
+#include "scene/GameObject.h"
+#include "screens/LobbyMenu.h"
+#include "screens/SplashScreen.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+using namespace screentest;
+
+namespace
+{
+bool Navigable(ScriptedPlay&) { return MenuSystem::repeatDelay <= 0.0f && !MenuSystem::transitionRunning; }
+
+ScriptedPlay::Condition MenuReady(std::string name)
+{
+    return [name](ScriptedPlay& p) { return p.CurrentMenu() == name && Navigable(p); };
+}
+
+// Where the pictures go: HV_SCREENSHOTS, else nowhere.
+std::string ShotFolder()
+{
+    const char* folder = std::getenv("HV_SCREENSHOTS");
+    if (folder == nullptr || *folder == '\0')
+        return "";
+    static bool told = false;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!told)
+        std::cout << "screenshots in " << folder << std::endl;
+    told = true;
+    return folder;
+}
+
+// Checks the frame just drawn and keeps its picture under name.
+void LookAt(const std::string& name)
+{
+    const DrawnFrameView frame = DrawnFrame();
+    const std::vector<std::string> problems = LayoutProblems(frame);
+    for (const std::string& problem : problems)
+        ADD_FAILURE() << name << ": " << problem;
+    if (!problems.empty())
+        std::cout << name << ", what was drawn:\n" << Describe(frame);
+    const std::string folder = ShotFolder();
+    if (!folder.empty() && !GraphicsSystem::SaveScreenshot(folder + "/" + name + ".png"))
+        ADD_FAILURE() << "could not keep the picture " << name;
+}
+
+// One screen: the level the run starts in, the script up to the screen, and
+// the screens looked at on the way (each at the end of the frame a step asks).
+struct Screen
+{
+    std::string name;
+    std::string entry; // level file the run starts in
+    std::function<void(class LayoutPlay&)> script;
+};
+
+void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
+
+class LayoutPlay : public ScreenPlay
+{
+public:
+    explicit LayoutPlay(const std::string& entry)
+    {
+        SplashScreen::deviceStep = 0;
+        SplashScreen::logoSwapped = false;
+        LobbyMenu::quickplaySelection.clear();
+        Settings().maxFrames = 3000;
+        if (entry != "EntryLevel")
+            StartIn(entry);
+        AtFrameEnd([this](ScriptedPlay&) {
+            if (look.empty())
+                return;
+            LookAt(look);
+            look.clear();
+        });
+    }
+    // The shipped level order, with the run starting in the given level.
+    void StartIn(const std::string& entry)
+    {
+        tinyxml2::XMLDocument order;
+        ASSERT_EQ(order.LoadFile((Data().Root() + "/Data/Levels/LevelOrder.xml").c_str()), tinyxml2::XML_SUCCESS);
+        std::vector<TestData::LevelEntry> entries{{"EntryLevel", entry}};
+        for (const tinyxml2::XMLElement* level = order.RootElement()->FirstChildElement("Level"); level != nullptr;
+             level = level->NextSiblingElement("Level"))
+            if (level->Attribute("label") != std::string("EntryLevel"))
+                entries.push_back({level->Attribute("label"), level->Attribute("filename")});
+        Data().WriteLevelOrder(entries);
+    }
+    // Looks at the frame drawn after the current step's action.
+    ScriptedPlay::Action Look(std::string name)
+    {
+        return [this, name](ScriptedPlay&) { look = name; };
+    }
+    std::string look;
+};
+
+// Skips the splash's timeline, then waits for player 1's choice.
+void ToTheDeviceChoice(ScriptedPlay& play)
+{
+    play.At(192, TapKey(KeyCode::Space)).When(MenuReady("Player1_Init"), [](ScriptedPlay&) {}, "player 1's menu");
+}
+
+// Both players walk up to a stand together, Ponta in front of it.
+void PlaceBoth(ScriptedPlay& p, float x)
+{
+    p.Find("Ponta")->transform.SetWorldPosition({x, -2.0f});
+    p.Find("Staff")->transform.SetWorldPosition({x < 0.0f ? x + 2.5f : x - 2.5f, -2.0f});
+}
+
+void StandPopup(LayoutPlay& play, const char* stand, float x)
+{
+    play.At(3, [x](ScriptedPlay& p) { PlaceBoth(p, x); })
+        .After(90, play.Look(std::string("lobby_popup_") + stand));
+}
+
+// Ponta put at a stand, its menu opened with player 1's confirm key.
+void OpenStandMenu(LayoutPlay& play, float x, const std::string& menu)
+{
+    play.At(3, [x](ScriptedPlay& p) { PlaceBoth(p, x); })
+        .After(60, TapKey(KeyCode::G))
+        .When(MenuReady(menu), play.Look("lobby_" + menu), menu);
+}
+
+void ComicSpeech(LayoutPlay& play, const std::string& code)
+{
+    // The first page's fourth view shows it whole, speech box and all.
+    play.At(780, play.Look("comic_" + code));
+}
+
+void Brochure(LayoutPlay& play, const std::string& code)
+{
+    play.When(MenuReady(code + "_Page01"), play.Look("brochure_" + code + "_1"), "page 1");
+    if (code == "DD")
+        return; // one page, whose button plays
+    play.After(2, TapKey(KeyCode::G))
+        .When(MenuReady(code + "_Page02"), play.Look("brochure_" + code + "_2"), "page 2");
+}
+
+void PauseMenus(LayoutPlay& play, bool fullScreen, const std::string& suffix)
+{
+    if (fullScreen)
+        play.At(10, TapKey(KeyCode::F11));
+    play.At(60, play.Look("stand_in_level" + suffix))
+        .After(2, TapKey(KeyCode::Escape))
+        .When(MenuReady("PauseMenu"), play.Look("pause" + suffix), "the pause menu")
+        .After(2, TapKey(KeyCode::S))
+        .When(Navigable, TapKey(KeyCode::S), "on how to play")
+        .When(Navigable, TapKey(KeyCode::G), "on options")
+        .When(MenuReady("Pause_Options"), play.Look("pause_options" + suffix), "the options")
+        .After(2, TapKey(KeyCode::S))
+        .When(Navigable, TapKey(KeyCode::G), "on remap")
+        .When(MenuReady("Pause_Remap"), play.Look("pause_remap" + suffix), "the remap page");
+}
+
+std::vector<Screen> Screens()
+{
+    std::vector<Screen> screens;
+    screens.push_back({"splash", "EntryLevel", [](LayoutPlay& play) {
+                                                      ToTheDeviceChoice(play);
+                           play.After(2, play.Look("splash_first_choice"))
+                               .After(2, TapKey(KeyCode::S))
+                               .When(Navigable, play.Look("splash_second_choice"), "the other choice")
+                               .After(2, TapKey(KeyCode::W))
+                               .When(Navigable, TapKey(KeyCode::G), "back on the keyboard")
+                               .When(MenuReady("Player2_Init"), play.Look("splash_player2"), "player 2's menu");
+                       }});
+    const struct
+    {
+        const char* name;
+        float x;
+    } stands[] = {{"play", 0.0f}, {"quit", 8.0f}, {"options", 4.0f}, {"how_to_play", -11.0f}, {"credits", 11.5f}};
+    for (const auto& stand : stands)
+    {
+        const std::string name = stand.name;
+        const float x = stand.x;
+        screens.push_back({"lobby_popup_" + name, "LobbyMainMenu", [name, x](LayoutPlay& play) {
+                               StandPopup(play, name.c_str(), x);
+                           }});
+    }
+    const struct
+    {
+        const char* menu;
+        float x;
+    } menus[] = {{"PlaythroughSelect", 0.0f}, {"QuitConfirm", 8.0f}, {"Options", 4.0f}, {"HowToPlay", -11.0f},
+                 {"Credits", 11.5f}};
+    for (const auto& menu : menus)
+    {
+        const std::string name = menu.menu;
+        const float x = menu.x;
+        screens.push_back({"lobby_" + name, "LobbyMainMenu", [name, x](LayoutPlay& play) {
+                                                              OpenStandMenu(play, x, name);
+                               if (name == "PlaythroughSelect")
+                                   play.After(2, TapKey(KeyCode::D))
+                                       .When(Navigable, TapKey(KeyCode::G), "on quick play")
+                                       .When(MenuReady("Quickplay"), play.Look("lobby_Quickplay"), "quick play");
+                               if (name == "Options")
+                                   play.After(2, TapKey(KeyCode::S))
+                                       .When(Navigable, TapKey(KeyCode::S), "on master volume")
+                                       .When(Navigable, TapKey(KeyCode::S), "on music volume")
+                                       .When(Navigable, TapKey(KeyCode::S), "on effects volume")
+                                       .When(Navigable, play.Look("lobby_Options_selected"), "a slider selected");
+                           }});
+    }
+    for (const char* code : {"BB", "DD", "FF", "MM", "RR", "TT"})
+    {
+        const std::string c = code;
+        screens.push_back({"comic_" + c, "Comic_" + c,
+                           [c](LayoutPlay& play) { ComicSpeech(play, c); }});
+    }
+    for (const char* code : {"DD", "FF", "MM", "RR", "TT"})
+    {
+        const std::string c = code;
+        screens.push_back({"brochure_" + c, "Instructions_" + c,
+                           [c](LayoutPlay& play) { Brochure(play, c); }});
+    }
+    screens.push_back({"pause_window", "MissingLevel", [](LayoutPlay& play) {
+                           PauseMenus(play, false, "");
+                       }});
+    screens.push_back({"pause_full_screen", "MissingLevel", [](LayoutPlay& play) {
+                           PauseMenus(play, true, "_full_screen");
+                       }});
+    return screens;
+}
+
+class ScreenLayout : public testing::TestWithParam<Screen>
+{
+};
+
+TEST_P(ScreenLayout, EveryTextIsInsideTheWindowAndInFront)
+{
+    const Screen& screen = GetParam();
+    LayoutPlay play(screen.entry);
+    screen.script(play);
+    play.After(1, [](ScriptedPlay& p) { p.Stop(); });
+    ASSERT_TRUE(play.Run());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ScreenLayout, testing::ValuesIn(Screens()),
+                         [](const testing::TestParamInfo<Screen>& info) { return info.param.name; });
+}
