@@ -164,7 +164,7 @@ void BuildOptions()
     }
     Button* remap = AddPlain("RemapKeys", {2.5f, -4.0f}, &MenuSystem::OpenPauseRemap, true,
                              optionsFolder + "keyboard.png", optionsFolder + "keyboard_selected.png", marked);
-    Button* back = AddPlain("Back", {8.5f, -4.5f}, &MenuSystem::CloseMenu, false, optionsFolder + "exit.png",
+    Button* back = AddPlain("Back", {8.0f, -4.5f}, &MenuSystem::CloseMenu, false, optionsFolder + "exit.png",
                             optionsFolder + "exit_selected.png", marked);
 
     MenuSystem::ClearButtonLinks();

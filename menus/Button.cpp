@@ -20,6 +20,8 @@ Button::Button(GameObject* owner) : Component(owner, "Button")
     uiRenderer->sprite.SortDrawList();
     textRenderer = owner->AddComponent<TextRenderer>();
     textRenderer->drawMode = TextRenderer::LocalPosition;
+    // In the UI frame with the button's picture, wherever the cameras look.
+    textRenderer->camera = -2;
     textRenderer->alignment = 1;
     SetState(ButtonState::Normal);
 }

@@ -37,6 +37,9 @@ TextRenderer* MakeText(const std::string& name, GameObject* parent, std::uint8_t
     TextRenderer* text = object->AddComponent<TextRenderer>();
     text->drawMode = TextRenderer::LocalPosition;
     text->textType = TextRenderer::UIText;
+    // Placed in the UI frame like the button pictures, whichever way a
+    // player's camera has moved (the lobby's follows the players).
+    text->camera = -2;
     text->alignment = alignment;
     text->offset = offset;
     for (int i = 0; i < 4; ++i)
@@ -99,6 +102,22 @@ void ButtonInstance<bool>::Toggle()
 {
     if (flag != nullptr)
         *flag = !*flag;
+}
+
+void ButtonInstance<bool>::Update()
+{
+    if (flag == nullptr)
+        return;
+    if (stateText == nullptr)
+    {
+        stateText = MakeText(button->buttonName + " [State]", button->owner, 1, {0.0f, -0.75f}, white);
+        if (stateText == nullptr)
+            return;
+        stateText->fontSize = 40.0f;
+    }
+    const char* state = *flag ? "ON" : "OFF";
+    if (std::string(stateText->GetText()) != state)
+        stateText->SetText(state);
 }
 
 // ---- Volume slider ----
@@ -180,10 +199,25 @@ void ButtonInstance<float>::MoveLeft()
 // Runs after the menus' pulse, so the selected slider keeps its own size.
 void ButtonInstance<float>::Update()
 {
-    const char* level = value == 50 ? "vmid" : value == 100 ? "vhigh" : "vlow";
+    const char* level = value == 0 ? "voff" : value == 50 ? "vmid" : value == 100 ? "vhigh" : "vlow";
     const std::string base = std::string("Data/Assets/Menus/OptionsMenu/") + level;
     button->SetTextures(base + ".png", base + (editing ? "_active.png" : "_selected.png"), base + "_selected.png",
                         "");
+    if (volumeName.empty())
+        return;
+    if (valueText == nullptr)
+    {
+        // Over the bar, in the top of the slider picture.
+        valueText = MakeText(button->buttonName + " [Value]", button->owner, 1, {0.0f, 0.3f}, white);
+        if (valueText == nullptr)
+            return;
+        valueText->fontSize = 28.0f;
+    }
+    const char* shown = volumeName == "Master Volume" ? "MASTER VOLUME" : volumeName == "BGM Volume" ? "MUSIC VOLUME"
+                                                                                                       : "EFFECTS VOLUME";
+    const std::string line = std::string(shown) + "  " + std::to_string(value) + "%";
+    if (line != valueText->GetText())
+        valueText->SetText(line);
 }
 
 // ---- Text box ----
@@ -214,7 +248,7 @@ KeyRemapEntry::ButtonInstance(Button* owner) : ButtonBase(owner)
     labelText = MakeText(name, owner->owner, 2, {labelOffsetX, 0.0f}, white);
     keyText = MakeText(owner->buttonName + " [KeyRemap - Key]", owner->owner, 1, {keyOffsetX, 0.0f}, black);
     if (keyText != nullptr)
-        keyText->fontSize = 14.0f;
+        keyText->fontSize = 22.0f;
     // A root object of its own: shown on top wherever the entry sits.
     promptText = MakeText(name, nullptr, 1, {3.0f, 5.0f}, black);
     if (promptText != nullptr)

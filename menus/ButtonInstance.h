@@ -34,8 +34,11 @@ public:
     void BindFlag(bool* target) override { flag = target; }
     void SetFlag(bool value) override;
     void Toggle() override;
+    // Shows the flag's state, "ON" or "OFF", under the button.
+    void Update() override;
 
     bool* flag = nullptr;
+    TextRenderer* stateText = nullptr;
 };
 
 // A volume from 0 to 100 in steps: activation enters and leaves editing, in
@@ -52,7 +55,8 @@ public:
     void MoveRight() override;
     // Toggles editing only: no callback, no wipe, whether enabled or not.
     void Activate() override;
-    // Shows the picture of the volume's level, "_active" while editing.
+    // Shows the picture of the volume's level (an empty bar at 0), "_active"
+    // while editing, and over it the volume's name and value.
     void Update() override;
     // "Master Volume", "BGM Volume" or "SFX Volume": takes that volume now.
     void SetTypeName(const std::string& name) override;
@@ -61,6 +65,7 @@ public:
     int value = 0; // 0..100
     std::string volumeName;
     bool editing = false;
+    TextRenderer* valueText = nullptr;
 
 private:
     // value / 100 to the audio setting of volumeName.

@@ -412,6 +412,8 @@ TextRenderer* MenuSystem::AddText(const std::string& text, Vector2 position, flo
     TextRenderer* renderer = object->AddComponent<TextRenderer>();
     renderer->drawMode = TextRenderer::LocalPosition;
     renderer->textType = TextRenderer::UIText;
+    // In the UI frame, as the menu's pictures are, wherever the cameras look.
+    renderer->camera = -2;
     renderer->alignment = 1;
     renderer->fontSize = fontSize;
     renderer->SetLayer(500);

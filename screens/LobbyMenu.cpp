@@ -377,7 +377,7 @@ void LobbyMenu::BuildOptionsMenu()
                                      optionsFolder + "keyboard_selected.png");
     if (remap != nullptr)
         remap->UseClapTransition();
-    Button* back = AddPictureButton("Back", {8.5f, -4.5f}, &CloseMenu, optionsFolder + "exit.png",
+    Button* back = AddPictureButton("Back", {8.0f, -4.5f}, &CloseMenu, optionsFolder + "exit.png",
                                     optionsFolder + "exit_selected.png");
     MenuSystem::ClearButtonLinks();
     Button* master = sliders[0];

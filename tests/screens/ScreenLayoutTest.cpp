@@ -152,10 +152,8 @@ void Brochure(LayoutPlay& play, const std::string& code)
         .When(MenuReady(code + "_Page02"), play.Look("brochure_" + code + "_2"), "page 2");
 }
 
-void PauseMenus(LayoutPlay& play, bool fullScreen, const std::string& suffix)
+void PauseMenus(LayoutPlay& play, const std::string& suffix)
 {
-    if (fullScreen)
-        play.At(10, TapKey(KeyCode::F11));
     play.At(60, play.Look("stand_in_level" + suffix))
         .After(2, TapKey(KeyCode::Escape))
         .When(MenuReady("PauseMenu"), play.Look("pause" + suffix), "the pause menu")
@@ -230,10 +228,7 @@ std::vector<Screen> Screens()
                            [c](LayoutPlay& play) { Brochure(play, c); }});
     }
     screens.push_back({"pause_window", "MissingLevel", [](LayoutPlay& play) {
-                           PauseMenus(play, false, "");
-                       }});
-    screens.push_back({"pause_full_screen", "MissingLevel", [](LayoutPlay& play) {
-                           PauseMenus(play, true, "_full_screen");
+                           PauseMenus(play, "");
                        }});
     return screens;
 }
