@@ -188,15 +188,8 @@ void SplashScreen::DeviceStep(int player)
     {
         MenuSystem::AddText(player == 1 ? "Player 1" : "Player 2", {0.0f, 2.3f}, 48.0f);
         MenuSystem::AddText("Please choose your preferred input device.", {0.0f, 1.6f}, 32.0f);
-        // The first button is the one selected: the keyboard unless a pad is
-        // there to choose, so a keyboard player is not first told to plug one in.
-        Button* controller = nullptr;
-        Button* keyboard = nullptr;
-        if (InputSystem::CountFreeGamepads() == 0)
-            keyboard = MenuSystem::AddButton(ButtonType::Plain, "Keyboard", {0.0f, 0.0f});
-        controller = MenuSystem::AddButton(ButtonType::Plain, "Controller", {0.0f, 0.0f});
-        if (keyboard == nullptr)
-            keyboard = MenuSystem::AddButton(ButtonType::Plain, "Keyboard", {0.0f, 0.0f});
+        Button* controller = MenuSystem::AddButton(ButtonType::Plain, "Controller", {0.0f, 0.0f});
+        Button* keyboard = MenuSystem::AddButton(ButtonType::Plain, "Keyboard", {0.0f, 0.0f});
         if (keyboard != nullptr)
         {
             keyboard->SetTextures("Data/Assets/Menus/keyboard.png", "Data/Assets/Menus/keyboard_selected.png", "",

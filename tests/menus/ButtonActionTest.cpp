@@ -58,9 +58,9 @@ TEST(ButtonActions, AVolumeSliderStepsAndClampsTheVolumeAndShowsItsLevel)
         {0.3f, "ER", 80, 0.8f, "vlow", true, "Slider"},
         {0.3f, "ERR", 100, 1.0f, "vhigh", true, "Slider"},
         {1.0f, "ER", 100, 1.0f, "vhigh", true, "Slider"},
-        {0.2f, "EL", 0, 0.0f, "vlow", true, "Slider"},
+        {0.2f, "EL", 0, 0.0f, "voff", true, "Slider"}, // muted: an empty bar
         {0.6f, "EL", 10, 0.1f, "vlow", true, "Slider"},
-        {0.6f, "ELLL", 0, 0.0f, "vlow", true, "Slider"},
+        {0.6f, "ELLL", 0, 0.0f, "voff", true, "Slider"},
         {0.57f, "", 57, 0.57f, "vlow", false, "Slider"}, // rounded, not truncated to 56
         {0.5f, "R", 50, 0.5f, "vmid", false, "Right"},   // not editing: an ordinary move
         {0.5f, "L", 50, 0.5f, "vmid", false, "Left"},

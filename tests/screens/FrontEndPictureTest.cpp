@@ -88,7 +88,11 @@ TEST(FrontEndPicture, ALobbyStandShowsItsPopupWhilePontaTouchesIt)
     play.Data().WriteLevelOrder({{"EntryLevel", "LobbyMainMenu"}});
     Pixel before{};
     Pixel shown{};
-    play.At(3, [](ScriptedPlay& p) { p.Find("Ponta")->transform.SetWorldPosition({0.0f, -2.0f}); })
+    // Both players at the stand: the camera, midway between them, stays at 0.
+    play.At(3, [](ScriptedPlay& p) {
+            p.Find("Ponta")->transform.SetWorldPosition({0.0f, -2.0f});
+            p.Find("Staff")->transform.SetWorldPosition({0.0f, -2.0f});
+        })
         .AtFrameEnd([&](ScriptedPlay& p) {
             // The card sits 2.2 above the stand at (0, -2.2): centred on (0, 0),
             // 2.56 wide; a point left of its caption.

@@ -156,7 +156,8 @@ TEST(InstructionPages, TextsAsTheBrochuresWriteThem)
            "hotel rating will drop/increase\ndepending on who delivers the food. Rating\ndrops if Ponta delivers the "
            "food, increases if\nChef delivers the food."},
           {"FF_Page02 Title", "Zodu Darir"},
-          {"FF_Page02 Text1", "ACTION RIGHT : Attack \n\n\n\n\n\n\nACTION DOWN : Pickup/Drop"},
+          // The controls are named by both players' keys.
+          {"FF_Page02 Text1", "H / Numpad3 : Attack \n\n\n\n\n\n\nG / Numpad2 : Pickup/Drop"},
           {"FF_Page02 Text2", "Win conditions"}}},
         {"Instructions_RR", "RoomRental",
          {{"RR_Page01 Title", "Duve Ziradi"},
@@ -170,7 +171,8 @@ TEST(InstructionPages, TextsAsTheBrochuresWriteThem)
           {"TT_Page01 Text4",
            "Janitor:\nClean up Ponta's mess by collecting the towels that\nare thrown on the ground and return them "
            "back into\nthe Janitor room. Additional towels will be spawn\nfrom the rooms. So do look out for them!"},
-          {"TT_Page02 Text1", "Ponta: \nACTION DOWN  : \n  Pick up towel \n\n\nACTION RIGHT : \n  Throw towel"},
+          // Ponta's controls by player 1's keys.
+          {"TT_Page02 Text1", "Ponta: \nG  : \n  Pick up towel \n\n\nH : \n  Throw towel"},
           {"TT_Page02 Text3", "Win Conditions"}}},
         {"Instructions_MM", "MakeUpMayhem",
          {{"MM_Page01 Title", "Dovuve Zaride"},
@@ -187,7 +189,7 @@ TEST(InstructionPages, TextsAsTheBrochuresWriteThem)
         play.At(10, [&c](ScriptedPlay& p) {
             for (const Expected& e : c.texts)
                 EXPECT_EQ(TextOf(p, e.object), e.text) << e.object;
-            // Headings and bodies in the page colour at UI layer 50, titles white.
+            // Headings and bodies in the page colour at UI layer 50.
             GameObject* body = p.Find(c.texts.back().object);
             ASSERT_NE(body, nullptr);
             TextRenderer* text = body->GetComponent<TextRenderer>();

@@ -329,25 +329,26 @@ TEST(Lobby, AStandLightsWhileAnyPlayableTouchesItAndTheCameraFollowsWithinItsLim
             EXPECT_EQ(Animation(p, "Stand Play"), "Highlighted");
             EXPECT_TRUE(PopupShown(p, "Stand Play"));
             EXPECT_EQ(p.Find("Stand Play")->GetBehaviour<LobbyInteractable>()->touchCount, 2);
-            EXPECT_NEAR(cameraX(p), 0.0f, 0.05f);
+            // The camera keeps the point between the two players in the middle.
+            EXPECT_NEAR(cameraX(p), 0.15f, 0.05f);
             PlaceAt(p, "Ponta", {2.0f, -2.0f});
         })
         .After(4, [&](ScriptedPlay& p) {
             EXPECT_EQ(Animation(p, "Stand Play"), "Highlighted");
             EXPECT_TRUE(PopupShown(p, "Stand Play"));
-            EXPECT_NEAR(cameraX(p), 2.0f, 0.05f);
+            EXPECT_NEAR(cameraX(p), 1.15f, 0.05f);
             PlaceAt(p, "Staff", {-2.0f, -2.0f});
             PlaceAt(p, "Ponta", {9.5f, -2.0f});
         })
         .After(4, [&](ScriptedPlay& p) {
             EXPECT_EQ(Animation(p, "Stand Play"), "Idle");
             EXPECT_FALSE(PopupShown(p, "Stand Play"));
-            // Past the right limit the camera stays where it last was.
-            EXPECT_NEAR(cameraX(p), 2.0f, 0.05f);
+            // Their middle (3.75) past the right limit: the camera stops at it.
+            EXPECT_NEAR(cameraX(p), 3.16f, 0.05f);
             PlaceAt(p, "Ponta", {-1.0f, -2.0f});
         })
         .After(2, [&](ScriptedPlay& p) {
-            EXPECT_NEAR(cameraX(p), -1.0f, 0.05f);
+            EXPECT_NEAR(cameraX(p), -1.5f, 0.05f);
             p.Stop();
         });
     ASSERT_TRUE(play.Run());

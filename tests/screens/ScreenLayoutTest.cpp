@@ -174,8 +174,7 @@ std::vector<Screen> Screens()
                            play.After(2, play.Look("splash_first_choice"))
                                .After(2, TapKey(KeyCode::S))
                                .When(Navigable, play.Look("splash_second_choice"), "the other choice")
-                               .After(2, TapKey(KeyCode::W))
-                               .When(Navigable, TapKey(KeyCode::G), "back on the keyboard")
+                               .After(2, TapKey(KeyCode::G))
                                .When(MenuReady("Player2_Init"), play.Look("splash_player2"), "player 2's menu");
                        }});
     const struct

@@ -105,7 +105,7 @@ ScriptedPlay::Action TapKey(KeyCode key)
 const std::vector<std::string> hiddenLabels(6, "(hidden)");
 const std::vector<std::string> padLabels = {"Up", "Down", "Left", "Right", "ActionRight", "ActionDown"};
 const std::string notConnected = "Controller not connected!";
-const std::string plugIn = "Please plug in a controller, or choose keyboard mode instead.";
+const std::string plugIn = "Plug one in, or choose the keyboard.";
 
 TEST(SplashScreen, StartBuildsTheScreenAndPlaysItsTuneOnce)
 {
@@ -125,7 +125,7 @@ TEST(SplashScreen, StartBuildsTheScreenAndPlaysItsTuneOnce)
         {
             EXPECT_EQ(splash->keyLabels[i]->owner->name, SplashScreen::labelNames[i]);
             EXPECT_EQ(splash->keyLabels[i]->alignment, alignments[i]) << SplashScreen::labelNames[i];
-            EXPECT_EQ(splash->keyLabels[i]->fontSize, 20.0f);
+            EXPECT_EQ(splash->keyLabels[i]->fontSize, 30.0f);
         }
         // Two copies of the picture side by side, one picture width apart.
         ASSERT_NE(SplashScreen::backgrounds[0], nullptr);
