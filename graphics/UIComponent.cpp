@@ -163,7 +163,7 @@ void UIComponent::DeserializeUI(tinyxml2::XMLElement* element, UIRenderer* rende
     // or by a tool may store only the position and rotation they are made of.
     if (!ReadXmlMatrix(element, "UI_Transform", uiTranslation))
         uiTranslation = Matrix3::Translation(renderer->position);
-    if (!ReadXmlMatrix(element, "UI_Rotate", uiRotation))
+    if (!ReadXmlMatrix(element, "UI_Rotate", uiRotation) && renderer->rotation != 0.0f)
         SetRotation(renderer->rotation);
     ReadXmlMatrix(element, "UI_Scale", uiScale);
     if (renderer->hoverEnabled)
