@@ -5,6 +5,7 @@
 #include "editor/ImGuiBackend.h"
 #include "engine/DebugSystem.h"
 #include "engine/Engine.h"
+#include "engine/GameHolds.h"
 #include "engine/TimeSystem.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsSystem.h"
@@ -473,7 +474,8 @@ bool EditorSystem::WriteLastSave()
 
 void EditorSystem::EnterEditFrame()
 {
-    Time::timeScale = 1.0f;
+    // A fresh level: nothing that held the last one holds this one.
+    GameHolds::Clear();
     if (!viewerPrepared)
     {
         textureViewer->SetTexture(false, true, whitePicture, 1.0f, 1.0f);
@@ -548,7 +550,7 @@ void EditorSystem::EnterEditFrame()
 
 void EditorSystem::EnterPlayFrame()
 {
-    Time::timeScale = 1.0f;
+    GameHolds::Clear();
     LoadLevelDocument(LevelsFolder + playLevel + ".xml");
     if (PhysicsSystem* physics = PhysicsSystem::Get())
         physics->SortStaticColliders();

@@ -1,5 +1,6 @@
 #include "gameplay/InputHandler.h"
 
+#include "engine/GameHolds.h"
 #include "engine/Messaging.h"
 #include "menus/MenuSystem.h"
 #include "platform/InputProfile.h"
@@ -27,6 +28,8 @@ const StickDirection stickDirections[InputAction::Count] = {
 };
 
 std::uint8_t BitOf(int action) { return static_cast<std::uint8_t>(1u << action); }
+
+constexpr int PauseBit = InputAction::Count;
 }
 
 // ---- Action names and masks ----
@@ -68,7 +71,14 @@ void InputHandler::Awake() { Subscribe<InputHandler>(MessageType::Logic, &InputH
 
 void InputHandler::Update()
 {
-    if (inputProfile != nullptr && inputProfile->GetKeyDown("Pause") && controlsEnabled)
+    if (inputProfile != nullptr)
+    {
+        if (!controlsEnabled)
+            pressedWhileOff = static_cast<std::uint16_t>((pressedWhileOff | PressedMask()) & DownMask());
+        else if (heldOver != 0)
+            heldOver &= DownMask();
+    }
+    if (inputProfile != nullptr && inputProfile->GetKeyDown("Pause") && controlsEnabled && !IsHeldOver(PauseBit))
     {
         std::cout << "InputHandler for " << owner->name << " toggling pause" << std::endl;
         // The menu's Logic message turns this handler off before dispatch.
@@ -102,7 +112,19 @@ void InputHandler::OnLogicMessage(Message message)
 {
     const LogicPayload payload = ReadPayload<LogicPayload>(message);
     std::cout << "IH received logic message with value " << payload.value << std::endl;
-    controlsEnabled = payload.value != 1;
+    // While anything holds the players' input (an open menu above all), a
+    // request to turn it on is not enough.
+    const bool wasEnabled = controlsEnabled;
+    controlsEnabled = payload.value != 1 && !GameHolds::IsInputHeld();
+    // Taken now rather than at the next Update: a press made in the next
+    // frame is the players' own.
+    if (controlsEnabled && !wasEnabled)
+    {
+        heldOver = static_cast<std::uint16_t>((pressedWhileOff | PressedMask()) & DownMask());
+        pressedWhileOff = 0;
+    }
+    else if (!controlsEnabled && wasEnabled)
+        pressedWhileOff = 0;
 }
 
 // ---- Binding ----
@@ -137,6 +159,34 @@ void InputHandler::ApplyQueue()
 
 bool InputHandler::IsGamepadProfile() const { return inputProfile != nullptr && inputProfile->IsGamepad(); }
 
+std::uint16_t InputHandler::DownMask() const
+{
+    std::uint16_t mask = 0;
+    if (inputProfile == nullptr)
+        return mask;
+    const bool pad = IsGamepadProfile();
+    for (int action = 0; action < InputAction::Count; ++action)
+        if (inputProfile->GetKey(GetActionControlName(action)) || (pad && IsStickHeld(action)))
+            mask |= static_cast<std::uint16_t>(1u << action);
+    if (inputProfile->GetKey("Pause"))
+        mask |= static_cast<std::uint16_t>(1u << PauseBit);
+    return mask;
+}
+
+std::uint16_t InputHandler::PressedMask() const
+{
+    std::uint16_t mask = 0;
+    if (inputProfile == nullptr)
+        return mask;
+    const bool pad = IsGamepadProfile();
+    for (int action = 0; action < InputAction::Count; ++action)
+        if (inputProfile->GetKeyDown(GetActionControlName(action)) || (pad && IsStickTriggered(action)))
+            mask |= static_cast<std::uint16_t>(1u << action);
+    if (inputProfile->GetKeyDown("Pause"))
+        mask |= static_cast<std::uint16_t>(1u << PauseBit);
+    return mask;
+}
+
 bool InputHandler::IsStickHeld(int action) const
 {
     if (inputProfile == nullptr || action < 0 || action >= InputAction::Count)
@@ -155,7 +205,7 @@ bool InputHandler::IsStickTriggered(int action) const
 
 bool InputHandler::IsActionTriggered(int action) const
 {
-    if (inputProfile == nullptr)
+    if (inputProfile == nullptr || (action >= 0 && action < InputAction::Count && IsHeldOver(action)))
         return false;
     const std::string name = GetActionControlName(action);
     if (IsGamepadProfile())
@@ -178,6 +228,8 @@ void InputHandler::UpdateStickLatch()
 
 void InputHandler::Fire(int action)
 {
+    if (IsHeldOver(action))
+        return;
     // A copy: the list as it stood before the calls is what is called, and a
     // callback that adds to it cannot pull it away under the loop.
     const std::vector<Callback> list = actionCallbacks[static_cast<std::size_t>(action)];

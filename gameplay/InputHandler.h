@@ -119,6 +119,13 @@ public:
     // controls off, any other value back on. Apart from windowInputEnabled,
     // the window focus that gates every query.
     bool controlsEnabled = true;
+    // Actions (bit i) and "Pause" (bit 8) pressed while the controls were off
+    // (the press that closed a menu was the menu's) and still down when they
+    // came back on: they count neither as pressed nor as held until let go.
+    // A key held since before the controls went off counts on as before.
+    std::uint16_t heldOver = 0;
+    // The same bits, gathered while the controls are off.
+    std::uint16_t pressedWhileOff = 0;
     std::array<std::vector<Callback>, InputAction::Count> actionCallbacks;
     std::vector<std::pair<int, std::vector<Callback>>> queuedCallbacks;
     DispatchRoutine dispatchMode = &InputHandler::DispatchDefault;
@@ -134,4 +141,9 @@ private:
     void Fire(int action);
     void ApplyQueue();
     bool IsGamepadProfile() const;
+    // The actions (bit i) and "Pause" (bit 8) whose input is down now, or
+    // went down this frame.
+    std::uint16_t DownMask() const;
+    std::uint16_t PressedMask() const;
+    bool IsHeldOver(int action) const { return (heldOver & (1u << action)) != 0; }
 };

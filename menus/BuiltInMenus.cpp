@@ -3,9 +3,9 @@
 // the controller-error menu, the wipes, and the rules of pausing.
 #include "menus/MenuSystem.h"
 
+#include "engine/GameHolds.h"
 #include "engine/Message.h"
 #include "engine/Messaging.h"
-#include "engine/TimeSystem.h"
 #include "gameplay/PlayerProfile.h"
 #include "gameplay/Playthrough.h"
 #include "graphics/TextRenderer.h"
@@ -25,23 +25,10 @@
 
 namespace
 {
-// Whether the game was already frozen by another screen when the first of
-// "PauseMenu" and "InputError" opened.
-bool frozenUnder = false;
-
 const std::string pauseFolder = "Data/Assets/Menus/PauseMenu/";
 const std::string optionsFolder = "Data/Assets/Menus/OptionsMenu/";
 
-bool IsFreezingMenu(const std::string& name) { return name == "PauseMenu" || name == "InputError"; }
-
 bool FreezingMenuOpen() { return MenuSystem::IsMenuOpen("PauseMenu") || MenuSystem::IsMenuOpen("InputError"); }
-
-// Called just before a freezing menu opens.
-void NoteFreezeStart()
-{
-    if (!FreezingMenuOpen())
-        frozenUnder = Time::timeScale == 0.0f;
-}
 
 // The menus are the service's own objects, not the level's.
 bool BeginMenu(const std::string& name)
@@ -385,11 +372,12 @@ void MenuSystem::OpenPauseMenu()
     // The press that closed the pause menu this frame must not reopen it.
     if (pauseJustClosed)
         return;
-    if (!FreezingMenuOpen() && Time::timeScale == 0.0f)
+    // A screen holding the game still (the victory display, the curtain)
+    // would see play resume under it when the pause menu closed.
+    if (!FreezingMenuOpen() && GameHolds::IsFrozen())
         return;
-    NoteFreezeStart();
+    // Opening it freezes the game (OpenMenu).
     OpenMenu(true, "PauseMenu");
-    Time::timeScale = 0.0f;
 }
 
 void MenuSystem::OpenPauseHowToPlay() { OpenMenu(true, "Pause_HTP"); }
@@ -397,47 +385,14 @@ void MenuSystem::OpenPauseOptions() { OpenMenu(true, "Pause_Options"); }
 void MenuSystem::OpenPauseRemap() { OpenMenu(true, "Pause_Remap"); }
 void MenuSystem::OpenPauseQuitConfirm() { OpenMenu(true, "Pause_MainMenu"); }
 
-void MenuSystem::ResumeGame()
-{
-    const bool freezing = GetCurrentMenu() != nullptr && IsFreezingMenu(GetCurrentMenu()->menuName);
-    CloseMenu();
-    // Closing a freezing menu settled the time scale already.
-    if (!freezing && !FreezingMenuOpen())
-        Time::timeScale = 1.0f;
-}
+// The menu's close lets go of its holds; what others hold stays.
+void MenuSystem::ResumeGame() { CloseMenu(); }
 
 void MenuSystem::ReturnToMainMenu()
 {
     GameResultCount = 0;
     if (LevelManagerSystem* levels = LevelManagerSystem::Get())
         levels->LoadLevel("LevelMainMenu");
-}
-
-bool MenuSystem::SettleTimeScale(const Menu* menu)
-{
-    if (menu == nullptr || !IsFreezingMenu(menu->menuName))
-        return true;
-    if (FreezingMenuOpen())
-    {
-        Time::timeScale = 0.0f;
-        return true;
-    }
-    if (!frozenUnder)
-    {
-        Time::timeScale = 1.0f;
-        return true;
-    }
-    // The screen below still holds the game, unless it let go meanwhile (our
-    // menus keep the scale at 0 while open, so a 1 is the screen's own).
-    return Time::timeScale != 0.0f;
-}
-
-void MenuSystem::KeepFrozenUnderFreezingMenus()
-{
-    if (!FreezingMenuOpen() || Time::timeScale == 0.0f)
-        return;
-    frozenUnder = false;
-    Time::timeScale = 0.0f;
 }
 
 void MenuSystem::OnControllerUnplugged(Message message)
@@ -450,7 +405,6 @@ void MenuSystem::OnControllerUnplugged(Message message)
     if (menu == nullptr)
         return;
     FillInputError(menu, PlayerOfPad(payload.pad));
-    NoteFreezeStart();
+    // Opening it freezes the game (OpenMenu).
     OpenMenu(false, "InputError");
-    Time::timeScale = 0.0f;
 }

@@ -29,6 +29,8 @@ public:
     virtual void Activate();
     // Every frame while the button's menu is current.
     virtual void Update() {}
+    // The button's menu left the open stack.
+    virtual void MenuClosed() {}
 
     // ---- Typed settings, forwarded by the button ----
     virtual void SetTypeName(const std::string& name) {}

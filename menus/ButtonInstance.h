@@ -60,6 +60,8 @@ public:
     void Update() override;
     // "Master Volume", "BGM Volume" or "SFX Volume": takes that volume now.
     void SetTypeName(const std::string& name) override;
+    // A slider left while editing is not being edited when its menu comes back.
+    void MenuClosed() override { editing = false; }
 
     int step = 50;
     int value = 0; // 0..100

@@ -3,6 +3,7 @@
 #include "audio/AudioEmitter.h"
 #include "engine/Assert.h"
 #include "engine/DebugSystem.h"
+#include "engine/GameHolds.h"
 #include "engine/Messaging.h"
 #include "engine/TimeSystem.h"
 #include "gameplay/PlayerProfile.h"
@@ -91,7 +92,10 @@ InputProfile* PlayerInput(int player)
 
 // Whether a named control went down this frame on a player's profile or on
 // one of the first two pads, whoever holds them.
-bool ControlPressed(const char* control)
+bool ControlPressed(const char* control) { return MenuSystem::IsControlPressed(control); }
+}
+
+bool MenuSystem::IsControlPressed(const char* control)
 {
     for (int player = 0; player < 2; ++player)
         if (InputProfile* profile = PlayerInput(player); profile != nullptr && profile->GetKeyDown(control))
@@ -100,6 +104,19 @@ bool ControlPressed(const char* control)
         if (pad.GetKeyDown(control))
             return true;
     return false;
+}
+
+namespace
+{
+// The menus that stop the game while they are open.
+bool IsFreezingMenu(const Menu* menu) { return menu->menuName == "PauseMenu" || menu->menuName == "InputError"; }
+
+// Editing that a button started (a volume slider's) ends with its menu.
+void TellButtonsClosed(const Menu* menu)
+{
+    for (Button* button : menu->buttons)
+        if (button->instance != nullptr)
+            button->instance->MenuClosed();
 }
 
 // One row of the navigation table: the hard-coded keys, the players' and
@@ -254,9 +271,6 @@ void MenuSystem::Update()
 
 void MenuSystem::LateUpdate()
 {
-    // After the behaviours: a screen that let go this frame is caught before
-    // the next frame's time is scaled.
-    KeepFrozenUnderFreezingMenus();
     pauseJustClosed = false;
     menuJustOpened = false;
 }
@@ -264,7 +278,7 @@ void MenuSystem::LateUpdate()
 void MenuSystem::ResetSystem()
 {
     state.level = {};
-    Time::timeScale = 1.0f;
+    GameHolds::Clear();
 }
 
 void MenuSystem::End() { ResetSystem(); }
@@ -328,11 +342,6 @@ void MenuSystem::ActivateSelected()
         typed->Activate();
     if (selectSound != nullptr)
         selectSound->Play();
-}
-
-void MenuSystem::SendLogic(int value)
-{
-    Messaging::Send(Message{MessageType::Logic, MakePayload(LogicPayload{1, value}), nullptr});
 }
 
 // ---- Building ----
@@ -526,7 +535,9 @@ void MenuSystem::OpenMenu(bool hidePrevious, const std::string& name)
         SelectButton(menu->buttons.front());
     openMenus.push_back(menu);
     HV_ASSERT(HistoryMatchesOpenMenus(), "one saved selection for every open menu under the current one");
-    SendLogic(1);
+    if (IsFreezingMenu(menu))
+        GameHolds::Freeze(menu);
+    GameHolds::HoldInput(menu);
 }
 
 void MenuSystem::CloseMenu()
@@ -566,12 +577,14 @@ void MenuSystem::FinishClosing(Menu* menu)
     const bool wasCurrent = index + 1 == openMenus.size();
     ShowMenu(menu, false);
     openMenus.erase(found);
-    const bool inputBackOn = SettleTimeScale(menu);
+    TellButtonsClosed(menu);
+    GameHolds::Unfreeze(menu);
     if (!wasCurrent)
     {
         // A menu opened on top meanwhile: it stays current with its
         // selection, and the selection saved over the closed menu goes.
         selectionHistory.erase(selectionHistory.begin() + static_cast<std::ptrdiff_t>(index));
+        GameHolds::ReleaseInput(menu);
         return;
     }
     if (!openMenus.empty())
@@ -582,9 +595,9 @@ void MenuSystem::FinishClosing(Menu* menu)
     else
     {
         currentMenu = nullptr;
-        if (inputBackOn)
-            SendLogic(0);
     }
+    // The last hold gone, the players' input comes back (Logic {1, 0}).
+    GameHolds::ReleaseInput(menu);
     if (!selectionHistory.empty())
     {
         Button* previous = selectionHistory.back();
@@ -595,9 +608,13 @@ void MenuSystem::FinishClosing(Menu* menu)
 
 void MenuSystem::CloseAllMenus()
 {
-    Time::timeScale = 1.0f;
+    // A level switch is on its way: whatever held this level goes with it.
+    GameHolds::Clear();
     for (Menu* menu : openMenus)
+    {
         ShowMenu(menu, false);
+        TellButtonsClosed(menu);
+    }
     openMenus.clear();
     selectionHistory.clear();
     currentMenu = nullptr;
@@ -690,6 +707,7 @@ void MenuSystem::ForgetMenu(Menu* menu)
     HV_ASSERT(HistoryMatchesOpenMenus(), "one saved selection for every open menu under the current one");
     const auto index = static_cast<std::size_t>(found - openMenus.begin());
     openMenus.erase(found);
+    GameHolds::Drop(menu);
     if (!selectionHistory.empty())
         selectionHistory.erase(selectionHistory.begin() +
                                static_cast<std::ptrdiff_t>(index < selectionHistory.size() ? index

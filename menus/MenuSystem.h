@@ -73,8 +73,9 @@ struct MenuState
 // request, keeps the stack of open menus (the top is the current menu) and
 // the selection history, moves the selection from keys, the players'
 // controls, pads and the pointer, activates and pulses the selected button,
-// and announces with a Logic message that a menu opened ({1, 1}) or that the
-// last one closed ({1, 0}), which switches the players' input off and on.
+// and holds the players' input off for every open menu, and the game still
+// for "PauseMenu" and "InputError", in the record of GameHolds: the players'
+// input is off while any menu is open, whoever else asks for it.
 //
 // The menus and their buttons are scene objects; the service keeps plain
 // pointers to them, which a level switch empties before the objects go. Its
@@ -136,7 +137,7 @@ public:
     // Removes the current menu at once.
     static void FinishCloseMenu();
     // Hides every open menu and forgets the open-menu stack and the history;
-    // the time scale goes back to 1. Sends no message. Called when a level
+    // every hold on the game goes and the time scale is 1. Sends no message. Called when a level
     // switch is scheduled.
     static void CloseAllMenus();
     static void SelectButton(Button* button);
@@ -153,8 +154,8 @@ public:
     static void OpenPauseOptions();
     static void OpenPauseRemap();
     static void OpenPauseQuitConfirm();
-    // Closes the current menu; the time scale is then what the freezing
-    // menus leave behind (1 in play).
+    // Closes the current menu; the time scale is then what the remaining
+    // holds leave (1 in play).
     static void ResumeGame();
     // Clears the results and asks for the main menu level.
     static void ReturnToMainMenu();
@@ -173,6 +174,9 @@ public:
     // The selected button's name, which outlives the menu's closing; empty
     // after a level switch.
     static std::string GetCurrentButtonName();
+    // A named control went down this frame on a player's profile or on one
+    // of the first two pads, whoever holds them: what the menus read.
+    static bool IsControlPressed(const char* control);
     static Menu* GetCurrentMenu();
     static Button* GetSelectedButton();
     static Button* GetHoveredButton();
@@ -222,20 +226,9 @@ private:
     static void Navigate();
     static void ActivateSelected();
     // Removes menu from the open stack: hidden, the menu below (if any) shown
-    // and its earlier selection restored, Logic {1, 0} when none is left.
+    // and its earlier selection restored, and the menu's holds on the game
+    // and the players' input let go (Logic {1, 0} when nothing else holds).
     static void FinishClosing(Menu* menu);
-    static void SendLogic(int value);
-    // After menu left the open stack: a closed "PauseMenu" or "InputError"
-    // sets the time scale the freezing menus leave behind, 0 while one of
-    // them is still open, else what held before the first of them opened.
-    // False when that was 0 and the screen that froze the game (the victory
-    // display, the curtain) still holds it: that screen keeps the players'
-    // input off, so the last close must not turn it back on.
-    static bool SettleTimeScale(const Menu* menu);
-    // A screen under "PauseMenu" or "InputError" that lets go of the game
-    // (the curtain at its end) hands the freeze over to the menu: play stays
-    // still until the menu closes, then runs.
-    static void KeepFrozenUnderFreezingMenus();
     // Every setting back to its first value, as in a fresh process.
     void ResetState();
 };

@@ -1,6 +1,6 @@
 #include "screens/LevelTransitionObj.h"
 
-#include "engine/Messaging.h"
+#include "engine/GameHolds.h"
 #include "engine/TimeSystem.h"
 #include "graphics/SpriteRenderer.h"
 #include "scene/BehaviourFactory.h"
@@ -11,11 +11,6 @@
 namespace
 {
 const BehaviourRegistration<LevelTransitionObj> registration("LevelTransitionObj");
-
-void SendInputSwitch(int value)
-{
-    Messaging::Send(Message{MessageType::Logic, MakePayload(LogicPayload{1, value}), nullptr});
-}
 
 void PlaceMask(SpriteRenderer* mask, float x)
 {
@@ -54,21 +49,27 @@ void LevelTransitionObj::Awake()
     // A curtain the editor added was never read; its panels are found here.
     FindMasks();
     holdingTime = true;
-    SendInputSwitch(1);
+    GameHolds::HoldInput(this);
 }
 
 void LevelTransitionObj::Start()
 {
     // The frame's scaled time was taken before the freeze; the behaviours
     // still to run this frame must see the game stopped too.
-    Time::timeScale = 0.0f;
+    GameHolds::Freeze(this);
     Time::scaledFrameTime = 0.0f;
-    SendInputSwitch(1);
+    GameHolds::HoldInput(this);
 }
 
 void LevelTransitionObj::Update() { (this->*step)(); }
 
-void LevelTransitionObj::OnDestroy() { SendInputSwitch(0); }
+void LevelTransitionObj::OnDestroy()
+{
+    // Only this curtain's own holds go: a menu opened over it keeps the
+    // game and the players' input where it holds them.
+    GameHolds::Unfreeze(this);
+    GameHolds::ReleaseInput(this);
+}
 
 void LevelTransitionObj::RemoveFromOwner() { owner->RemoveBehaviour<LevelTransitionObj>(); }
 
@@ -93,7 +94,7 @@ void LevelTransitionObj::PlacePanels(float offset)
 
 void LevelTransitionObj::Release()
 {
-    Time::timeScale = 1.0f;
+    GameHolds::Unfreeze(this);
     holdingTime = false;
 }
 

@@ -1,7 +1,7 @@
 #include "screens/VictoryDisplay.h"
 
 #include "audio/AudioEmitter.h"
-#include "engine/Messaging.h"
+#include "engine/GameHolds.h"
 #include "engine/TimeSystem.h"
 #include "gameplay/Bloom.h"
 #include "gameplay/InterpMovement.h"
@@ -32,11 +32,6 @@ const char* const portraits[VictoryCharacter::Count] = {
     "Data/Assets/Bighead/Bighead_Girl.png",
 };
 const char* const emitterNames[3] = {"RedEmitter", "BlueEmitter", "YellowEmitter"};
-
-void SendInputSwitch(int value)
-{
-    Messaging::Send(Message{MessageType::Logic, MakePayload(LogicPayload{1, value}), nullptr});
-}
 
 // An exact child name, without the lookup's log line for a missing one.
 GameObject* Child(GameObject* parent, const std::string& name)
@@ -85,7 +80,7 @@ bool VictoryDisplay::HoldsTimeScale()
 void VictoryDisplay::Awake()
 {
     // Also the rest of this frame: its scaled time was taken before the freeze.
-    Time::timeScale = 0.0f;
+    GameHolds::Freeze(this);
     Time::scaledFrameTime = 0.0f;
     holdingTime = true;
 
@@ -116,7 +111,7 @@ void VictoryDisplay::Awake()
                 emitters[k]->ResetParticles();
             }
 
-    SendInputSwitch(1);
+    GameHolds::HoldInput(this);
 }
 
 void VictoryDisplay::Start()
@@ -140,9 +135,9 @@ void VictoryDisplay::Update()
 
 void VictoryDisplay::OnDestroy()
 {
-    Time::timeScale = 1.0f;
+    GameHolds::Unfreeze(this);
     holdingTime = false;
-    SendInputSwitch(0);
+    GameHolds::ReleaseInput(this);
 }
 
 // ---- Showing ----

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/GameHolds.h"
 #include "engine/Random.h"
 #include "engine/TimeSystem.h"
 #include "scene/BehaviourFactory.h"
@@ -49,7 +50,7 @@ protected:
         graphics->Initialize();
         manager = std::make_unique<ObjectManager>();
         SeedRandom(1234u);
-        Time::timeScale = 1.0f;
+        GameHolds::Clear();
     }
 
     void TearDown() override
@@ -57,7 +58,7 @@ protected:
         if (manager)
             manager->End();
         manager.reset();
-        Time::timeScale = 1.0f;
+        GameHolds::Clear();
         Time::frameTime = 0.0f;
         Time::scaledFrameTime = 0.0f;
         graphics.reset();

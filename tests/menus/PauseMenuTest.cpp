@@ -6,6 +6,7 @@
 
 #include "gameplay/PlayerTestSupport.h"
 
+#include "engine/GameHolds.h"
 #include "engine/Message.h"
 #include "engine/Messaging.h"
 #include "engine/TimeSystem.h"
@@ -53,13 +54,17 @@ public:
     explicit FreezeScreen(GameObject* owner) : ScriptableBehaviour(owner, "TestFreezeScreen") {}
     void Update() override
     {
-        // F8 lets go of the game as the curtain does at its end.
+        // F8 lets go of the game and the players' input as the curtain does
+        // at its end.
         if (Input::IsKeyTriggered(KeyCode::F8))
-            Time::timeScale = 1.0f;
+        {
+            GameHolds::Unfreeze(this);
+            GameHolds::ReleaseInput(this);
+        }
         if (!Input::IsKeyTriggered(KeyCode::F7))
             return;
-        Time::timeScale = 0.0f;
-        Messaging::Send(Message{MessageType::Logic, MakePayload(LogicPayload{1, 1}), nullptr});
+        GameHolds::Freeze(this);
+        GameHolds::HoldInput(this);
     }
 };
 

@@ -5,6 +5,7 @@
 // loss and an unplugged pad while the game is frozen; the screen's picture.
 #include "harness/ScriptedPlay.h"
 
+#include "engine/GameHolds.h"
 #include "gameplay/InputHandler.h"
 #include "gameplay/InterpMovement.h"
 #include "gameplay/PlayerProfile.h"
@@ -235,7 +236,10 @@ TEST(EndOfGamePlay, AKeyAfterTheConfirmIsArmedClosesOneCurtainTowardsTheElevator
     const std::vector<int> switches = play.LogicValues();
     ASSERT_GE(switches.size(), 3u);
     EXPECT_EQ(std::vector<int>(switches.begin(), switches.begin() + 3), (std::vector<int>{1, 1, 1}));
-    EXPECT_EQ(switches.back(), 0);
+    // The display and the curtain hold the players' input until their level
+    // goes, and nothing holds it in the elevator scene.
+    EXPECT_EQ(std::count(switches.begin(), switches.end(), 0), 0);
+    EXPECT_FALSE(GameHolds::IsInputHeld());
 }
 
 TEST(EndOfGamePlay, WithoutAKeyTheCurtainComesThreeAndAHalfSecondsAfterArming)

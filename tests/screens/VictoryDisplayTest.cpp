@@ -139,7 +139,14 @@ TEST_F(EndOfGameTest, AwakeFreezesTheGameAndShowRunsTheStepsToTheCurtain)
     EXPECT_TRUE(screen->transform.localScale.x >= 1.0f && screen->transform.localScale.x <= 1.03f);
     EXPECT_TRUE(screen->active) << "still drawn behind the closing curtain";
 
+    // The curtain it started holds the game and the players' input as well:
+    // the display going leaves them held until the curtain lets go.
+    const std::size_t switchesBefore = inputSwitches.size();
     manager->Destroy(screen);
+    Frame();
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    EXPECT_EQ(inputSwitches.size(), switchesBefore) << "no {1, 0} under the curtain";
+    manager->Destroy(Curtain());
     Frame();
     EXPECT_EQ(Time::timeScale, 1.0f);
     EXPECT_EQ(inputSwitches.back(), 0);
