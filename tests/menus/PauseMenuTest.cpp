@@ -434,6 +434,53 @@ TEST(Pausing, TheControllerErrorMenuNamesThePlayerAndKeyAndRestoresTheTimeScale)
     EXPECT_EQ(play.LogicValues(), (std::vector<int>{1, 0, 1, 1, 0, 1, 0}));
 }
 
+// The press that closes a freezing menu is a menu choice only: the players'
+// actions do not see it, and the same key pressed again in play does act.
+TEST(Pausing, ThePressThatClosesAFreezingMenuDoesNotReachThePlayers)
+{
+    struct Case
+    {
+        const char* what;
+        bool unplug; // the controller error (player 2's pad) in place of the pause menu
+        KeyCode key;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"G on Resume Game", false, KeyCode::G, "P1 ActionDown"},
+        {"keypad 2 on Resume Game", false, KeyCode::Numpad2, "P2 ActionDown"},
+        {"keypad 2 closing the controller error", true, KeyCode::Numpad2, "P2 ActionDown"},
+        {"H, player 1's ActionRight, as Back", false, KeyCode::H, "P1 ActionRight"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MenuPlay play;
+        player_test::PlayOn(play, {player_test::Player("P1", {{"profile", "0"}}),
+                                   player_test::Player("P2", {{"profile", "1"}, {"pad", c.unplug ? "true" : "false"}})});
+        const std::string menu = c.unplug ? "InputError" : "PauseMenu";
+        int closedIn = 0;
+        if (c.unplug)
+            play.At(2, [](ScriptedPlay& p) { p.Pad(0); })
+                .When([](ScriptedPlay&) { return GetPlayerProfile(1)->GetInputProfile()->IsGamepad(); },
+                      [](ScriptedPlay& p) { p.Pad(0).Unplug(); }, "player 2 on the pad");
+        else
+            play.At(3, [](ScriptedPlay& p) { p.Tap(KeyCode::Escape); }); // player 1's "Pause"
+        play.When([menu](ScriptedPlay& p) { return p.CurrentMenu() == menu; },
+                  [&](ScriptedPlay& p) {
+                      closedIn = p.Frame();
+                      p.Tap(c.key);
+                  },
+                  "the menu")
+            .After(1, [](ScriptedPlay& p) {
+                EXPECT_EQ(p.CurrentMenu(), "");
+                EXPECT_EQ(p.TimeScale(), 1.0f);
+            })
+            .After(4, [&](ScriptedPlay& p) { p.Tap(c.key); });
+        ASSERT_TRUE(play.Run());
+        EXPECT_EQ(player_test::FramesOf(play, c.line), std::vector<int>{closedIn + 5});
+    }
+}
+
 // Under a screen that holds the game frozen (the victory display), an unplug
 // leaves it frozen with input off, and a focus loss does not pause.
 TEST(Pausing, AFreezingScreenStaysFrozenUnderTheControllerErrorAndFocusLoss)

@@ -5,6 +5,8 @@
 // loss and an unplugged pad while the game is frozen; the screen's picture.
 #include "harness/ScriptedPlay.h"
 
+#include "gameplay/PlayerTestSupport.h"
+
 #include "engine/GameHolds.h"
 #include "gameplay/InputHandler.h"
 #include "gameplay/InterpMovement.h"
@@ -433,6 +435,44 @@ TEST(EndOfGamePlay, AnOpeningCurtainHoldsTheLevelStillForTwoSeconds)
         EXPECT_EQ(play.LogicValues(), (std::vector<int>{1, 1, 0}));
         EXPECT_EQ(play.TimeScale(), 1.0f);
     }
+}
+
+// The opening curtain ending under the controller error lets go of its own
+// holds only: the game and the players' input stay off until the menu
+// closes, and then both come back.
+TEST(EndOfGamePlay, AnOpeningCurtainEndingUnderTheControllerErrorLeavesInputOffUntilTheMenuCloses)
+{
+    ScriptedPlay play(At64());
+    player_test::PlayOn(play, {CameraObject(), CurtainObject(),
+                               player_test::Player("P1", {{"profile", "0"}, {"pad", "true"}})});
+    int backOn = 0;
+    play.At(2, [](ScriptedPlay& p) { p.Pad(0); })
+        .At(10, [](ScriptedPlay& p) {
+            EXPECT_TRUE(GetPlayerProfile(0)->GetInputProfile()->IsGamepad());
+            p.Pad(0).Unplug();
+        })
+        .When([](ScriptedPlay& p) { return p.Find("LevelTransitionObject") == nullptr; },
+              [](ScriptedPlay& p) {
+                  EXPECT_EQ(p.CurrentMenu(), "InputError");
+                  p.Tap(KeyCode::T); // player 1's "ActionUp", on the keyboard since the unplug
+              },
+              "the curtain's end")
+        .After(1, [](ScriptedPlay& p) {
+            EXPECT_EQ(p.CurrentMenu(), "InputError");
+            EXPECT_EQ(p.TimeScale(), 0.0f) << "still frozen under the menu";
+            p.Tap(KeyCode::G);
+        })
+        .After(1, [](ScriptedPlay& p) {
+            EXPECT_EQ(p.CurrentMenu(), "");
+            EXPECT_EQ(p.TimeScale(), 1.0f);
+        })
+        .After(2, [&](ScriptedPlay& p) {
+            backOn = p.Frame();
+            p.Tap(KeyCode::T);
+        });
+    ASSERT_TRUE(play.Run());
+    EXPECT_EQ(player_test::FramesOf(play, "P1 ActionUp"), std::vector<int>{backOn});
+    EXPECT_EQ(player_test::FramesOf(play, "P1 ActionDown"), std::vector<int>{}) << "the G was the menu's";
 }
 
 // ---- The picture ----

@@ -3,9 +3,11 @@
 
 #include "audio/AudioSystem.h"
 #include "gameplay/PlayableTestSupport.h"
+#include "gameplay/PlayerProfile.h"
 #include "gameplay/Playthrough.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/UIRenderer.h"
+#include "platform/InputProfile.h"
 #include "scene/GameObject.h"
 #include "screens/LobbyInteractable.h"
 #include "screens/LobbyMenu.h"
@@ -311,6 +313,38 @@ TEST(Lobby, AStandIsRefusedForAnEighthOfASecondAfterALobbyMenuCloses)
             p.Stop();
         });
     ASSERT_TRUE(play.Run());
+}
+
+// Player 1 on a pad at the play stand loses the pad: the G that dismisses the
+// controller error is the menu's and does not use the stand; a later G does.
+TEST(Lobby, TheKeyThatDismissesTheControllerErrorDoesNotAlsoUseTheStand)
+{
+    ScreenPlay play;
+    InTheLobby(play);
+    int used = 0;
+    play.At(2, [](ScriptedPlay& p) { p.Pad(0); })
+        .At(4, [](ScriptedPlay& p) {
+            GetPlayerProfile(0)->GetInputProfile()->ToggleDevice();
+            EXPECT_TRUE(GetPlayerProfile(0)->GetInputProfile()->IsGamepad());
+            PlaceAt(p, "Ponta", {0.0f, -2.0f});
+        })
+        .At(10, [](ScriptedPlay& p) {
+            EXPECT_EQ(Animation(p, "Stand Play"), "Highlighted");
+            p.Pad(0).Unplug();
+        })
+        .When([](ScriptedPlay& p) { return p.CurrentMenu() == "InputError"; },
+              [](ScriptedPlay& p) { p.Tap(KeyCode::G); }, "the controller error")
+        .After(3, [&](ScriptedPlay& p) {
+            EXPECT_EQ(p.CurrentMenu(), "");
+            used = p.Frame();
+            p.Tap(KeyCode::G);
+        })
+        .After(1, [](ScriptedPlay& p) {
+            EXPECT_EQ(p.CurrentMenu(), "PlaythroughSelect");
+            p.Stop();
+        });
+    ASSERT_TRUE(play.Run());
+    EXPECT_GT(used, 0);
 }
 
 // Placed, not walked: where the characters stand is the point here.
