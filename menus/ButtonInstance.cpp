@@ -6,6 +6,7 @@
 #include "graphics/TextRenderer.h"
 #include "menus/Button.h"
 #include "menus/MenuSystem.h"
+#include "platform/Gamepad.h"
 #include "platform/InputProfile.h"
 #include "platform/InputSystem.h"
 #include "scene/GameObject.h"
@@ -72,6 +73,23 @@ KeyMap* KeyMapOf(int profile)
     if (profile < 0 || profile > 3)
         return nullptr;
     return &Input::GetKeyMap(profile);
+}
+
+// A key, mouse button or pad button that went down in this frame. A pad
+// button going from pressed to held is no new choice: the button that
+// started the capture would otherwise count at once.
+bool PressedThisFrame()
+{
+    if (lastKeyDown != 0)
+        return true;
+    for (const KeyState state : keyStates)
+        if (state == KeyState::Pressed)
+            return true;
+    for (const Gamepad& pad : gamepads)
+        for (const GamepadButton& entry : pad.buttons)
+            if (entry.state == KeyState::Pressed)
+                return true;
+    return false;
 }
 
 bool BoundInPlayersMaps(int code)
@@ -337,18 +355,27 @@ void KeyRemapEntry::Update()
     // The last key to go down this frame: a key whose only event is its
     // release is not a choice, and one pressed and released counts.
     const int code = lastKeyDown;
-    if (code == static_cast<int>(KeyCode::Escape))
+    // Escape, or any player's Back (a pad's B, a player's Back key): a
+    // player with no keyboard at hand can leave the capture too.
+    if (code == static_cast<int>(KeyCode::Escape) || MenuSystem::IsControlPressed("ActionRight"))
     {
         EndCapture();
         return;
     }
-    if (!anyInput)
+    if (!PressedThisFrame())
         return;
     if (code == 0 || code >= 4096)
     {
         // The capture runs in menus, often over a paused game: the message
         // counts raw time so it still goes after its 1.5 s.
         DebugSystem::AddTimedPrint(NotKeyboardText, 0.0f, 0.0f, black, 1.5f, 24.0f, true);
+        return;
+    }
+    // Keys the program reads for itself would act twice.
+    if (IsReservedKey(static_cast<KeyCode>(code)))
+    {
+        if (promptText != nullptr)
+            promptText->SetText(ReservedText);
         return;
     }
     if (BoundInPlayersMaps(code))

@@ -90,7 +90,9 @@ public:
 
 // One control of one player's key map: a label, the bound key, and a prompt
 // shown while it waits for a new key. Activation starts the capture, which
-// holds the menus' navigation until a key is bound or Escape cancels.
+// holds the menus' navigation until a key is bound or Escape (or a player's
+// Back) cancels. Keys already bound and the keys the program reads for
+// itself (IsReservedKey) are refused and the capture goes on.
 template <>
 class ButtonInstance<std::pair<std::string, void>> : public ButtonBase
 {
@@ -126,6 +128,7 @@ public:
     static constexpr const char* PromptText = "Please input a key!";
     static constexpr const char* InUseText = "Input key already in use!";
     static constexpr const char* NotKeyboardText = "Input a keyboard key!";
+    static constexpr const char* ReservedText = "That key is reserved!";
 
 private:
     void EndCapture();

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 using namespace menutest;
@@ -303,6 +304,71 @@ TEST(ButtonActions, AKeyRemapEntryCapturesOnlyAFreeKeyboardKey)
         })
         .After(1, [](ScriptedPlay& p) { EXPECT_EQ(p.SelectedButton(), "P1_Down"); });
     ASSERT_TRUE(play.Run());
+}
+
+// A capture ends on any player's Back (a pad's B), counts only presses made
+// during it (not the held pad button that started it), and refuses the keys
+// the program reads for itself as it refuses keys already bound.
+TEST(ButtonActions, AKeyCaptureEndsOnAPadsBackAndRefusesHeldButtonsAndReservedKeys)
+{
+    struct Case
+    {
+        const char* what;
+        bool startOnPad; // the pad's A starts the capture and stays held
+        std::optional<KeyCode> key;
+        std::optional<PadButton> button;
+        bool capturing; // afterwards
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {"the pad's B", false, std::nullopt, PadButton::B, false, ""},
+        {"the pad's A that started it, held", true, std::nullopt, std::nullopt, true, "Please input a key!"},
+        {"Space", false, KeyCode::Space, std::nullopt, true, "That key is reserved!"},
+        {"F11", false, KeyCode::F11, std::nullopt, true, "That key is reserved!"},
+        {"F12", false, KeyCode::F12, std::nullopt, true, "That key is reserved!"},
+        {"Left Ctrl", false, KeyCode::LeftControl, std::nullopt, true, "That key is reserved!"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MenuPlay play;
+        KeyRemap* entry = nullptr;
+        play.At(2, [&](ScriptedPlay& p) {
+                p.PointerTo(offButtons);
+                gamepadSearch = true; // the pad is read without a player holding it
+                p.Pad(0);
+                ASSERT_TRUE(MenuSystem::CreateMenu("Keys", true, {0, 0}, {0, 0}));
+                Button* up = MenuSystem::AddButton(ButtonType::KeyRemap, "P1_Up", {0, 0});
+                up->SetRemapPlayer(0);
+                up->SetRemapAction("Up");
+                MenuSystem::EndMenu();
+                entry = dynamic_cast<KeyRemap*>(up->instance);
+                MenuSystem::OpenMenu(true, "Keys");
+            })
+            .At(4, [&](ScriptedPlay& p) {
+                if (c.startOnPad)
+                    p.Pad(0).Press(PadButton::A);
+                else
+                    p.Tap(KeyCode::Return);
+            })
+            .At(6, [&](ScriptedPlay& p) {
+                EXPECT_TRUE(entry->IsCapturing());
+                if (c.key)
+                    p.Tap(*c.key);
+                if (c.button)
+                    p.PadTap(0, *c.button);
+            })
+            .At(9, [&](ScriptedPlay& p) {
+                EXPECT_EQ(entry->IsCapturing(), c.capturing);
+                EXPECT_EQ(MenuSystem::menuInputEnabled, !c.capturing);
+                EXPECT_EQ(entry->promptText->owner->active ? TextOf(entry->promptText) : std::string(), c.prompt);
+                EXPECT_FALSE(TimedPrintShows("Input a keyboard key!"));
+                EXPECT_EQ(p.CurrentMenu(), "Keys") << "a Back that ends the capture closes nothing";
+                EXPECT_EQ(Input::GetKeyMap(0).bindings.at("Up"), KeyCode::W);
+                p.Pad(0).Centre();
+            });
+        ASSERT_TRUE(play.Run());
+    }
 }
 
 // Only the selected entry listens, and opening another menu over a capture
