@@ -383,12 +383,13 @@ void WindowSystem::Update()
     while (SDL_PollEvent(&event) != 0)
         HandleEvent(event);
 
-    // The countdown uses scaled time, so the cursor stays visible while paused.
+    // The countdown uses raw time: a pointer resting on a paused menu must
+    // not hold the menu's selection (and so its keys) for the whole pause.
     if (focused)
     {
         if (cursorTimer > 0.0f)
         {
-            cursorTimer -= Time::scaledFrameTime;
+            cursorTimer -= Time::frameTime;
             cursorVisible = true;
         }
         else

@@ -1,6 +1,8 @@
 // Pointer mode: the pointer hovers and clicks the current menu's buttons.
 #include "MenuTestSupport.h"
 
+#include "gameplay/PlayerTestSupport.h"
+
 using namespace menutest;
 
 namespace
@@ -87,5 +89,28 @@ TEST(MenuPointer, APointerAtRestLetsTheKeysMoveOnceItsTimeIsUp)
         // 1.5 s after the last movement (96 frames) pointer mode is off.
         .At(110, [](ScriptedPlay& p) { p.Tap(KeyCode::S); })
         .At(112, [](ScriptedPlay& p) { EXPECT_EQ(p.SelectedButton(), "Two"); });
+    ASSERT_TRUE(play.Run());
+}
+
+// The same over the pause menu: the pointer's time is raw time, so the keys
+// come back while the game stands still.
+TEST(MenuPointer, APointerRestingOnThePauseMenuLetsTheKeysMoveOnceItsTimeIsUp)
+{
+    MenuPlay play;
+    player_test::PlayOn(play, {player_test::Player("P1", {{"profile", "0"}})});
+    play.At(3, [](ScriptedPlay& p) { p.Tap(KeyCode::Escape); }) // player 1's "Pause"
+        .At(5, [](ScriptedPlay& p) {
+            ASSERT_EQ(p.CurrentMenu(), "PauseMenu");
+            for (Button* button : MenuSystem::GetCurrentMenu()->buttons)
+                if (button->buttonName == "Resume Game")
+                    p.PointerTo(PointerOver(button));
+        })
+        .At(7, [](ScriptedPlay& p) { p.Tap(KeyCode::S); })
+        .At(9, [](ScriptedPlay& p) { EXPECT_EQ(p.SelectedButton(), "Resume Game"); })
+        .At(110, [](ScriptedPlay& p) {
+            EXPECT_EQ(p.TimeScale(), 0.0f);
+            p.Tap(KeyCode::S);
+        })
+        .At(112, [](ScriptedPlay& p) { EXPECT_EQ(p.SelectedButton(), "HowToPlay"); });
     ASSERT_TRUE(play.Run());
 }

@@ -349,9 +349,9 @@ TEST_F(DroppedFiles, ImagesGoThroughTheRegisteredHooksOnly)
 }
 
 // Pointer mode in the running program: on until the first frame without a
-// recent movement, then on for 1.5 s of scaled time after each movement, kept
+// recent movement, then on for 1.5 s of raw time after each movement, also
 // while time stands still, and off without the focus.
-TEST(PointerMode, FollowsTheCursorTimerInScaledTimeAndTheFocus)
+TEST(PointerMode, FollowsTheCursorTimerInRawTimeAndTheFocus)
 {
     ScriptedPlay::Options options;
     options.frameTime = 1.0f / 64.0f;
@@ -367,6 +367,7 @@ TEST(PointerMode, FollowsTheCursorTimerInScaledTimeAndTheFocus)
         .At(100, [](ScriptedPlay& p) { p.PointerTo({310.0f, 300.0f}); })
         .At(120, [](ScriptedPlay&) { Time::timeScale = 0.0f; })
         .At(300, [](ScriptedPlay&) { Time::timeScale = 1.0f; })
+        .At(305, [](ScriptedPlay& p) { p.PointerTo({320.0f, 300.0f}); })
         .At(310, [](ScriptedPlay& p) { p.LoseFocus(); })
         .At(312, [](ScriptedPlay& p) { p.GainFocus(); })
         .At(314, [](ScriptedPlay&) {});
@@ -387,9 +388,10 @@ TEST(PointerMode, FollowsTheCursorTimerInScaledTimeAndTheFocus)
     }
     if (runStart >= 0)
         onFrames += std::to_string(runStart) + "-" + std::to_string(play.Records().back().frame);
-    // The second movement at 100: 48 frames before the pause, frozen from 120
-    // to 299, then the rest from 300 on, except while the focus is away. The
-    // window reads the focus before it pumps the frame's events, so the loss
-    // pushed in frame 310 counts from 311 and the return in 312 from 313.
-    EXPECT_EQ(onFrames, "2-97 100-310 313-315");
+    // The second movement at 100: its 96 frames run out at 195 although the
+    // game stands still from 120 to 299. The third at 305 is on except while
+    // the focus is away. The window reads the focus before it pumps the
+    // frame's events, so the loss pushed in frame 310 counts from 311 and the
+    // return in 312 from 313.
+    EXPECT_EQ(onFrames, "2-97 100-195 305-310 313-315");
 }
