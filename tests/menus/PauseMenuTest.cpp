@@ -481,6 +481,46 @@ TEST(Pausing, ThePressThatClosesAFreezingMenuDoesNotReachThePlayers)
     }
 }
 
+// A slider left with Back while being edited is not still being edited when
+// its menu comes back: Right moves on and leaves the volume alone.
+TEST(Pausing, AVolumeSliderLeftWhileEditingIsNotEditedWhenItsMenuComesBack)
+{
+    MenuPlay play;
+    player_test::PlayOn(play, {player_test::Player("P1", {{"profile", "0"}})});
+    auto menuIs = [](const char* name) { return [name](ScriptedPlay& p) { return p.CurrentMenu() == name; }; };
+    auto navigable = [](ScriptedPlay&) { return MenuSystem::repeatDelay <= 0.0f; };
+    auto tapWhenNavigable = [&](KeyCode key, const char* what) {
+        play.When(navigable, [key](ScriptedPlay& p) { p.Tap(key); }, what);
+    };
+    play.At(2, [](ScriptedPlay& p) {
+            p.PointerTo(offButtons);
+            AudioSystem::Get()->SetMasterVolume(1.0f);
+            p.Tap(KeyCode::Escape);
+        })
+        .When(menuIs("PauseMenu"), [](ScriptedPlay& p) { p.Tap(KeyCode::S); }, "the pause menu");
+    tapWhenNavigable(KeyCode::S, "on HowToPlay");
+    tapWhenNavigable(KeyCode::Return, "on Options");
+    play.When(menuIs("Pause_Options"), [](ScriptedPlay&) {}, "the options");
+    tapWhenNavigable(KeyCode::A, "the wipe over");       // to "Master Volume"
+    tapWhenNavigable(KeyCode::Space, "on Master Volume"); // editing
+    tapWhenNavigable(KeyCode::LeftArrow, "editing");
+    tapWhenNavigable(KeyCode::Escape, "at 0.5");          // out of the options
+    play.When(menuIs("PauseMenu"), [](ScriptedPlay& p) {
+        EXPECT_FLOAT_EQ(AudioSystem::Get()->masterVolume, 0.5f);
+        EXPECT_EQ(p.SelectedButton(), "Options");
+    }, "the pause menu again");
+    tapWhenNavigable(KeyCode::Return, "the wipe over");
+    play.When(menuIs("Pause_Options"), [](ScriptedPlay&) {}, "the options again");
+    tapWhenNavigable(KeyCode::A, "the wipe over");
+    play.After(1, [](ScriptedPlay& p) { EXPECT_EQ(p.SelectedButton(), "Master Volume"); });
+    tapWhenNavigable(KeyCode::D, "on Master Volume again");
+    play.After(1, [](ScriptedPlay& p) {
+        EXPECT_EQ(p.SelectedButton(), "Fullscreen");
+        EXPECT_FLOAT_EQ(AudioSystem::Get()->masterVolume, 0.5f);
+    });
+    ASSERT_TRUE(play.Run());
+}
+
 // Under a screen that holds the game frozen (the victory display), an unplug
 // leaves it frozen with input off, and a focus loss does not pause.
 TEST(Pausing, AFreezingScreenStaysFrozenUnderTheControllerErrorAndFocusLoss)
