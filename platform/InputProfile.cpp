@@ -142,6 +142,17 @@ void InputProfile::ToggleDevice()
     gamepad = nullptr;
 }
 
+bool InputProfile::TakeGamepad(Gamepad* pad)
+{
+    if (isGamepad || pad == nullptr || !pad->connected || pad->assigned)
+        return false;
+    pad->assigned = true;
+    pad->owner = this;
+    gamepad = pad;
+    isGamepad = true;
+    return true;
+}
+
 void InputProfile::CheckGamepadConnection()
 {
     if (!inUse || !isGamepad || gamepad == nullptr)

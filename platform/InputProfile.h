@@ -45,6 +45,9 @@ public:
     // Keyboard -> pad when a free pad can be claimed (else stays on the
     // keyboard); pad -> keyboard frees the pad.
     void ToggleDevice();
+    // Keyboard -> this very pad, when it is connected and nobody holds it
+    // (the pad in the player's hands); false, changing nothing, otherwise.
+    bool TakeGamepad(Gamepad* pad);
 
     // 1 when the control's key is down (Pressed, or Held while input is
     // enabled); a pad's analog value in pad mode.

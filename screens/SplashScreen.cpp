@@ -9,6 +9,7 @@
 #include "graphics/TextRenderer.h"
 #include "menus/Button.h"
 #include "menus/MenuSystem.h"
+#include "platform/Gamepad.h"
 #include "platform/InputProfile.h"
 #include "platform/InputSystem.h"
 #include "platform/WindowSystem.h"
@@ -67,11 +68,23 @@ SpriteRenderer* AddPicture(GameObject* object, const std::string& path, int laye
     return renderer;
 }
 
-// Player 1 reads the first profile handle, player 2 the second.
+// The free pad whose confirm ("ActionDown", the A button) went down this
+// frame: the pad in the hands of the player who chose "Controller".
+Gamepad* ConfirmingPad()
+{
+    for (Gamepad& pad : gamepads)
+        if (pad.connected && !pad.assigned && pad.GetKeyDown("ActionDown"))
+            return &pad;
+    return nullptr;
+}
+
+// Player 1 reads the first profile handle, player 2 the second. A choice
+// confirmed on the keyboard (or on a pad already held) takes the first free
+// pad.
 bool ClaimPadFor(int profileIndex)
 {
     InputProfile& profile = Input::GetProfileHandle(profileIndex);
-    if (!profile.IsGamepad())
+    if (!profile.IsGamepad() && !profile.TakeGamepad(ConfirmingPad()))
         profile.ToggleDevice();
     return profile.IsGamepad();
 }

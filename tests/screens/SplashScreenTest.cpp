@@ -7,6 +7,7 @@
 #include "engine/TimeSystem.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
+#include "platform/Gamepad.h"
 #include "platform/InputProfile.h"
 #include "platform/InputSystem.h"
 #include "scene/GameObject.h"
@@ -333,6 +334,58 @@ TEST(SplashScreen, Player1ClaimsTheOnlyPadAndPlayer2sControllerStays)
             p.Stop();
         });
     ASSERT_TRUE(play.Run());
+}
+
+// "Controller" confirmed with a pad's A claims that pad, the one in the
+// player's hands; confirmed on the keyboard it takes the first free pad.
+TEST(SplashScreen, ControllerClaimsThePadWhosePressConfirmedIt)
+{
+    struct Case
+    {
+        const char* what;
+        int player1Confirms; // the plugged pad pressing A, -1 the keyboard's Return
+        int player2Confirms;
+        int player1Slot; // XInput slot of the pad each player reads
+        int player2Slot;
+    };
+    const Case cases[] = {
+        {"player 1 on the second pad, player 2 on the first", 1, 0, 1, 0},
+        {"both on the keyboard", -1, -1, 0, 1},
+        {"player 1 on the second pad, player 2 on the keyboard", 1, -1, 1, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SplashPlay play;
+        auto confirm = [](int pad) {
+            return [pad](ScriptedPlay& p) {
+                if (pad < 0)
+                    p.Tap(KeyCode::Return);
+                else
+                    p.PadTap(pad, PadButton::A);
+            };
+        };
+        play.At(1, [](ScriptedPlay& p) {
+                p.Pad(0);
+                p.Pad(1);
+            })
+            .At(192, [](ScriptedPlay& p) { p.Tap(KeyCode::Space); })
+            .After(menuWait, confirm(c.player1Confirms))
+            .After(1, [](ScriptedPlay& p) { EXPECT_EQ(p.CurrentMenu(), "Player2_Init"); })
+            .After(menuWait, confirm(c.player2Confirms))
+            .After(1, [&](ScriptedPlay& p) {
+                EXPECT_EQ(SplashScreen::deviceStep, 2);
+                for (int player = 0; player < 2; ++player)
+                {
+                    const InputProfile& profile = Input::GetProfileHandle(player);
+                    ASSERT_TRUE(profile.IsGamepad());
+                    EXPECT_EQ(profile.GetGamepad()->userIndex, player == 0 ? c.player1Slot : c.player2Slot);
+                    EXPECT_EQ(profile.GetGamepad()->owner, &profile);
+                }
+                p.Stop();
+            });
+        ASSERT_TRUE(play.Run());
+    }
 }
 
 TEST(SplashScreen, APadPluggedInWhileTheBoxIsEmptyShowsOnTheNextFrame)
