@@ -74,6 +74,23 @@ bool Gamepad::Connect()
     return false;
 }
 
+bool Gamepad::Reconnect()
+{
+    if (connected)
+        return true;
+    if (userIndex >= 0 && userIndex < PadSource::SlotCount && !claimedPads[userIndex])
+    {
+        state = XInputState{};
+        if (PadSource::GetState(userIndex, state))
+        {
+            connected = true;
+            claimedPads[userIndex] = true;
+            return true;
+        }
+    }
+    return Connect();
+}
+
 void Gamepad::Poll()
 {
     // One read serves as both the connection probe and the state: a slot

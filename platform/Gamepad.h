@@ -21,6 +21,9 @@ public:
     // Takes the first slot 0..3 that answers and no record holds; false
     // when none does.
     bool Connect();
+    // A lost record takes its own slot back when a pad answers there again,
+    // else the first free slot that answers; true when connected.
+    bool Reconnect();
     // Re-reads the held slot; a slot that stops answering loses the pad.
     void Poll();
     // Polls, then updates sticks, triggers and buttons; without force only

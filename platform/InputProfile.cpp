@@ -106,6 +106,7 @@ void Input::ReleaseProfile(InputProfile* profile)
         profile->gamepad->Release();
     profile->gamepad = nullptr;
     profile->isGamepad = false;
+    profile->padLost = false;
 }
 
 std::string Input::GetBoundKeyName(int profileIndex, const std::string& control)
@@ -126,6 +127,13 @@ std::string Input::GetBoundKeyName(int profileIndex, const std::string& control)
 
 void InputProfile::ToggleDevice()
 {
+    // A player who changes device by choice no longer waits for a lost pad.
+    if (padLost && gamepad != nullptr)
+    {
+        gamepad->Release();
+        gamepad = nullptr;
+    }
+    padLost = false;
     if (!isGamepad)
     {
         if (Gamepad* pad = InputSystem::ClaimGamepad())
@@ -155,6 +163,13 @@ bool InputProfile::TakeGamepad(Gamepad* pad)
 
 void InputProfile::CheckGamepadConnection()
 {
+    if (inUse && padLost && gamepad != nullptr && gamepad->owner == this)
+    {
+        if (!gamepad->Reconnect())
+            return;
+        padLost = false;
+        isGamepad = true;
+    }
     if (!inUse || !isGamepad || gamepad == nullptr)
         return;
     if (gamepad->connected)
@@ -168,6 +183,7 @@ void InputProfile::CheckGamepadConnection()
     // The record stays assigned to this profile; as the profile no longer
     // reads a pad, the message goes out once.
     isGamepad = false;
+    padLost = true;
     SendControllerMessage(0, gamepad->userIndex);
 }
 

@@ -58,7 +58,9 @@ public:
 
     // The per-frame check of a profile that reads a pad: updates it, or,
     // once it stops answering, falls back to the keyboard and announces the
-    // unplugging (MessageType::Controller event 0 with the pad's slot).
+    // unplugging (MessageType::Controller event 0 with the pad's slot). A
+    // profile that lost its pad takes it back when a pad answers again at
+    // its slot (or, failing that, at a free one) and reads it from then on.
     void CheckGamepadConnection();
 
     bool IsGamepad() const { return isGamepad; }
@@ -72,6 +74,9 @@ private:
     friend void Input::ResetProfiles();
 
     bool isGamepad = false;
+    // The pad this profile held stopped answering; the profile reads the
+    // keyboard until that pad (or another free one) answers again.
+    bool padLost = false;
     bool inUse = false;
     Gamepad* gamepad = nullptr;
     KeyMap* keyMap = nullptr;

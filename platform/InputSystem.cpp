@@ -251,9 +251,11 @@ void InputSystem::ResetSystem() { gamepadSearch = false; }
 int InputSystem::CountFreeGamepads()
 {
     int count = 0;
+    // A held record that lost its pad is its player's: it is neither counted
+    // nor connected here, where it would take a pad nobody then reads.
     for (Gamepad& pad : gamepads)
     {
-        if (!pad.connected)
+        if (!pad.connected && !pad.assigned)
             pad.Connect();
         if (pad.connected && !pad.assigned)
             ++count;
@@ -265,7 +267,7 @@ Gamepad* InputSystem::ClaimGamepad()
 {
     for (Gamepad& pad : gamepads)
     {
-        if (!pad.connected)
+        if (!pad.connected && !pad.assigned)
             pad.Connect();
         if (pad.connected && !pad.assigned)
         {

@@ -15,6 +15,7 @@
 #include "menus/ButtonInstance.h"
 #include "menus/MenuTransition.h"
 #include "platform/FileSystem.h"
+#include "platform/Gamepad.h"
 #include "platform/WindowSystem.h"
 #include "scene/LevelManagerSystem.h"
 
@@ -519,6 +520,46 @@ TEST(Pausing, AVolumeSliderLeftWhileEditingIsNotEditedWhenItsMenuComesBack)
         EXPECT_FLOAT_EQ(AudioSystem::Get()->masterVolume, 0.5f);
     });
     ASSERT_TRUE(play.Run());
+}
+
+// A pad unplugged and plugged back in goes back to the player who lost it,
+// who steers with it again; the controller error stays until that player's
+// key closes it; a further pad nobody held is free to claim.
+TEST(Pausing, APadPluggedBackInReturnsToThePlayerWhoLostIt)
+{
+    MenuPlay play;
+    player_test::PlayOn(play, {player_test::Player("P1", {{"profile", "0"}, {"pad", "true"}}),
+                               player_test::Player("P2", {{"profile", "1"}})});
+    auto profile = [] { return GetPlayerProfile(0)->GetInputProfile(); };
+    int pressed = 0;
+    play.At(2, [](ScriptedPlay& p) { p.Pad(0); })
+        .When([&](ScriptedPlay&) { return profile()->IsGamepad(); }, [](ScriptedPlay& p) { p.Pad(0).Unplug(); },
+              "player 1 on the pad")
+        // The harness's second pad stands for the first plugged back in: it
+        // takes the slot the first left.
+        .When([](ScriptedPlay& p) { return p.CurrentMenu() == "InputError"; },
+              [](ScriptedPlay& p) { p.Pad(1); }, "the controller error")
+        .After(2, [&](ScriptedPlay& p) {
+            ASSERT_TRUE(profile()->IsGamepad());
+            EXPECT_EQ(profile()->GetGamepad()->userIndex, 0);
+            EXPECT_EQ(profile()->GetGamepad()->owner, profile());
+            EXPECT_EQ(InputSystem::CountFreeGamepads(), 0);
+            EXPECT_EQ(p.CurrentMenu(), "InputError") << "until player 1's key";
+            p.Tap(KeyCode::G);
+        })
+        .After(1, [](ScriptedPlay& p) {
+            EXPECT_EQ(p.CurrentMenu(), "");
+            EXPECT_EQ(p.TimeScale(), 1.0f);
+        })
+        .After(2, [&](ScriptedPlay& p) {
+            pressed = p.Frame();
+            p.PadTap(1, PadButton::A);
+            p.Pad(2);
+        })
+        .After(2, [](ScriptedPlay&) { EXPECT_EQ(InputSystem::CountFreeGamepads(), 1); });
+    ASSERT_TRUE(play.Run());
+    EXPECT_EQ(player_test::FramesOf(play, "P1 ActionDown"), std::vector<int>{pressed});
+    EXPECT_EQ(player_test::FramesOf(play, "P1 claimed a pad").size(), 1u) << "claimed once, given back after";
 }
 
 // Under a screen that holds the game frozen (the victory display), an unplug
