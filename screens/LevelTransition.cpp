@@ -327,6 +327,9 @@ void LevelTransition::SelectMainMenu()
 
 void LevelTransition::Confirm()
 {
+    if (confirmedThisFrame)
+        return;
+    confirmedThisFrame = true;
     ResetButtonSizes();
     if (phase == Phase::Choice)
         phase = nextLevelChosen && GamesRemain() ? Phase::ToNextLevel : Phase::ToMainMenu;
@@ -348,6 +351,8 @@ void LevelTransition::PlayElevatorSound()
 }
 
 // ---- Frames ----
+
+void LevelTransition::LateUpdate() { confirmedThisFrame = false; }
 
 void LevelTransition::Update()
 {

@@ -41,6 +41,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
     void Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent) override;
     void Deserialize(tinyxml2::XMLElement* element) override;
@@ -98,6 +99,9 @@ public:
     bool noResults = false;
     // The next level is asked for once.
     bool exitRequested = false;
+    // A confirm came this frame: the others of the frame (the other player's,
+    // Enter or Space) are the same decision, not a skip of the exit.
+    bool confirmedThisFrame = false;
     float barTargetY = -3.6f;
     Vector2 badgeTargetScale{1.0f, 1.0f};
 

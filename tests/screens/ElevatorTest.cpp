@@ -314,6 +314,49 @@ TEST(Elevator, ConfirmsCutTheIntroAndTheExitShort)
     EXPECT_EQ(Count(play.PlayedClips(), "SFX_Firework.wav"), 1);
 }
 
+// Confirms of one frame, from either player or the keys, are one decision:
+// the exit then plays in full (2 s of wait and 8 s of fade: 640 frames, the
+// confirm's own included).
+TEST(Elevator, ConfirmsInOneFrameAreOneDecisionAndTheExitPlaysInFull)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<KeyCode> keys;
+    };
+    const Case cases[] = {
+        {"G alone", {KeyCode::G}},
+        {"G and player 2's keypad 2", {KeyCode::G, KeyCode::Numpad2}},
+        {"Return, G and keypad 2", {KeyCode::Return, KeyCode::G, KeyCode::Numpad2}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ScriptedPlay play(Exact());
+        WriteElevator(play, [] {
+            SetLevelOrder(0, 1, 2, 3, 4, 5);
+            RecordGameResult(MiniGameId::Bouquet, 0);
+        });
+        int confirmed = 0;
+        int requested = 0;
+        play.AtFrameEnd([&](ScriptedPlay& p) {
+            if (requested == 0 && p.PendingLevel() == "Comic_TT")
+                requested = p.Frame();
+        });
+        play.When([](ScriptedPlay& p) { return Elevator(p) != nullptr && Elevator(p)->sceneClock > 1.0f; },
+                  [](ScriptedPlay& p) { p.Tap(KeyCode::G); }, "the intro running") // completes it
+            .After(3, [&](ScriptedPlay& p) {
+                EXPECT_EQ(Elevator(p)->phase, 1);
+                confirmed = p.Frame();
+                for (KeyCode key : c.keys)
+                    p.Tap(key);
+            })
+            .When([&](ScriptedPlay&) { return requested != 0; }, [](ScriptedPlay& p) { p.Stop(); }, "the request");
+        ASSERT_TRUE(play.Run());
+        EXPECT_EQ(requested - confirmed, 639);
+    }
+}
+
 TEST(Elevator, NothingRecordedOffersMainMenuOnlyAndCtrlF2MovesOn)
 {
     ScriptedPlay play(Exact());
