@@ -1,9 +1,12 @@
 #pragma once
 
 // Who holds the game still (time scale 0) and who holds the players' input
-// off. The menus, the curtain, the victory screen and the editor each hold
-// under their own object and let go of their own hold only, so nobody has to
-// guess from the time scale's value whether a freeze is theirs:
+// off. Every open menu holds the players' input, "PauseMenu" and
+// "InputError" the game too; the curtain and the victory screen hold both.
+// Each holds under its own address and lets go of its own hold only, so
+// nobody has to guess from the time scale's value whether a freeze is theirs
+// (the editor, which loads levels of its own, starts each from a clear
+// record):
 //   - the time scale is 0 while any freeze is held and goes back to the value
 //     in force before the first one when the last is let go;
 //   - the players' input is off while any input hold is held. Taking a hold
@@ -11,8 +14,10 @@
 //     told {1, 0} while a hold remains (by a sender outside this record)
 //     keeps its input off.
 // An owner is any address that stands for its holder (a Menu, a behaviour);
-// holding twice under one owner is one hold. A level switch clears both sets
-// without messages: the holders go with their level.
+// holding twice under one owner is one hold. A level request clears both
+// sets without messages: the holders go with their level. Screens to come
+// (the mini-games' own pauses) hold and let go the same way, and write the
+// time scale only through here.
 class GameHolds
 {
 public:

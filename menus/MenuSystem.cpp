@@ -90,9 +90,6 @@ InputProfile* PlayerInput(int player)
     return record != nullptr ? record->GetInputProfile() : nullptr;
 }
 
-// Whether a named control went down this frame on a player's profile or on
-// one of the first two pads, whoever holds them.
-bool ControlPressed(const char* control) { return MenuSystem::IsControlPressed(control); }
 }
 
 bool MenuSystem::IsControlPressed(const char* control)
@@ -145,7 +142,7 @@ bool RowHolds(const NavigationRow& row)
     for (KeyCode key : row.keys)
         if (key != KeyCode::NO_CODE && Input::IsKeyTriggered(key))
             return true;
-    if (ControlPressed(row.control))
+    if (MenuSystem::IsControlPressed(row.control))
         return true;
     if (row.axis != nullptr)
         for (const Gamepad& pad : gamepads)
@@ -263,7 +260,7 @@ void MenuSystem::Update()
         activated = Input::IsKeyTriggered(button->activationKey);
     else
         activated = Input::IsKeyTriggered(KeyCode::Space) || Input::IsKeyTriggered(KeyCode::Return) ||
-                    ControlPressed("ActionDown") ||
+                    IsControlPressed("ActionDown") ||
                     (pointerMode && Input::IsMouseLeftTriggered() && hoveredButton == button);
     if (activated)
         ActivateSelected();

@@ -214,7 +214,7 @@ TEST_F(WindowTest, CursorShowsOnMovementAndClicksReturnToIdle)
     });
     WindowSystem::CreateCursor();
     Time::frameTime = 1.0f / 60.0f;
-    Time::scaledFrameTime = 0.0f; // paused: the cursor stays up
+    Time::scaledFrameTime = 0.0f; // paused throughout: the cursor counts raw time
     cursorTimer = 0.0f;
 
     Frame({MotionEvent(640, 360)});
@@ -231,8 +231,8 @@ TEST_F(WindowTest, CursorShowsOnMovementAndClicksReturnToIdle)
     Frame();
     EXPECT_EQ(played, (std::vector<std::string>{"Click", "Click", "Idle"}));
 
-    // Unpaused, 1.5 s of scaled time hides it.
-    Time::scaledFrameTime = 0.5f;
+    // 1.5 s of raw time hides it, also while the game is paused.
+    Time::frameTime = 0.5f;
     for (int i = 0; i < 4; ++i)
         Frame();
     EXPECT_FALSE(cursorVisible);
