@@ -57,7 +57,9 @@ public:
     void LateUpdate() override;
 
     // Payload {1, value}: prints the value and turns input off for 1, on for
-    // anything else. Every handler of the level hears every Logic message.
+    // anything else, unless something still holds the players' input
+    // (GameHolds: an open menu, the curtain, the victory screen). Every
+    // handler of the level hears every Logic message.
     void OnLogicMessage(Message message);
 
     // ---- Binding ----
