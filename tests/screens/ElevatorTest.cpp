@@ -346,7 +346,7 @@ TEST(Elevator, ConfirmsInOneFrameAreOneDecisionAndTheExitPlaysInFull)
         play.When([](ScriptedPlay& p) { return Elevator(p) != nullptr && Elevator(p)->sceneClock > 1.0f; },
                   [](ScriptedPlay& p) { p.Tap(KeyCode::G); }, "the intro running") // completes it
             .After(3, [&](ScriptedPlay& p) {
-                EXPECT_EQ(Elevator(p)->phase, 1);
+                EXPECT_EQ(Elevator(p)->phase, LevelTransition::Phase::Choice);
                 confirmed = p.Frame();
                 for (KeyCode key : c.keys)
                     p.Tap(key);
