@@ -3,7 +3,7 @@
 # skipping the install when every one is already there.
 set -euo pipefail
 packages=(
-  cmake ninja-build pkg-config g++ python3
+  cmake ninja-build pkg-config g++ python3 python3-pil
   libsdl2-dev libglew-dev libtinyxml2-dev libstb-dev libimgui-dev libfreetype-dev
   libgl1-mesa-dri libegl-mesa0 xvfb xauth x11-utils
   libgtest-dev libbenchmark-dev libbox2d-dev libsfml-dev libsdl2-mixer-dev

@@ -92,6 +92,8 @@ TEST_F(ParticleTest, DefaultParticlesFlyOneUnitASecondInSeededDirections)
     for (const Vector2& p : first[4])
         angles.push_back(std::atan2(p.y - 2.0f, p.x - 1.0f));
     std::sort(angles.begin(), angles.end());
+    // An emitter that emitted nothing leaves no angles to compare.
+    ASSERT_GE(angles.size(), 2u) << "the emitter emitted too few particles";
     EXPECT_GT(angles.back() - angles.front(), 1.0f) << "radial directions are spread";
 
     const auto again = run(99u);
