@@ -39,6 +39,8 @@ public:
     float retractTime = 0.0f;
     float elapsed = 0.0f;
     int turns = 0;
+    // More whole turns than a stored setting may ask for: the turns become an int.
+    static constexpr float MaxStoredTurns = 1000.0f;
     // Starts the object's Pulsate once the bloom has settled.
     bool pulseAfter = false;
     Phase phase = Phase::None;

@@ -9,6 +9,7 @@
 #include "scene/GameObject.h"
 #include "scene/StoredFields.h"
 #include "scene/ObjectManager.h"
+#include "scene/StoredNumbers.h"
 #include "scene/XmlValues.h"
 
 #include <imgui.h>
@@ -62,7 +63,7 @@ void ScoreStar::Start()
         bloom->expandTime = BloomExpandTime;
         bloom->stillTime = BloomStillTime;
         bloom->retractTime = BloomRetractTime;
-        bloom->turns = static_cast<int>(BloomRotations);
+        bloom->turns = WholeToInt(BloomRotations);
         bloom->Play(0.001f, BloomEndScale == 0.0f ? 0.001f : BloomEndScale);
     }
     sequence.AddStep(&ScoreStar::Wait, BloomExpandTime + BloomStillTime);
@@ -107,6 +108,9 @@ void ScoreStar::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* pa
 void ScoreStar::Deserialize(tinyxml2::XMLElement* element)
 {
     ReadStoredFields(tunables, *this, element);
+    const std::string object = owner != nullptr ? owner->name : std::string("(no object)");
+    BloomRotations = CheckStoredWhole(BloomRotations, -Bloom::MaxStoredTurns, Bloom::MaxStoredTurns, 0.0f,
+                                      {"ScoreStar::Deserialize", object}, "BloomRotations");
 }
 
 void ScoreStar::Inspect()

@@ -4,6 +4,7 @@
 #include "engine/TimeSystem.h"
 #include "graphics/GraphicsSystem.h"
 #include "scene/GameObject.h"
+#include "scene/StoredNumbers.h"
 #include "scene/XmlValues.h"
 
 #include <GL/glew.h>
@@ -45,11 +46,22 @@ void SpriteComponent::InitGraphics()
 
 float SpriteComponent::ValidSlicing(float value, const char* what, const std::string& source)
 {
-    if (value >= 1.0f && std::isfinite(value))
+    if (value >= 1.0f && value <= static_cast<float>(MaxSheetFrames))
         return value;
     DebugSystem::LogAndPrint("SpriteComponent : " + std::string(what) + " of " + std::to_string(value) + " for \"" +
                              source + "\" refused, using 1");
     return 1.0f;
+}
+
+void SpriteComponent::CheckStoredFrames(AnimationFrame& animation, const char* reader, const std::string& object,
+                                        const char* const keyBases[5], int index)
+{
+    const StoredNumberSource source{reader, object};
+    float* const fields[5] = {&animation.startColumn, &animation.startRow, &animation.endColumn, &animation.endRow,
+                              &animation.speed};
+    const float largest = static_cast<float>(MaxSheetFrames);
+    for (int k = 0; k < 5; ++k)
+        *fields[k] = CheckStoredWhole(*fields[k], 0.0f, largest, 0.0f, source, Indexed(keyBases[k], index));
 }
 
 // ---- Images and frames ----
@@ -148,8 +160,8 @@ void SpriteComponent::SetAnimationSet(const std::string& imageName)
 
 void SpriteComponent::PlayRange(float startColumn, float startRow, float endColumn, float endRow)
 {
-    currentColumn = static_cast<int>(startColumn);
-    currentRow = static_cast<int>(startRow);
+    currentColumn = WholeToInt(startColumn);
+    currentRow = WholeToInt(startRow);
     UpdateUVOffset();
     range[0] = startColumn;
     range[1] = startRow;
@@ -178,7 +190,7 @@ void SpriteComponent::PlayAnimation(const std::string& animationName)
     if (animation == nullptr)
         return;
     PlayRange(animation->startColumn, animation->startRow, animation->endColumn, animation->endRow);
-    framesPerSecond = static_cast<int>(animation->speed);
+    framesPerSecond = WholeToInt(animation->speed);
     currentAnimation = animationName;
     if (framesPerSecond < 1)
         DebugSystem::LogAndPrint("SpriteComponent::PlayAnimation : \"" + animationName + "\" of \"" + texturePath +
@@ -193,22 +205,22 @@ void SpriteComponent::AdvanceAnimation(float dt)
     if (framesPerSecond < 1 || frameTimer < 1.0f / static_cast<float>(framesPerSecond))
         return;
     ++currentColumn;
-    if (currentColumn > static_cast<int>(range[2]) && currentRow == static_cast<int>(range[3]))
+    if (currentColumn > WholeToInt(range[2]) && currentRow == WholeToInt(range[3]))
     {
         if (playOnce)
         {
-            currentColumn = static_cast<int>(range[2]);
-            currentRow = static_cast<int>(range[3]);
+            currentColumn = WholeToInt(range[2]);
+            currentRow = WholeToInt(range[3]);
             playing = false;
             playOnce = false;
         }
         else
         {
-            currentColumn = static_cast<int>(range[0]);
-            currentRow = static_cast<int>(range[1]);
+            currentColumn = WholeToInt(range[0]);
+            currentRow = WholeToInt(range[1]);
         }
     }
-    if (currentColumn == static_cast<int>(columns))
+    if (currentColumn == WholeToInt(columns))
     {
         ++currentRow;
         currentColumn = 0;
@@ -347,24 +359,26 @@ void SpriteComponent::Deserialize(tinyxml2::XMLElement* element, bool reset)
     int location[2] = {currentColumn, currentRow};
     if (ReadXmlIntArray(element, "UVloc", location, 2))
     {
-        currentColumn = location[0];
-        currentRow = location[1];
+        // A frame at the largest int would overflow on its next step.
+        const StoredNumberSource source{"SpriteComponent::Deserialize", OwnerName(owner)};
+        currentColumn = CheckStoredInt(location[0], 0, MaxSheetFrames, 0, source, "UVloc elem0");
+        currentRow = CheckStoredInt(location[1], 0, MaxSheetFrames, 0, source, "UVloc elem1");
     }
     int fps = framesPerSecond;
     if (ReadXmlInt(element, "framesPerSecond", fps))
     {
-        if (fps >= 1)
+        if (fps >= 1 && fps <= MaxSheetFrames)
             framesPerSecond = fps;
         else
             DebugSystem::LogAndPrint("SpriteComponent::Deserialize : framesPerSecond " + std::to_string(fps) +
-                                     " of \"" + texturePath + "\" refused, keeping " +
+                                     " on \"" + OwnerName(owner) + "\" refused, keeping " +
                                      std::to_string(framesPerSecond));
     }
     ReadXmlFloat(element, "frameCount", frameTimer);
     ReadXmlFloat(element, "UVdimension0", columns);
     ReadXmlFloat(element, "UVdimension1", rows);
-    columns = ValidSlicing(columns, "UVdimension0", texturePath);
-    rows = ValidSlicing(rows, "UVdimension1", texturePath);
+    columns = ValidSlicing(columns, "UVdimension0", OwnerName(owner));
+    rows = ValidSlicing(rows, "UVdimension1", OwnerName(owner));
     ReadXmlBool(element, "png", alpha);
     ReadXmlBool(element, "mirrorRepeat", mirrorRepeat);
     int count = 0;
@@ -390,6 +404,8 @@ void SpriteComponent::Deserialize(tinyxml2::XMLElement* element, bool reset)
         ReadXmlFloat(element, Indexed("AniEndX", i).c_str(), animation.endColumn);
         ReadXmlFloat(element, Indexed("AniEndY", i).c_str(), animation.endRow);
         ReadXmlFloat(element, Indexed("AniSpeed", i).c_str(), animation.speed);
+        static const char* const keyBases[5] = {"AniStartX", "AniStartY", "AniEndX", "AniEndY", "AniSpeed"};
+        CheckStoredFrames(animation, "SpriteComponent::Deserialize", OwnerName(owner), keyBases, i);
         animations.push_back(animation);
     }
 
@@ -411,13 +427,13 @@ void SpriteComponent::InspectAnimations(const char* const labels[7], const char*
         ImGui::Text(" ");
         ImGui::InputText((labels[0] + k).c_str(), animation.nameBuffer, sizeof(animation.nameBuffer));
         animation.name = animation.nameBuffer;
-        int start[2] = {static_cast<int>(animation.startColumn), static_cast<int>(animation.startRow)};
+        int start[2] = {WholeToInt(animation.startColumn), WholeToInt(animation.startRow)};
         if (ImGui::InputInt2((labels[1] + k).c_str(), start))
         {
             animation.startColumn = static_cast<float>(start[0]);
             animation.startRow = static_cast<float>(start[1]);
         }
-        int end[2] = {static_cast<int>(animation.endColumn), static_cast<int>(animation.endRow)};
+        int end[2] = {WholeToInt(animation.endColumn), WholeToInt(animation.endRow)};
         if (ImGui::InputInt2((labels[2] + k).c_str(), end))
         {
             animation.endColumn = static_cast<float>(end[0]);
@@ -426,13 +442,13 @@ void SpriteComponent::InspectAnimations(const char* const labels[7], const char*
         ImGui::InputFloat((labels[3] + k).c_str(), &animation.speed, 0.0f, 0.0f, "%f");
         if (ImGui::Button((labels[4] + k).c_str()))
         {
-            framesPerSecond = static_cast<int>(animation.speed);
+            framesPerSecond = WholeToInt(animation.speed);
             PlayRange(animation.startColumn, animation.startRow, animation.endColumn, animation.endRow);
         }
         ImGui::SameLine();
         if (ImGui::Button((labels[5] + k).c_str()))
         {
-            framesPerSecond = static_cast<int>(animation.speed);
+            framesPerSecond = WholeToInt(animation.speed);
             PlayRangeOnce(animation.startColumn, animation.startRow, animation.endColumn, animation.endRow);
         }
         if (ImGui::Button((labels[6] + k).c_str()))

@@ -22,7 +22,9 @@ class GameObject;
 // named ranges of frames. The base of UIComponent and Background too.
 //
 // Columns, rows and frames per second below 1 are refused with a log line
-// (the slicing stays 1, an animation at 0 fps does not advance).
+// (the slicing stays 1, an animation at 0 fps does not advance). Stored frame
+// numbers, slicings and rates beyond MaxSheetFrames are refused the same way
+// (frames 0, slicing 1, rate 0), so none converts outside an int's range.
 class SpriteComponent
 {
 public:
@@ -110,8 +112,18 @@ protected:
     void SetSpriteUniforms() const;
     // Sets "projection" for a view mapping and draws the quad once.
     void DrawMapped(const Vector2& position, const Vector2& size, const Vector2& centre) const;
-    // Clamps slicing below 1 to 1 with a log line naming the source.
+    // Clamps slicing below 1 (or above MaxSheetFrames) to 1 with a log line naming the source.
     static float ValidSlicing(float value, const char* what, const std::string& source);
+
+public:
+    // More columns, rows or frames per second than any sheet an image can hold.
+    static constexpr int MaxSheetFrames = 65536;
+    // An animation's frames and speed within [0, MaxSheetFrames], each bad one
+    // at 0 with a log line naming the object and the key (keyBase + index):
+    // keyBases are the stored names of start column, start row, end column,
+    // end row and speed.
+    static void CheckStoredFrames(AnimationFrame& animation, const char* reader, const std::string& object,
+                                  const char* const keyBases[5], int index);
 
 public:
     // Shared part of the inspectors: the animation list and its buttons.

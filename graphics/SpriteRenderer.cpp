@@ -3,6 +3,7 @@
 #include "graphics/GraphicsSystem.h"
 #include "scene/ComponentFactory.h"
 #include "scene/GameObject.h"
+#include "scene/StoredNumbers.h"
 #include "scene/XmlValues.h"
 
 #include <imgui.h>
@@ -79,7 +80,7 @@ void SpriteRenderer::PlayAnimationOnce(const std::string& animationName)
     const AnimationFrame* animation = sprite.FindAnimation(animationName);
     if (animation == nullptr)
         return;
-    sprite.framesPerSecond = static_cast<int>(animation->speed);
+    sprite.framesPerSecond = WholeToInt(animation->speed);
     sprite.PlayRangeOnce(animation->startColumn, animation->startRow, animation->endColumn, animation->endRow);
     sprite.currentAnimation = animationName;
 }

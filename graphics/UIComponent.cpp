@@ -5,6 +5,7 @@
 #include "graphics/UIRenderer.h"
 #include "physics/PhysicsSystem.h"
 #include "scene/GameObject.h"
+#include "scene/StoredNumbers.h"
 #include "scene/XmlValues.h"
 
 #include <cmath>
@@ -54,22 +55,22 @@ void UIComponent::AdvanceUIAnimation(float dt, bool allowOnce)
     if (framesPerSecond < 1 || frameTimer < 1.0f / static_cast<float>(framesPerSecond))
         return;
     ++currentColumn;
-    if (currentColumn > static_cast<int>(range[2]) && currentRow == static_cast<int>(range[3]))
+    if (currentColumn > WholeToInt(range[2]) && currentRow == WholeToInt(range[3]))
     {
         if (allowOnce && playOnce)
         {
-            currentColumn = static_cast<int>(range[2]);
-            currentRow = static_cast<int>(range[3]);
+            currentColumn = WholeToInt(range[2]);
+            currentRow = WholeToInt(range[3]);
             playing = false;
             playOnce = false;
         }
         else
         {
-            currentColumn = static_cast<int>(range[0]);
-            currentRow = static_cast<int>(range[1]);
+            currentColumn = WholeToInt(range[0]);
+            currentRow = WholeToInt(range[1]);
         }
     }
-    else if (currentColumn == static_cast<int>(columns))
+    else if (currentColumn == WholeToInt(columns))
     {
         ++currentRow;
         currentColumn = 0;

@@ -4,6 +4,7 @@
 #include "physics/PhysicsSystem.h"
 #include "scene/ComponentFactory.h"
 #include "scene/GameObject.h"
+#include "scene/StoredNumbers.h"
 #include "scene/XmlValues.h"
 
 #include <imgui.h>
@@ -93,7 +94,7 @@ void UIRenderer::PlayAnimation(const std::string& animationName)
     if (animation == nullptr)
         return;
     sprite.PlayRange(animation->startColumn, animation->startRow, animation->endColumn, animation->endRow);
-    sprite.framesPerSecond = static_cast<int>(animation->speed);
+    sprite.framesPerSecond = WholeToInt(animation->speed);
 }
 
 void UIRenderer::SetLayer(int layer)

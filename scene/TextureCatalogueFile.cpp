@@ -3,6 +3,7 @@
 // child of the root and is found by its indexed name.
 #include "engine/DebugSystem.h"
 #include "graphics/GraphicsSystem.h"
+#include "graphics/SpriteComponent.h"
 #include "graphics/TextureManager.h"
 #include "platform/FileSystem.h"
 #include "scene/XmlLookup.h"
@@ -28,9 +29,10 @@ std::string Indexed(const char* base, std::size_t index) { return IndexedName(ba
 // there is no frame to show, so the image counts as one frame that way.
 float FrameCount(float value, const std::string& imageName, const char* what)
 {
-    if (std::isfinite(value) && value >= 1.0f)
+    if (value >= 1.0f && value <= static_cast<float>(SpriteComponent::MaxSheetFrames))
         return value;
-    DebugSystem::LogAndPrint(cataloguePath + ": image " + imageName + " has " + what + " below 1; using 1");
+    DebugSystem::LogAndPrint(cataloguePath + ": image " + imageName + " has " + what + " below 1 or beyond " +
+                             std::to_string(SpriteComponent::MaxSheetFrames) + "; using 1");
     return 1.0f;
 }
 } // namespace
@@ -156,6 +158,8 @@ void FileSystem::LoadTextureLibrary()
             XmlLookup::FloatAttribute(animation, Indexed("EndX", j).c_str(), frame.endColumn);
             XmlLookup::FloatAttribute(animation, Indexed("EndY", j).c_str(), frame.endRow);
             XmlLookup::FloatAttribute(animation, Indexed("Speed", j).c_str(), frame.speed);
+            static const char* const keyBases[5] = {"startX", "startY", "EndX", "EndY", "Speed"};
+            SpriteComponent::CheckStoredFrames(frame, "LoadTextureLibrary", imageName, keyBases, static_cast<int>(j));
             frames.push_back(frame);
         }
 

@@ -13,6 +13,7 @@
 #include "scene/GameObject.h"
 #include "scene/StoredFields.h"
 #include "scene/ObjectManager.h"
+#include "scene/StoredNumbers.h"
 #include "scene/XmlValues.h"
 #include "screens/LevelTransitionObj.h"
 
@@ -187,7 +188,7 @@ void VictoryDisplay::StartPopIn()
         bloom->expandTime = BloomExpandTime;
         bloom->stillTime = BloomStillTime;
         bloom->retractTime = BloomRetractTime;
-        bloom->turns = static_cast<int>(BloomRotations);
+        bloom->turns = WholeToInt(BloomRotations);
         bloom->pulseAfter = true;
         bloom->Play(0.001f, BloomEndScale == 0.0f ? 0.001f : BloomEndScale);
     }
@@ -251,6 +252,9 @@ void VictoryDisplay::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNod
 void VictoryDisplay::Deserialize(tinyxml2::XMLElement* element)
 {
     ReadStoredFields(tunables, *this, element);
+    const std::string object = owner != nullptr ? owner->name : std::string("(no object)");
+    BloomRotations = CheckStoredWhole(BloomRotations, -Bloom::MaxStoredTurns, Bloom::MaxStoredTurns, 0.0f,
+                                      {"VictoryDisplay::Deserialize", object}, "BloomRotations");
 }
 
 void VictoryDisplay::Inspect()
