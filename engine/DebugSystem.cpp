@@ -12,6 +12,7 @@
 #include "scene/ObjectManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -261,7 +262,10 @@ void DebugSystem::ThrowError(const std::string& text)
 namespace
 {
 std::function<void(const std::string&)> criticalErrorHook;
+std::atomic<int> criticalErrors{0};
 }
+
+int DebugSystem::CriticalErrorCount() { return criticalErrors.load(); }
 
 void DebugSystem::SetCriticalErrorHook(std::function<void(const std::string&)> hook)
 {
@@ -270,6 +274,7 @@ void DebugSystem::SetCriticalErrorHook(std::function<void(const std::string&)> h
 
 void DebugSystem::ShowCriticalError(const std::string& text)
 {
+    ++criticalErrors;
     if (criticalErrorHook)
         criticalErrorHook(text);
     const std::string caption = "Critical error occured!";

@@ -51,6 +51,9 @@ public:
     // Called with the text of every critical error before the box; null
     // turns it off. A scripted run fails its test with the text.
     static void SetCriticalErrorHook(std::function<void(const std::string&)> hook);
+    // How many critical errors this process has shown: a run that showed one
+    // ends with a failing exit status.
+    static int CriticalErrorCount();
 
     // The file the log goes to; empty until it is known.
     static std::string GetLogPath();

@@ -298,7 +298,10 @@ void GraphicsSystem::SaveRequestedScreenshot()
     if (!wanted)
         return;
     const std::string path = std::string(prefix) + "_" + std::to_string(swapCount) + ".png";
-    if (!SaveScreenshot(path))
+    // Said once the file is whole, for whoever waits for the picture.
+    if (SaveScreenshot(path))
+        DebugSystem::LogAndPrint("GraphicsSystem : wrote the screenshot \"" + path + "\"");
+    else
         DebugSystem::LogAndPrint("GraphicsSystem : could not write the screenshot \"" + path + "\"");
 }
 

@@ -19,7 +19,9 @@
 #include "platform/WindowSystem.h"
 #include "scene/LevelManagerSystem.h"
 #include "scene/ObjectManager.h"
+#include "scene/XmlValues.h"
 
+#include <cstdlib>
 #include <memory>
 
 void AddProgramServices(Engine& engine)
@@ -42,10 +44,32 @@ void AddProgramServices(Engine& engine)
     engine.AddSystem<ObjectManager>();
 }
 
+namespace
+{
+// A headless run that looks at one frame (HV_SCREENSHOT) sets HV_FRAME_TIME
+// to the seconds each frame counts, so that frame comes at the same game time
+// however slow the machine is.
+void UseRequestedFrameTime()
+{
+    const char* text = std::getenv("HV_FRAME_TIME");
+    if (text == nullptr || *text == '\0')
+        return;
+    float seconds = 0.0f;
+    if (ParseFloat(text, seconds) && seconds > 0.0f && seconds <= 1.0f)
+        TimeSystem::SetFixedFrameTime(seconds);
+    else
+        DebugSystem::LogAndPrint(std::string("HV_FRAME_TIME \"") + text + "\" is not a time of (0, 1] s; ignored");
+}
+}
+
 int RunProgram(const ProgramHooks& hooks)
 {
+    UseRequestedFrameTime();
+    // A launcher or a script must see a run that failed: an error already
+    // shown to the user still ends with a failing status.
+    const int errorsBefore = DebugSystem::CriticalErrorCount();
     if (!WindowSystem::CreateMainWindow())
-        return 0;
+        return 1;
     InputSystem::RegisterRawInput();
 
     auto engine = std::make_unique<Engine>();
@@ -75,5 +99,5 @@ int RunProgram(const ProgramHooks& hooks)
     }
     engine.reset();
     PlatformWindow::Destroy();
-    return 0;
+    return DebugSystem::CriticalErrorCount() != errorsBefore ? 1 : 0;
 }

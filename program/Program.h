@@ -20,6 +20,7 @@ struct ProgramHooks
 // engine holds already is skipped.
 void AddProgramServices(Engine& engine);
 
-// Returns the process exit code, always 0: a failure has already been shown
-// through the critical-error box.
+// Returns the process exit code: 0 for a run that ended normally, 1 when the
+// window could not be made or a critical error ended the run (its text has
+// already been shown through the critical-error box and the log).
 int RunProgram(const ProgramHooks& hooks = {});

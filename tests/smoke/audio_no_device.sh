@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
 # Runs the real game on a machine with no usable sound output (an audio
-# driver that does not exist) and with SDL's dummy driver: both runs must go
-# on silently, end cleanly when closed, and keep the user's Sound.xml. Without
+# driver that does not exist) and with SDL's dummy driver: both runs must
+# build the entry level silently, end cleanly when closed, and keep the user's Sound.xml. Without
 # a device the log holds exactly one line saying sound is off.
 #   bash audio_no_device.sh <game executable> <repo root>
 source "$(dirname "$0")/lib/run_game.bash"
-run_seconds=${HV_SMOKE_SECONDS:-3}
 
 run_with_driver() {
   local driver=$1
   prepare_run
   export SDL_AUDIODRIVER=$driver
   start_game
-  sleep "$run_seconds"
+  wait_for_entry_level
   close_game
   grep -q "Critical error occured!" "$work/output.txt" && fail "driver $driver: the run raised a critical error"
   settings="$user_folder/Sound.xml"

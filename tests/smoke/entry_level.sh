@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib/run_game.bash"
 
 prepare_run
 start_game
-sleep "${HV_SMOKE_SECONDS:-2}"
+wait_for_output '^\[LoadLevel\] Validated level: EntryLevel$|Invalid element found|Critical error occured!'
 close_game
 
 out="$work/output.txt"

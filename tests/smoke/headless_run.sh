@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Starts the real game headless from a copy of the data, lets it run a few
-# seconds, closes it as the system does (SIGTERM) and checks that it ended
+# Starts the real game headless from a copy of the data, lets it build the
+# entry level, closes it as the system does (SIGTERM) and checks that it ended
 # cleanly and left its log in the user folder.
 #   bash headless_run.sh <game executable> <repo root>
 source "$(dirname "$0")/lib/run_game.bash"
-run_seconds=${HV_SMOKE_SECONDS:-3}
 
 prepare_run
 # A damaged window settings file: the game falls back to the shipped one and
@@ -13,7 +12,7 @@ prepare_run
 mkdir -p "$user_folder"
 : >"$user_folder/Window.xml"
 start_game
-sleep "$run_seconds"
+wait_for_entry_level
 close_game
 
 debug="$HOME/Documents/Thornbrook/Debug"
@@ -41,4 +40,4 @@ grep -q "<Window" "$HOME/Documents/Thornbrook/Window.xml" || fail "the damaged W
 for settings in Window.xml Inputs.xml Sound.xml; do
   [ -s "$HOME/Documents/Thornbrook/$settings" ] || fail "$settings was not written to the user folder"
 done
-echo "PASS: ran ${run_seconds}s, closed with status 0, log $name"
+echo "PASS: built the entry level, closed with status 0, log $name"

@@ -6,21 +6,18 @@
 #   bash screenshot.sh <game executable> <repo root>
 source "$(dirname "$0")/lib/run_game.bash"
 export HV_SCREENSHOT="$work/shot"
-# Early, so that a busy machine's slow frames cannot reach the splash's logo
-# swap at 3 s first; the game may take long to start, so it is waited for.
+# Every frame counts 1/64 s of game time, so frame 20 comes at 0.31 s of the
+# splash's time, long before its logo swap at 3 s, however slow the machine;
+# the game may take long to start, so the picture is waited for.
 export HV_SCREENSHOT_FRAMES=20
+export HV_FRAME_TIME=0.015625
 
 shoot() {
   local label=$1
   prepare_run
   rm -f "$work/shot_20.png"
   start_game
-  for _ in $(seq 1 600); do
-    [ -s "$work/shot_20.png" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  sleep 0.3
+  wait_for_output 'wrote the screenshot|could not write the screenshot'
   close_game
   [ -s "$work/shot_20.png" ] || fail "$label: no screenshot of frame 20 was written"
   check_picture "$work/shot_20.png" || fail "$label: the screenshot does not show the entry level"
@@ -83,6 +80,9 @@ PY
 
 shoot offscreen
 
+if ! command -v Xvfb >/dev/null; then
+  echo "SKIP: X window half: no Xvfb on this machine; only the offscreen picture was checked"
+fi
 if command -v Xvfb >/dev/null; then
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   xvfb=$!

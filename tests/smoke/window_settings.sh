@@ -5,7 +5,7 @@
 #   bash window_settings.sh <game executable> <repo root>
 source "$(dirname "$0")/lib/run_game.bash"
 
-command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null || { echo "SKIP: no xvfb-run or xwininfo"; exit 0; }
+command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null || { echo "SKIP: no xvfb-run or xwininfo"; exit 77; }
 
 prepare_run
 mkdir -p "$user_folder"

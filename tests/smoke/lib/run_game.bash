@@ -35,8 +35,27 @@ export HV_HEADLESS=1
 # After SIGTERM it has HV_SMOKE_GRACE seconds (30) to end before it is killed:
 # a slow start-up on a busy machine may still be loading when the signal comes.
 start_game() {
-  (cd "$work/run" && exec timeout -k "${HV_SMOKE_GRACE:-30}" 60 "$game") >"$work/output.txt" 2>&1 &
+  (cd "$work/run" && exec timeout -k "${HV_SMOKE_GRACE:-30}" "${HV_SMOKE_LIMIT:-120}" "$game") >"$work/output.txt" 2>&1 &
   pid=$!
+}
+
+# Waits until the game's output holds a line matching the extended regular
+# expression $1, or the game ends, or HV_SMOKE_LIMIT seconds (120) pass: a
+# run waits for what it needs to have happened, never for a fixed time.
+wait_for_output() {
+  local pattern=$1
+  local tenths=$(( ${HV_SMOKE_LIMIT:-120} * 10 ))
+  for _ in $(seq 1 "$tenths"); do
+    grep -Eq -- "$pattern" "$work/output.txt" 2>/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  grep -Eq -- "$pattern" "$work/output.txt" 2>/dev/null || fail "no line matching '$pattern' in the game's output"
+}
+
+# The entry level is checked and built: the start-up is over.
+wait_for_entry_level() {
+  wait_for_output '^\[LoadLevel\] Validated level: EntryLevel$'
 }
 
 # Closes the game as the system does (SIGTERM) and fails unless it was still
