@@ -397,6 +397,35 @@ TEST(MixerFiles, ChunkSizesBeyondTheFileCostNoMore)
     }
 }
 
+namespace
+{
+// Polls until done() holds, for at most a minute: the tests below wait for
+// what the audio thread does, never for a time it should take.
+template <typename Done>
+bool WaitFor(Done done)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// The largest magnitude among the float samples SDL's disk driver has written so far.
+float DevicePeak(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    float peak = 0.0f;
+    float sample = 0.0f;
+    while (file.read(reinterpret_cast<char*>(&sample), sizeof sample))
+        peak = std::max(peak, std::fabs(sample));
+    return peak;
+}
+}
+
 // The real output path: SDL's dummy driver, and a machine with no driver at all.
 TEST(MixerDevice, OpensTheDeviceOrRunsSilent)
 {
@@ -416,14 +445,12 @@ TEST(MixerDevice, OpensTheDeviceOrRunsSilent)
         ASSERT_EQ(mixer.CreateSound(folder.path + "short.wav", MixerLoopOff, &sound), MixerResult::Ok);
         MixerChannel channel;
         ASSERT_EQ(mixer.PlaySound(sound, MixerGroup(), false, &channel), MixerResult::Ok);
-        // Either way the sound ends about on time, so its slot comes free.
-        bool ended = false;
-        for (int i = 0; i < 200 && !ended; ++i)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Either way the sound ends, so its slot comes free; a loaded machine
+        // may take far longer than its 50 ms, so only the end is waited for.
+        const bool ended = WaitFor([&] {
             mixer.Update();
-            ended = !channel.IsPlaying();
-        }
+            return !channel.IsPlaying();
+        });
         EXPECT_TRUE(ended);
         EXPECT_EQ(mixer.Release(), MixerResult::Ok);
     }
@@ -452,21 +479,14 @@ TEST(MixerDevice, CallbackMixesTheChannelsIntoTheDevice)
         mixer.PlaySound(sound, group, false, &channel);
         channel.SetVolume(0.5f);
         mixer.Update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The audio thread writes when it is scheduled: wait until the file
+        // holds the sound at its full gain (past the start's ramp).
+        WaitFor([&] { return DevicePeak(output) >= 0.2f - 1e-6f; });
         mixer.Release();
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-    std::ifstream file(output, std::ios::binary);
-    std::vector<float> samples;
-    float sample = 0.0f;
-    while (file.read(reinterpret_cast<char*>(&sample), sizeof sample))
-        samples.push_back(sample);
-    ASSERT_FALSE(samples.empty());
-    float peak = 0.0f;
-    for (float value : samples)
-        peak = std::max(peak, std::fabs(value));
-    EXPECT_NEAR(peak, 0.2f, 1e-6f);
+    EXPECT_NEAR(DevicePeak(output), 0.2f, 1e-6f);
 }
 
 // ---- Mixing paths ----
