@@ -66,27 +66,89 @@ const tinyxml2::XMLElement* FirstProfile(tinyxml2::XMLDocument* document)
     return root != nullptr ? root->FirstChildElement("Profile") : nullptr;
 }
 
-// Binds every sound "Key" of a "Profile" element into map, in document order.
-void ApplyProfile(const tinyxml2::XMLElement* profile, KeyMap& map, const std::string& path)
+std::string PlayerName(int map) { return "player " + std::to_string(map + 1); }
+
+// Reads every "Key" of a "Profile" element into map, in document order. A key
+// the remap would refuse falls back to the action's shipped key with one log
+// line naming the player, the action and the value read: a type that names
+// no action, a code that is not a decimal number within the key table, or a
+// key the program keeps for itself. Keys already in use are settled by
+// SettleSharedKeys once both maps are read.
+void ApplyProfile(const tinyxml2::XMLElement* profile, int index, KeyMap& map, const std::string& path)
 {
+    const std::map<std::string, KeyCode> shipped = Input::DefaultBindings(index);
+    const std::string prefix = "InputSystem::ReadInputSettings: " + path + ": " + PlayerName(index);
     for (const tinyxml2::XMLElement* key = profile->FirstChildElement("Key"); key != nullptr;
          key = key->NextSiblingElement("Key"))
     {
         const char* control = key->Attribute("Type");
-        int code = 0;
-        if (control == nullptr || !ParseInt(key->Attribute("Keycode"), code))
+        const char* text = key->Attribute("Keycode");
+        const std::string shown = text != nullptr ? "\"" + std::string(text) + "\"" : std::string("(none)");
+        if (control == nullptr)
         {
-            DebugSystem::LogAndPrint("InputSystem::ReadInputSettings: " + path +
-                                     ": skipping a Key without Type or Keycode");
+            DebugSystem::LogAndPrint(prefix + ": skipping a Key without Type (Keycode " + shown + ")");
             continue;
         }
-        if (code < 0 || code > 255)
+        const auto action = shipped.find(control);
+        if (action == shipped.end())
         {
-            DebugSystem::LogAndPrint("InputSystem::ReadInputSettings: " + path + ": ignoring Keycode " +
-                                     std::to_string(code) + " of " + control + ", outside the key table");
+            DebugSystem::LogAndPrint(prefix + ": skipping the unknown action \"" + control + "\" (Keycode " + shown +
+                                     ")");
+            continue;
+        }
+        int code = 0;
+        const char* refusal = nullptr;
+        if (!ParseInt(text, code))
+            refusal = "is not a key code";
+        else if (!InTable(static_cast<KeyCode>(code)))
+            refusal = "is outside the key table";
+        else if (IsReservedKey(static_cast<KeyCode>(code)))
+            refusal = "is a key the program keeps for itself";
+        if (refusal != nullptr)
+        {
+            DebugSystem::LogAndPrint(prefix + " \"" + control + "\": Keycode " + shown + " " + refusal +
+                                     "; using the shipped key " + KeyCodeToString(action->second));
+            map.bindings[control] = action->second;
             continue;
         }
         map.bindings[control] = static_cast<KeyCode>(code);
+    }
+}
+
+// One key does one thing: a key bound twice, within a map or across the two
+// stored maps, stays with the first binding (player 1 before player 2,
+// actions in name order); the later one falls back to its shipped key, or is
+// left without a key when that one is taken too.
+void SettleSharedKeys(const std::string& path)
+{
+    std::map<KeyCode, std::pair<int, std::string>> owners;
+    for (int i = 0; i < 2; ++i)
+    {
+        KeyMap& map = Input::GetKeyMap(i);
+        const std::map<std::string, KeyCode> shipped = Input::DefaultBindings(i);
+        for (auto& [control, code] : map.bindings)
+        {
+            if (code == KeyCode::NO_CODE)
+                continue;
+            const auto owner = owners.find(code);
+            if (owner != owners.end())
+            {
+                const auto fallback = shipped.find(control);
+                const KeyCode safe = fallback != shipped.end() && owners.count(fallback->second) == 0
+                                         ? fallback->second
+                                         : KeyCode::NO_CODE;
+                DebugSystem::LogAndPrint("InputSystem::ReadInputSettings: " + path + ": " + PlayerName(i) + " \"" +
+                                         control + "\": Keycode \"" + std::to_string(static_cast<int>(code)) +
+                                         "\" is already " + PlayerName(owner->second.first) + "'s \"" +
+                                         owner->second.second + "\"; " +
+                                         (safe != KeyCode::NO_CODE ? "using the shipped key " + KeyCodeToString(safe)
+                                                                   : std::string("left without a key")));
+                code = safe;
+                if (code == KeyCode::NO_CODE)
+                    continue;
+            }
+            owners[code] = {i, control};
+        }
     }
 }
 }
@@ -314,9 +376,10 @@ void InputSystem::ReadInputSettings()
                                          " holds one Profile; key map 1 keeps its defaults");
             continue;
         }
-        ApplyProfile(profile, map, source);
+        ApplyProfile(profile, i, map, source);
         profile = profile->NextSiblingElement("Profile");
     }
+    SettleSharedKeys(source);
 }
 
 bool InputSystem::WriteInputSettings()

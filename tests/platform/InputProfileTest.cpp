@@ -5,6 +5,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <iostream>
 #include <sstream>
 
@@ -165,6 +166,66 @@ TEST_F(InputProfiles, RemappedKeysSurviveARestart)
     EXPECT_EQ(Input::GetKeyMap(0).bindings.at("ActionDown"), KeyCode::G);
 }
 
+// A binding the remap would refuse falls back to that action's shipped key,
+// with one line naming the player, the action and the value as read, and the
+// file is written back sound.
+TEST_F(InputProfiles, RefusedBindingsFallBackToTheShippedKey)
+{
+    const struct
+    {
+        const char* name;
+        const char* player1; // the Keys of each stored profile
+        const char* player2;
+        int map;
+        const char* control;
+        KeyCode expected;
+        const char* logged;
+    } cases[] = {
+        {"one key for both players", "", "<Key Type=\"Up\" Keycode=\"87\"/>", 1, "Up", KeyCode::UpArrow,
+         "player 2 \"Up\": Keycode \"87\" is already player 1's \"Up\"; using the shipped key KeyCode::UpArrow"},
+        {"one key for two actions", "<Key Type=\"Down\" Keycode=\"72\"/>", "", 0, "Down", KeyCode::S,
+         "player 1 \"Down\": Keycode \"72\" is already player 1's \"ActionRight\""},
+        {"a key the program keeps", "<Key Type=\"Pause\" Keycode=\"32\"/>", "", 0, "Pause", KeyCode::Escape,
+         "player 1 \"Pause\": Keycode \"32\" is a key the program keeps for itself"},
+        {"the debug chord's key", "", "<Key Type=\"ActionUp\" Keycode=\"162\"/>", 1, "ActionUp", KeyCode::Numpad5,
+         "player 2 \"ActionUp\": Keycode \"162\" is a key the program keeps for itself"},
+        {"beyond an int", "<Key Type=\"Left\" Keycode=\"4294967296\"/>", "", 0, "Left", KeyCode::A,
+         "player 1 \"Left\": Keycode \"4294967296\" is not a key code"},
+        {"nan", "", "<Key Type=\"Right\" Keycode=\"nan\"/>", 1, "Right", KeyCode::RightArrow,
+         "player 2 \"Right\": Keycode \"nan\" is not a key code"},
+        {"1e40", "<Key Type=\"Right\" Keycode=\"1e40\"/>", "", 0, "Right", KeyCode::D,
+         "player 1 \"Right\": Keycode \"1e40\" is not a key code"},
+        {"a gamepad button", "<Key Type=\"Up\" Keycode=\"4096\"/>", "", 0, "Up", KeyCode::W,
+         "player 1 \"Up\": Keycode \"4096\" is outside the key table"},
+        {"an unknown type", "<Key Type=\"Bogus\" Keycode=\"90\"/>", "", 0, "Bogus", KeyCode::NO_CODE,
+         "player 1: skipping the unknown action \"Bogus\" (Keycode \"90\")"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        input.reset();
+        files.reset();
+        home.reset();
+        home = std::make_unique<TemporaryHome>();
+        files = std::make_unique<FileSystem>();
+        WriteFile(UserFile("Inputs.xml"), std::string("<Input><Profile>") + c.player1 + "</Profile><Profile>" +
+                                              c.player2 + "</Profile></Input>");
+        const std::string output = CaptureStdout([&] { input = std::make_unique<InputSystem>(); });
+        EXPECT_NE(output.find(c.logged), std::string::npos) << output;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+        const auto& bindings = Input::GetKeyMap(c.map).bindings;
+        const auto bound = bindings.find(c.control);
+        EXPECT_EQ(bound != bindings.end() ? bound->second : KeyCode::NO_CODE, c.expected);
+        EXPECT_EQ(bindings.size(), 9u);
+
+        // Written back sound: read again, the same maps come back without a word.
+        Restart();
+        EXPECT_EQ(CaptureStdout([&] { Restart(); }), "");
+        const auto again = Input::GetKeyMap(c.map).bindings.find(c.control);
+        EXPECT_EQ(again != Input::GetKeyMap(c.map).bindings.end() ? again->second : KeyCode::NO_CODE, c.expected);
+    }
+}
+
 TEST_F(InputProfiles, BadFilesFallBackAndAreRewrittenSound)
 {
     const struct
@@ -183,12 +244,12 @@ TEST_F(InputProfiles, BadFilesFallBackAndAreRewrittenSound)
         {"codes outside the table",
          "<Input><Profile><Key Type=\"ActionDown\" Keycode=\"4096\"/><Key Type=\"Up\" Keycode=\"-3\"/>"
          "<Key Keycode=\"70\"/><Key Type=\"Left\"/></Profile>"
-         "<Profile><Key Type=\"Up\" Keycode=\"87\"/><Key Type=\"Jump\" Keycode=\"32\"/></Profile></Input>",
-         KeyCode::G, KeyCode::W, "ignoring Keycode 4096 of ActionDown"},
+         "<Profile><Key Type=\"Up\" Keycode=\"73\"/><Key Type=\"Jump\" Keycode=\"32\"/></Profile></Input>",
+         KeyCode::G, KeyCode::I, "player 1 \"ActionDown\": Keycode \"4096\" is outside the key table"},
         {"codes that are not decimal numbers",
          "<Input><Profile><Key Type=\"ActionDown\" Keycode=\"0x5A\"/></Profile>"
-         "<Profile><Key Type=\"Up\" Keycode=\"87\"/></Profile></Input>",
-         KeyCode::G, KeyCode::W, "skipping a Key without Type or Keycode"},
+         "<Profile><Key Type=\"Up\" Keycode=\"73\"/></Profile></Input>",
+         KeyCode::G, KeyCode::I, "player 1 \"ActionDown\": Keycode \"0x5A\" is not a key code"},
     };
     for (const auto& c : cases)
     {
