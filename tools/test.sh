@@ -8,48 +8,54 @@ build_dir=${BUILD_DIR:-build}
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # The sanitizer build runs the game several times slower, and its leak check
-# at exit takes seconds on a busy machine: the smoke runs give it longer
-# before they look at what it did, and longer to end once closed.
+# at exit takes seconds on a busy machine: the smoke runs give it longer to
+# end once closed.
 if [ "${HV_SANITIZE:-0}" = "1" ]; then
-  export HV_SMOKE_SECONDS=${HV_SMOKE_SECONDS:-6}
   export HV_SMOKE_GRACE=${HV_SMOKE_GRACE:-30}
 fi
-# A failing test runs once more before it counts: the whole suite runs at once
-# on every core, where a smoke run's timing can fail once; a real fault fails
-# again.
-if [ "${HV_SANITIZE:-0}" != "1" ]; then
-  ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 300 --repeat until-pass:2
+# No test is run twice to pass: a test that fails once fails the suite.
+junit=$(realpath -m "$build_dir/Testing/suite.xml")
+if ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 300 \
+     --test-output-size-failed 4000000 --output-junit "$junit"; then
+  echo "retries taken: 0"
   exit 0
 fi
-# In the sanitizer build the leak checker itself can crash ("Tracer caught
-# signal 11") while it stops a play's threads at exit, with no report; which
-# play it hits changes from machine to machine. A test that still fails alone
-# is looked at: if its only trouble is that crash, it runs once more with the
-# address and undefined-behaviour checks and without the leak check, and must
-# pass; any other failure fails the suite.
-if ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 300 --repeat until-pass:2; then
-  exit 0
-fi
-failed_list="$build_dir/Testing/Temporary/LastTestsFailed.log"
-[ -s "$failed_list" ] || exit 1
-mapfile -t failed < <(cut -d: -f2- "$failed_list")
+[ "${HV_SANITIZE:-0}" = "1" ] || { echo "retries taken: 0 (a test failed)"; exit 1; }
+# The one exception is not ours: in the sanitizer build the leak checker
+# itself can crash ("Tracer caught signal 11") while it stops a play's
+# threads at exit, with no report; which play it hits changes from machine to
+# machine. A test whose only trouble in the run was that crash runs once more
+# with the address and undefined-behaviour checks and without the leak
+# check, and must pass; any other failure fails the suite.
+mapfile -t failures < <(python3 - "$junit" <<'PY'
+import sys, xml.etree.ElementTree as ET
+report = ("ERROR: AddressSanitizer", "runtime error:", "detected memory leaks", "[  FAILED  ]")
+only_tracer, other = [], []
+for case in ET.parse(sys.argv[1]).getroot().iter("testcase"):
+    if case.get("status") != "fail":
+        continue
+    out = "".join(node.text or "" for node in case.iter() if node.tag in ("system-out", "failure"))
+    crashed = "Tracer caught signal" in out and not any(r in out for r in report)
+    (only_tracer if crashed else other).append(case.get("name"))
+for name in other:
+    print("FAIL " + name)
+for name in only_tracer:
+    print(name)
+PY
+)
 status=0
-for name in "${failed[@]}"; do
-  log="$build_dir/Testing/Temporary/rerun-$(echo "$name" | tr -c 'A-Za-z0-9_.\n' '_').log"
-  if ctest --test-dir "$build_dir" --output-on-failure --timeout 300 -R "^${name//./\\.}\$" > "$log" 2>&1; then
-    echo "passed alone: $name"
+retries=0
+for name in "${failures[@]}"; do
+  if [[ "$name" == FAIL\ * ]]; then
+    echo "failed: ${name#FAIL }"
+    status=1
     continue
   fi
-  if grep -q "Tracer caught signal" "$log" &&
-     ! grep -q "ERROR: AddressSanitizer\|runtime error:\|detected memory leaks\|\[  FAILED  \]" "$log"; then
-    echo "the leak checker crashed in $name; once more without the leak check"
-    if ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-       ctest --test-dir "$build_dir" --output-on-failure --timeout 300 -R "^${name//./\\.}\$"; then
-      continue
-    fi
-  else
-    cat "$log"
-  fi
-  status=1
+  echo "the leak checker crashed in $name; once more without the leak check"
+  retries=$((retries + 1))
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    ctest --test-dir "$build_dir" --output-on-failure --timeout 300 -R "^${name//./\\.}\$" || status=1
 done
+[ ${#failures[@]} -gt 0 ] || status=1
+echo "retries taken: $retries (each the leak checker's own crash at exit)"
 exit $status
