@@ -180,23 +180,51 @@ _LISTS = ("mix", "concat")
 MAX_SECONDS = 120.0
 
 
+# What a clip at RATE can hold: no tone above half the rate, and notes a few
+# octaves either side of A4 (a chord's root gets its third, fifth and octave,
+# and a bass two octaves down).
+MAX_FREQUENCY = RATE / 2
+MAX_SEMITONES = 96
+# Further ranges a placeholder never needs; beyond them a value is a typo.
+_RANGES = {
+    "level": (0.0, 10.0),
+    "smooth": (0.0, 1.0),
+    "rate": (0.0, 10000.0),
+    "attack": (0.0, MAX_SECONDS),
+    "release": (0.0, MAX_SECONDS),
+    "seconds": (0.0, MAX_SECONDS),
+    "beat": (0.0, MAX_SECONDS),
+    "gap": (0.0, MAX_SECONDS),
+    "base": (-MAX_SEMITONES, MAX_SEMITONES),
+}
+
+
 def _frequency(value, where):
     if isinstance(value, bool):
         raise RecipeError("%s: a frequency is a number or {\"note\": n}" % where)
     if isinstance(value, (int, float)):
-        return value
-    if isinstance(value, dict) and "note" in value and set(value) <= {"note", "times"}:
-        f = note(_number(value["note"], where + ".note"))
+        f = value
+    elif isinstance(value, dict) and "note" in value and set(value) <= {"note", "times"}:
+        f = note(_number(value["note"], where + ".note", -MAX_SEMITONES, MAX_SEMITONES))
         if "times" in value:
-            f = f * _number(value["times"], where + ".times")
-        return f
-    raise RecipeError("%s: a frequency is a number or {\"note\": n, \"times\": f}" % where)
+            f = f * _number(value["times"], where + ".times", 0, MAX_FREQUENCY)
+    else:
+        raise RecipeError("%s: a frequency is a number or {\"note\": n, \"times\": f}" % where)
+    return _number(f, where, 0, MAX_FREQUENCY)
 
 
-def _number(value, where):
+def _number(value, where, low=None, high=None):
     if isinstance(value, bool) or not isinstance(value, (int, float)) or not math.isfinite(value):
         raise RecipeError("%s: expected a number, found %r" % (where, value))
+    if low is not None and not low <= value <= high:
+        raise RecipeError("%s: %r is outside %g to %g" % (where, value, low, high))
     return value
+
+
+def _check_length(samples, where):
+    if len(samples) > MAX_SECONDS * RATE:
+        raise RecipeError("%s: the sound is longer than %g seconds" % (where, MAX_SECONDS))
+    return samples
 
 
 def _check_seconds(value, where):
@@ -219,7 +247,13 @@ def render(recipe, where="recipe"):
     if kind in _LISTS:
         if not isinstance(body, list) or not body:
             raise RecipeError("%s: expected a list of recipes" % here)
-        parts = [render(part, "%s[%d]" % (here, i)) for i, part in enumerate(body)]
+        parts = []
+        total = 0
+        for i, part in enumerate(body):
+            parts.append(render(part, "%s[%d]" % (here, i)))
+            total += len(parts[-1]) if kind == "concat" else 0
+            if total > MAX_SECONDS * RATE:
+                raise RecipeError("%s: the sound is longer than %g seconds" % (here, MAX_SECONDS))
         return mix(*parts) if kind == "mix" else concat(*parts)
     if kind not in _KINDS:
         raise RecipeError("%s: unknown kind %r (known: %s)" % (where, kind, ", ".join(
@@ -247,7 +281,8 @@ def render(recipe, where="recipe"):
         elif key == "roots":
             if not isinstance(value, list) or not value:
                 raise RecipeError("%s: expected a list of semitones" % at)
-            args[key] = [_number(v, at) for v in value]
+            # A root's chord reaches 19 semitones up and its bass 24 down.
+            args[key] = [_number(v, at, -MAX_SEMITONES + 24, MAX_SEMITONES - 19) for v in value]
         elif key == "bass":
             if not isinstance(value, bool):
                 raise RecipeError("%s: expected true or false" % at)
@@ -257,10 +292,11 @@ def render(recipe, where="recipe"):
                 raise RecipeError("%s: a seed is a whole number" % at)
             args[key] = value
         else:
-            args[key] = _number(value, at)
-            if key in ("seconds", "beat", "gap"):
-                _check_seconds(value, at)
-    return function(**args)
+            low, high = _RANGES.get(key, (None, None))
+            args[key] = _number(value, at, low, high)
+    if kind == "chords" and len(args["roots"]) * 4 * args["beat"] > MAX_SECONDS:
+        raise RecipeError("%s: the chords are longer than %g seconds" % (here, MAX_SECONDS))
+    return _check_length(function(**args), here)
 
 
 def wav_bytes(samples):

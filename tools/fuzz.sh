@@ -7,6 +7,7 @@
 #   bash tools/fuzz.sh 1800            # every target for 30 minutes
 #   bash tools/fuzz.sh 600 level wav   # only these, for 10 minutes
 #
+# The target "assets" is the asset tool's own fuzzer (tools/fuzz_assets.py).
 # Each target starts from its seed corpus in fuzz/<target>/corpus/ and keeps
 # what it learns in <build dir>/fuzz-corpus/<target>/, so a later run goes
 # on from there. A finding (crash, leak, sanitizer report, time-out) lands in
@@ -31,6 +32,7 @@ if [ ${#targets[@]} -eq 0 ]; then
     name=$(basename "$dir")
     [ -f "fuzz/$name/${name}_fuzzer.cpp" ] && targets+=("$name")
   done
+  targets+=(assets)
 fi
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy HV_HEADLESS=1
@@ -42,6 +44,14 @@ for name in "${targets[@]}"; do
   corpus="$build_dir/fuzz-corpus/$name"
   findings="$build_dir/fuzz-findings/$name"
   mkdir -p "$corpus" "$findings" "$build_dir/fuzz-logs"
+  # The asset tool is Python: its own fuzzer writes random descriptions
+  # (the shipped ones mutated with edge values, or made from its keys).
+  if [ "$name" = assets ]; then
+    nice python3 tools/fuzz_assets.py --seconds "$seconds" --findings "$findings" \
+      >"$build_dir/fuzz-logs/$name.log" 2>&1 &
+    pids+=($!)
+    continue
+  fi
   # Standard output is closed: the readers' log lines would drown the report.
   # A hang is a minute on one input: a picture of a few hundred pixels a side
   # takes seconds to decode and upload in the sanitized software GL when the
@@ -62,7 +72,8 @@ for i in "${!targets[@]}"; do
     result="FINDING (see $build_dir/fuzz-findings/$name/ and $build_dir/fuzz-logs/$name.log)"
     failed=1
   fi
-  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build_dir/fuzz-logs/$name.log" | tail -1 | grep -o '[0-9]*$' || true)
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*\|^assets: [0-9]* documents' "$build_dir/fuzz-logs/$name.log" |
+    tail -1 | grep -o '[0-9][0-9]*' | tail -1 || true)
   corpus_size=$(find "$build_dir/fuzz-corpus/$name" -type f | wc -l)
   printf '%-18s %s, %s runs, %s inputs in the grown corpus\n' "$name" "$result" "${runs:-?}" "$corpus_size"
 done

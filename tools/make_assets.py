@@ -60,6 +60,7 @@ CATALOGUE = "Data/Assets/Animator.xml"
 FONTS = ("BerlinSans.ttf", "Digital_Bold.TTF")
 MAX_SIDE = 8192
 MAX_CELLS = 256
+MAX_SPEED = 1000
 
 
 class DescriptionError(ValueError):
@@ -106,10 +107,24 @@ def _int(value, where, low, high):
     return value
 
 
-def _number(value, where):
+def _number(value, where, low=-1e6, high=1e6):
+    """A finite number within [low, high]: beyond what any placeholder needs is a typo."""
     if isinstance(value, bool) or not isinstance(value, (int, float)):
         raise DescriptionError("%s: expected a number, found %r" % (where, value))
+    if not (low <= value <= high):  # false for NaN too
+        raise DescriptionError("%s: %r is outside %g to %g" % (where, value, low, high))
     return value
+
+
+def _coordinate(value, where, side):
+    """A pixel position on an axis of side pixels: a shape may run past an
+    edge, but not by more than the picture's own size."""
+    return _number(value, where, -side, 2 * side)
+
+
+def _point(value, where, size):
+    x, y = _list(value, where, 2, "[x, y]")
+    return _coordinate(x, where, size[0]), _coordinate(y, where, size[1])
 
 
 def _list(value, where, length, what):
@@ -163,7 +178,7 @@ SHEET_KEYS = TILE_KEYS | {"file", "frame_size", "columns", "rows", "frames", "an
 SHAPE_KINDS = ("rect", "ellipse", "polygon", "text")
 
 
-def read_shapes(value, where):
+def read_shapes(value, where, size):
     if not isinstance(value, list):
         raise DescriptionError("%s.draw: expected a list of shapes" % where)
     shapes = []
@@ -177,17 +192,19 @@ def read_shapes(value, where):
         out = {"colour": parse_colour(shape.get("colour", "#000000"), at)}
         if "repeat" in shape:
             count, dx, dy = _list(shape["repeat"], at + ".repeat", 3, "[count, dx, dy]")
-            out["repeat"] = (_int(count, at + ".repeat", 1, 1000), _number(dx, at), _number(dy, at))
+            out["repeat"] = (_int(count, at + ".repeat", 1, 1000), _number(dx, at + ".repeat", -size[0], size[0]),
+                             _number(dy, at + ".repeat", -size[1], size[1]))
         if kind in ("rect", "ellipse"):
-            out[kind] = tuple(_number(v, at) for v in _list(shape[kind], at, 4, "[x0, y0, x1, y1]"))
+            x0, y0, x1, y1 = _list(shape[kind], at, 4, "[x0, y0, x1, y1]")
+            out[kind] = _point([x0, y0], at, size) + _point([x1, y1], at, size)
         elif kind == "polygon":
             points = shape["polygon"]
-            if not isinstance(points, list) or len(points) < 3:
-                raise DescriptionError("%s: a polygon has at least three [x, y] points" % at)
-            out["polygon"] = [tuple(_number(v, at) for v in _list(p, at, 2, "[x, y]")) for p in points]
+            if not isinstance(points, list) or len(points) < 3 or len(points) > 1000:
+                raise DescriptionError("%s: a polygon has three to a thousand [x, y] points" % at)
+            out["polygon"] = [_point(p, at, size) for p in points]
         else:
             out["text"] = _text(shape["text"], at)
-            out["at"] = tuple(_number(v, at) for v in _list(shape.get("at"), at + ".at", 2, "[x, y]"))
+            out["at"] = _point(shape.get("at"), at + ".at", size)
             out["size"] = _int(shape.get("size"), at + ".size", 1, 1000)
             out["font"] = read_font(shape.get("font"), at)
         shapes.append(out)
@@ -213,11 +230,10 @@ def read_tile(entry, where, default_label, size, colour_key):
     tile["label"] = _text(entry.get("label", default_label), where + ".label")
     tile["label_colour"] = parse_colour(entry["label_colour"], where) if "label_colour" in entry \
         else contrast_colour(base)
-    tile["label_at"] = tuple(_number(v, where) for v in _list(entry["label_at"], where + ".label_at", 2, "[x, y]")) \
-        if "label_at" in entry else None
+    tile["label_at"] = _point(entry["label_at"], where + ".label_at", size) if "label_at" in entry else None
     tile["font"] = read_font(entry.get("font"), where)
     tile["font_size"] = _int(entry["font_size"], where + ".font_size", 1, 1000) if "font_size" in entry else None
-    tile["draw"] = read_shapes(entry.get("draw", []), where)
+    tile["draw"] = read_shapes(entry.get("draw", []), where, size)
     tile["fade"] = None
     return tile
 
@@ -282,7 +298,8 @@ def read_sheet(entry, where):
             "name": _text(animation.get("name"), at + ".name"),
             "from": (_int(start[0], at + ".from", 0, columns - 1), _int(start[1], at + ".from", 0, rows - 1)),
             "to": (_int(end[0], at + ".to", 0, columns - 1), _int(end[1], at + ".to", 0, rows - 1)),
-            "speed": _number(animation.get("speed", 1), at + ".speed")})
+            # The game plays whole frames a second, at most MAX_SPEED.
+            "speed": _number(animation.get("speed", 1), at + ".speed", 0, MAX_SPEED)})
     spec = {"frame_size": frame_size, "columns": columns, "rows": rows}
     return {"kind": "sheet", "name": name, "spec": spec, "frames": frames,
             "catalogue": _bool(entry.get("catalogue", True), where + ".catalogue"),

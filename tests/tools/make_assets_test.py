@@ -92,6 +92,25 @@ class DescriptionTest(TempFolder):
              "exactly one of"),
             ("an unknown section", {"music": []}, "unknown key music"),
             ("a sound without a recipe", {"sounds": [{"file": "x.wav"}]}, "needs a recipe"),
+            # Numbers beyond the picture: refused before anything is drawn.
+            ("a label at infinity", {"pictures": [{"file": "x.png", "size": [4, 4], "label_at": [float("inf"), 0]}]},
+             "is outside"),
+            ("a label at NaN", {"pictures": [{"file": "x.png", "size": [4, 4], "label_at": [2, float("nan")]}]},
+             "is outside"),
+            ("a text at 1e308", {"pictures": [{"file": "x.png", "size": [4, 4],
+                                               "draw": [{"text": "a", "at": [1e308, 0], "size": 5}]}]}, "is outside"),
+            ("an ellipse of 525e6", {"pictures": [{"file": "x.png", "size": [4, 4],
+                                                   "draw": [{"ellipse": [0, 0, 525e6, 525e6]}]}]}, "is outside"),
+            ("a rect beyond an int", {"pictures": [{"file": "x.png", "size": [4, 4],
+                                                    "draw": [{"rect": [-3e9, 0, 1, 1]}]}]}, "is outside"),
+            ("a polygon point at -1e38", {"pictures": [{"file": "x.png", "size": [4, 4],
+                                                        "draw": [{"polygon": [[0, 0], [1, 0], [-1e38, 1]]}]}]},
+             "is outside"),
+            ("a repeat far off the picture", {"pictures": [{"file": "x.png", "size": [4, 4],
+                                                            "draw": [{"rect": [0, 0, 1, 1],
+                                                                      "repeat": [3, 2147483647, 0]}]}]}, "is outside"),
+            ("an animation of 3e9 frames a second",
+             {"sheets": [dict(sheet, animations=[{"name": "Run", "from": [0, 0], "speed": 3e9}])]}, "is outside"),
         ]
         for what, document, message in cases:
             with self.subTest(what):
@@ -133,6 +152,27 @@ class DescriptionTest(TempFolder):
         self.assertEqual(len({f["colour"] for f in items[2]["frames"]}), 1, "a sheet's frames share one fill")
 
 
+class ToolRefusalTest(TempFolder):
+    def test_a_bad_number_ends_the_tool_with_its_message_and_status_1(self):
+        write_json(os.path.join(self.temp, "Data", "A", "assets.json"),
+                   {"sounds": [{"file": "x.wav", "recipe": {"chords": {"roots": [5e6], "beat": 0.1, "shape": "sine",
+                                                                        "seed": 1}}}]})
+        result = subprocess.run([sys.executable, TOOL, "--root", self.temp, "--only", "sounds"], capture_output=True,
+                                text=True)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertTrue(result.stderr.startswith("make_assets: Data/A/assets.json: sounds[0] (x.wav): "),
+                        result.stderr)
+        self.assertNotIn("Traceback", result.stderr)
+        self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+
+
+class FuzzTest(unittest.TestCase):
+    def test_random_documents_are_made_or_refused_with_the_tools_message(self):
+        import fuzz_assets
+        found = fuzz_assets.fuzz(runs=300, seed=36, log=lambda message: None)
+        self.assertEqual([problem for _, problem in found], [])
+
+
 class RecipeTest(unittest.TestCase):
     def test_bad_recipes_name_the_bad_part(self):
         cases = [
@@ -147,6 +187,20 @@ class RecipeTest(unittest.TestCase):
              "recipe.mix[1].envelope.of.decay: missing rate"),
             ("two kinds in one", {"silence": 0.1, "tone": {}}, "one key"),
             ("a fractional seed", {"shatter": {"seed": 1.5}}, "whole number"),
+            # Beyond what a sound can hold: refused before anything is rendered.
+            ("a chord's root of 5e6", {"chords": {"roots": [5e6], "beat": 0.1, "shape": "sine", "seed": 1}},
+             "is outside"),
+            ("a note of 1e6", {"blip": {"freq": {"note": 1e6}}}, "is outside"),
+            ("a note times 1e300", {"blip": {"freq": {"note": 0, "times": 1e300}}}, "is outside"),
+            ("a frequency above half the rate", {"tone": {"freq": 3e9, "seconds": 0.1}}, "is outside"),
+            ("a negative frequency", {"tone": {"freq": -1, "seconds": 0.1}}, "is outside"),
+            ("a level of 1e308", {"tone": {"freq": 440, "seconds": 0.1, "level": 1e308}}, "is outside"),
+            ("a decay rate of -1e300", {"decay": {"of": {"silence": 0.1}, "rate": -1e300}}, "is outside"),
+            ("an attack of 3e9 s", {"envelope": {"of": {"silence": 0.1}, "attack": 3e9}}, "is outside"),
+            ("a smoothing beyond 1", {"noise": {"seconds": 0.1, "smooth": 2}}, "is outside"),
+            ("chords longer than a sound", {"chords": {"roots": [0] * 100, "beat": 100, "shape": "sine", "seed": 1}},
+             "longer than"),
+            ("pieces longer than a sound together", {"concat": [{"silence": 100}, {"silence": 100}]}, "longer than"),
         ]
         for what, recipe, message in cases:
             with self.subTest(what):
@@ -293,7 +347,7 @@ class DrawingTest(TempFolder):
 
 
 PILLOW_TESTS = (ShippedPicturesTest, DrawingTest)
-CORE_TESTS = (DescriptionTest, RecipeTest, CatalogueTest, ShippedSoundsTest)
+CORE_TESTS = (DescriptionTest, ToolRefusalTest, FuzzTest, RecipeTest, CatalogueTest, ShippedSoundsTest)
 
 
 def main():
