@@ -35,6 +35,11 @@ if [ ${#targets[@]} -eq 0 ]; then
   targets+=(assets)
 fi
 
+# The level and prefab targets' dictionaries name every key the readers
+# know, and their seeds include every stored number at each edge value.
+generated="$build_dir/fuzz-generated"
+python3 tools/fuzz_dict.py "$generated"
+
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy HV_HEADLESS=1
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -56,8 +61,14 @@ for name in "${targets[@]}"; do
   # A hang is a minute on one input: a picture of a few hundred pixels a side
   # takes seconds to decode and upload in the sanitized software GL when the
   # machine is busy, and must not count as one.
-  nice "$build_dir/fuzz/${name}_fuzzer" "$corpus" "$root/fuzz/$name/corpus" \
-    -dict="$root/fuzz/$name/$name.dict" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
+  dict="$root/fuzz/$name/$name.dict"
+  seeds=()
+  if [ -f "$generated/dicts/$name.dict" ]; then
+    dict="$generated/dicts/$name.dict"
+    seeds=("$generated/seeds/$name")
+  fi
+  nice "$build_dir/fuzz/${name}_fuzzer" "$corpus" "$root/fuzz/$name/corpus" "${seeds[@]}" \
+    -dict="$dict" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
     -max_len=65536 -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$findings/" \
     >"$build_dir/fuzz-logs/$name.log" 2>&1 &
   pids+=($!)
