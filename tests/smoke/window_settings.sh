@@ -20,10 +20,13 @@ cat >"$work/inside.sh" <<'INSIDE'
 game=$1
 "$game" &
 pid=$!
-for _ in $(seq 1 40); do
+# Waits for the window itself, for as long as the game runs (a busy machine
+# may take long to start it), up to two minutes.
+for _ in $(seq 1 480); do
   sleep 0.25
   info=$(xwininfo -root -tree 2>/dev/null | grep '"Hotel Vellmoor!"' | head -n 1)
   [ -n "$info" ] && break
+  kill -0 "$pid" 2>/dev/null || break
 done
 echo "WINDOW: $info"
 kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo "ENDED: $?"; exit 0; }
@@ -33,7 +36,7 @@ echo "STATUS: $?"
 INSIDE
 
 cd "$work/run"
-timeout -k 5 90 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/inside.sh" "$game" >"$work/output.txt" 2>&1
+timeout -k 5 240 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/inside.sh" "$game" >"$work/output.txt" 2>&1
 grep -q '^ENDED:' "$work/output.txt" && fail "the game ended by itself"
 grep -q '^STATUS: 0$' "$work/output.txt" || fail "no clean exit after SIGTERM"
 # Centred on the 1920 x 1080 screen: ((1920 - 800) / 2, (1080 - 600) / 2).

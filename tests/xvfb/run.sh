@@ -9,8 +9,11 @@ work=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 1 50); do
+# The server says its display once it is ready; a busy machine may take
+# long to start it, so only its end cuts the wait short.
+for _ in $(seq 1 600); do
   [ -s "$work/display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break
   sleep 0.1
 done
 [ -s "$work/display" ] || { echo "the virtual X server did not start"; exit 1; }
