@@ -204,7 +204,15 @@ void SpriteComponent::AdvanceAnimation(float dt)
     // A rate below 1 never steps: the data asked for no motion, not a division by zero.
     if (framesPerSecond < 1 || frameTimer < 1.0f / static_cast<float>(framesPerSecond))
         return;
-    ++currentColumn;
+    // A frame beyond any sheet (set by code, or a range whose end is never
+    // met) starts the range again instead of counting on to the largest int.
+    if (currentColumn >= MaxSheetFrames || currentRow >= MaxSheetFrames)
+    {
+        currentColumn = WholeToInt(range[0]);
+        currentRow = WholeToInt(range[1]);
+    }
+    else
+        ++currentColumn;
     if (currentColumn > WholeToInt(range[2]) && currentRow == WholeToInt(range[3]))
     {
         if (playOnce)

@@ -54,7 +54,15 @@ void UIComponent::AdvanceUIAnimation(float dt, bool allowOnce)
     frameTimer += dt;
     if (framesPerSecond < 1 || frameTimer < 1.0f / static_cast<float>(framesPerSecond))
         return;
-    ++currentColumn;
+    // A frame beyond any sheet (set by code, or a range whose end is never
+    // met) starts the range again instead of counting on to the largest int.
+    if (currentColumn >= MaxSheetFrames || currentRow >= MaxSheetFrames)
+    {
+        currentColumn = WholeToInt(range[0]);
+        currentRow = WholeToInt(range[1]);
+    }
+    else
+        ++currentColumn;
     if (currentColumn > WholeToInt(range[2]) && currentRow == WholeToInt(range[3]))
     {
         if (allowOnce && playOnce)

@@ -161,3 +161,20 @@ TEST(StoredNumbers, WholeToIntStaysWithinAnIntsRange)
     for (const auto& c : cases)
         EXPECT_EQ(WholeToInt(c.value), c.expected) << c.value;
 }
+
+TEST_F(GraphicsTest, AFrameAtTheLargestIntStartsItsRangeAgainInsteadOfOverflowing)
+{
+    GameObject* object = MakeObject("counter");
+    SpriteComponent& sprite = object->AddComponent<SpriteRenderer>()->sprite;
+    auto* ui = MakeObject("ui counter")->AddComponent<UIRenderer>();
+    for (SpriteComponent* each : {&sprite, static_cast<SpriteComponent*>(&ui->sprite)})
+    {
+        each->PlayRange(0, 0, 1, 0);
+        each->framesPerSecond = 10;
+        each->currentColumn = std::numeric_limits<int>::max();
+    }
+    sprite.AdvanceAnimation(1.0f);
+    ui->sprite.AdvanceUIAnimation(1.0f, true);
+    EXPECT_EQ(sprite.currentColumn, 0);
+    EXPECT_EQ(ui->sprite.currentColumn, 0);
+}
