@@ -5,7 +5,7 @@
 
 The stored keys come from the readers and writers themselves: every key a
 component or behaviour hands to the XML readers and writers, lists as
-Indexed or IndexedName bases, or names in a table of stored fields ({"key",
+bases of Indexed, IndexedName or a PageKey-like helper, or names in a table of stored fields ({"key",
 "label", &field}), so a new behaviour's keys join the targets by themselves.
 For each target, OUT_FOLDER/dicts/<target>.dict is its checked-in dictionary
 (fuzz/<target>/<target>.dict) with those keys and the edge values added, and
@@ -35,7 +35,9 @@ PATTERNS = [
     # A table of stored fields: {"key", "label", &field} or {"key", "label", field}.
     re.compile(r"\{\s*" + _KEY + r'\s*,\s*"[^"]*"\s*,\s*&?\w'),
 ]
-INDEXED = re.compile(r"\b(?:Indexed|IndexedName)\(\s*(?:std::string\()?" + _KEY)
+# Keys made from a base and an index (Indexed, IndexedName, or a reader's own
+# PageKey-like helper): the base with the first indices.
+INDEXED = re.compile(r"\b(?:Indexed|IndexedName|\w+Key)\(\s*(?:std::string\()?" + _KEY)
 
 
 def stored_keys(repo=REPO):
@@ -50,7 +52,7 @@ def stored_keys(repo=REPO):
                 for pattern in PATTERNS:
                     keys.update(pattern.findall(text))
                 for base in INDEXED.findall(text):
-                    keys.update((base, base + "0", base + "1"))
+                    keys.update((base, base + "0", base + "1", base + "0p0"))
     return sorted(keys)
 
 
