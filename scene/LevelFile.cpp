@@ -48,14 +48,20 @@ void ValidateEntries(XMLElement* list, const char* listName, const char* entryNa
     }
 }
 
-// A usable scale: both attributes finite and non-zero, since a zero
-// component makes the transform's inverse impossible.
+// A usable scale: both attributes of a size from 1/10000 to 10000, either
+// sign. A zero component makes the transform's inverse impossible, and so
+// does one so large or small that a child's scale, divided by its
+// ancestors', overflows or underflows; within these bounds a hierarchy nine
+// deep still inverts.
 bool IsUsableScale(const XMLElement* scale)
 {
+    constexpr float smallest = 1e-4f;
+    constexpr float largest = 1e4f;
     float x = 0.0f;
     float y = 0.0f;
-    return XmlLookup::FloatAttribute(scale, "X", x) && XmlLookup::FloatAttribute(scale, "Y", y) &&
-           std::isfinite(x) && std::isfinite(y) && x != 0.0f && y != 0.0f;
+    auto usable = [&](float v) { return std::fabs(v) >= smallest && std::fabs(v) <= largest; }; // false for NaN
+    return XmlLookup::FloatAttribute(scale, "X", x) && XmlLookup::FloatAttribute(scale, "Y", y) && usable(x) &&
+           usable(y);
 }
 
 // ---- Reading, shared by scene objects and prefab templates ----

@@ -255,6 +255,13 @@ TEST_F(LevelFileTest, CheckerNamesTheFirstMissingOrUnusableElement)
         {"<Tag>NULL</Tag>", "", "Tag"},
         {"<Scale X=\"1\" Y=\"1\"/>", "<Scale X=\"1\"/>", "Scale"},
         {"<Scale X=\"1\" Y=\"1\"/>", "<Scale X=\"0\" Y=\"1\"/>", "Scale"},
+        // So large or small that a child's scale divided by it would overflow
+        // or underflow, and the transform's inverse with it.
+        {"<Scale X=\"1\" Y=\"1\"/>", "<Scale X=\"1e38\" Y=\"1\"/>", "Scale"},
+        {"<Scale X=\"1\" Y=\"1\"/>", "<Scale X=\"1\" Y=\"-3e9\"/>", "Scale"},
+        {"<Scale X=\"1\" Y=\"1\"/>", "<Scale X=\"1e-38\" Y=\"1\"/>", "Scale"},
+        {"<Scale X=\"1\" Y=\"1\"/>", "<Scale X=\"nan\" Y=\"1\"/>", "Scale"},
+        {"<Scale X=\"1\" Y=\"1\"/>", "<Scale X=\"-1\" Y=\"0.001\"/>", ""},
         {"<Rotation>0</Rotation>", "<Rotation>north</Rotation>", "Rotation"},
         {"<GlobalPosition X=\"1.5\"", "<GlobalPosition X=\"left\"", "GlobalPosition"},
         {"<SpriteScale X=\"100\" Y=\"100\"/>", "<SpriteScale Y=\"1e99\"/>", "SpriteScale"},
