@@ -103,8 +103,11 @@ void Transform::AttachChild(GameObject* child)
 {
     child->transform.ConvertToWorldSpace();
     child->transform.parent = owner;
-    child->transform.ConvertToLocalSpace();
+    // Listed before the conversion, which fails on a scale that cannot be
+    // inverted: a child its parent knows is destroyed with it, where one
+    // that only knew its parent was lost.
     children.push_back(child);
+    child->transform.ConvertToLocalSpace();
 }
 
 void Transform::RemoveChild(GameObject* child)

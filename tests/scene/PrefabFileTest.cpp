@@ -157,6 +157,17 @@ TEST_F(PrefabFileTest, ABrokenPrefabStopsWithItsFatalErrorAndLeavesNoTemplateBeh
     EXPECT_THROW(objects->Instantiate("Broken"), DebugExcept);
     EXPECT_TRUE(objects->GetPrefabs().empty());
     EXPECT_TRUE(SceneObjects().empty());
+
+    // A root so large that its child's scale, divided by the root's, has no
+    // inverse: the child fails while it is being attached, and must still go
+    // with the root (the sanitizer build's leak check sees one that does not).
+    std::string huge = child;
+    huge.replace(huge.find("<Scale X=\"1\" Y=\"1\"/>"), 21, "<Scale X=\"1e38\" Y=\"1e38\"/>");
+    huge.replace(huge.find("<Children Count=\"0\"/>"), 21, "<Children Count=\"1\">" + child + "</Children>");
+    WriteFile(this->root / "Data/Prefabs/Huge.xml", "<Prefab><PrefabName>Huge</PrefabName>" + huge + "</Prefab>");
+    EXPECT_THROW(objects->Instantiate("Huge"), DebugExcept);
+    EXPECT_TRUE(objects->GetPrefabs().empty());
+    EXPECT_TRUE(SceneObjects().empty());
 }
 
 // Names the factories do not know are passed over; the log line names the
