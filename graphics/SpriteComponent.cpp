@@ -17,8 +17,10 @@ namespace
 {
 const char* const defaultTexture = "Data/Assets/White540.png";
 
-// More animations than any sheet has frames; a file asking for more is damaged.
-const int maxStoredAnimations = 4096;
+// More animations than any sheet has frames (the asset tool cuts a sheet at
+// 256 cells); a file asking for more is damaged. Each is looked up by name
+// among the element's children, so the cut also bounds the read's time.
+const int maxStoredAnimations = 256;
 
 std::string Indexed(const char* base, int index) { return std::string(base) + std::to_string(index); }
 

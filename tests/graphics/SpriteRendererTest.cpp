@@ -226,7 +226,7 @@ TEST_F(GraphicsTest, SlicingAndRatesBelowOneAreRefused)
     ::testing::internal::CaptureStdout();
     renderer->Deserialize(element);
     out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(sprite.animations.size(), 4096u);
+    EXPECT_EQ(sprite.animations.size(), 256u);
     EXPECT_NE(out.find("AnimationSize"), std::string::npos);
 }
 
