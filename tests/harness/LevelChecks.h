@@ -22,9 +22,10 @@
 struct LevelCheckRules
 {
     // Behaviour names whose object is a zone: its collider must be a trigger.
-    std::vector<std::string> zones = {"Item", "Hidable", "Stairs", "LobbyInteractable"};
-    // Behaviour names whose collider must meet static colliders.
-    std::vector<std::string> detectors = {"ActionPlayable"};
+    std::vector<std::string> zones = {"Item", "Hidable", "Stairs", "LobbyInteractable", "FoodFight_NPCLogic"};
+    // Behaviour names whose collider must meet static colliders (a dish must
+    // also land on its table and the floor).
+    std::vector<std::string> detectors = {"ActionPlayable", "FoodFight_PlayerLogic", "FoodFight_Food"};
 };
 
 // The problems of a level file; a file that cannot be read is one problem.

@@ -1,0 +1,220 @@
+// The shipped restaurant level played through the whole program at 1/64 s
+// with pushed keys only: left alone, Ponta wins when the time runs out; a bot
+// steering the Chef (arrows, Numpad2) serves guests until the rating is 3 and
+// the Chef wins. Each run records one result and asks for the elevator scene
+// after the victory screen.
+#include "harness/ScriptedPlay.h"
+
+#include "gameplay/Playthrough.h"
+#include "gameplay/RatingBar.h"
+#include "minigames/ZoduDarir/FoodFight_Food.h"
+#include "minigames/ZoduDarir/FoodFight_GameLogic.h"
+#include "minigames/ZoduDarir/FoodFight_NPCLogic.h"
+#include "minigames/ZoduDarir/FoodFight_PlayerLogic.h"
+#include "scene/GameObject.h"
+#include "scene/ObjectManager.h"
+#include "screens/VictoryDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr float dt = 1.0f / 64.0f;
+
+ScriptedPlay::Options At64()
+{
+    ScriptedPlay::Options options;
+    options.frameTime = dt;
+    options.maxFrames = 5200; // 60 s of play, the victory screen and the curtain
+    return options;
+}
+
+// The shipped level straight after start-up; the curtain's label is the
+// shipped elevator scene's.
+void PlayShippedLevel(ScriptedPlay& play)
+{
+    play.Data().WriteLevelOrder({{"EntryLevel", "FoodFight"}, {"TransitionLevelv2", "TransitionLevel"}});
+}
+
+// ---- Probes for bots ----
+
+FoodFight_PlayerLogic* PlayerOf(const ScriptedPlay& play, const char* name)
+{
+    GameObject* object = play.Find(name);
+    return object != nullptr ? object->GetBehaviour<FoodFight_PlayerLogic>() : nullptr;
+}
+
+std::vector<FoodFight_Food*> Dishes()
+{
+    ObjectManager* objects = ObjectManager::Get();
+    return objects != nullptr ? objects->FindObjectsOfType<FoodFight_Food>() : std::vector<FoodFight_Food*>{};
+}
+
+// The guests waiting for a dish, in the order of the level.
+std::vector<FoodFight_NPCLogic*> WaitingFor(const FoodFight_Food* dish)
+{
+    std::vector<FoodFight_NPCLogic*> waiting;
+    if (ObjectManager* objects = ObjectManager::Get())
+        for (FoodFight_NPCLogic* guest : objects->FindObjectsOfType<FoodFight_NPCLogic>())
+            if (guest->isWaiting && guest->expectedFood == dish)
+                waiting.push_back(guest);
+    return waiting;
+}
+
+int Rating(const ScriptedPlay& play)
+{
+    GameObject* bar = play.Find("RatingBar");
+    return bar != nullptr ? bar->GetBehaviour<RatingBar>()->rating : -1;
+}
+
+// The first frame whose record asks for the elevator scene; -1 for none.
+int ElevatorRequest(const ScriptedPlay& play)
+{
+    for (const ScriptedPlay::FrameRecord& record : play.Records())
+        if (record.pendingLevel == "TransitionLevelv2")
+            return record.frame;
+    return -1;
+}
+
+// Ends the run once the elevator scene is asked for; the run fails without.
+void StopAtTheElevator(ScriptedPlay& play)
+{
+    play.When([](ScriptedPlay& p) { return p.PendingLevel() == "TransitionLevelv2"; },
+              [](ScriptedPlay& p) { p.Stop(); }, "the elevator scene asked for");
+}
+
+// Steers the Chef with player 2's keys: to a dish a guest waits for, picks it
+// up, to that guest, hands it over; until the rating reaches 3.
+class ChefBot
+{
+public:
+    void Frame(ScriptedPlay& play)
+    {
+        FoodFight_PlayerLogic* chef = PlayerOf(play, "Chef");
+        if (chef == nullptr || Rating(play) >= FoodFight_GameLogic::WinningRating)
+        {
+            Hold(play, 0);
+            return;
+        }
+        if (pressedLastFrame)
+        {
+            // A press needs a frame up before the next one counts.
+            pressedLastFrame = false;
+            return;
+        }
+        const float x = chef->owner->transform.GetWorldPosition().x;
+        if (chef->state == FoodFight_PlayerLogic::Carrying && chef->carriedFood != nullptr)
+        {
+            const std::vector<FoodFight_NPCLogic*> waiting = WaitingFor(chef->carriedFood);
+            if (waiting.empty())
+                return Hold(play, 0);
+            FoodFight_NPCLogic* guest = waiting.front();
+            const float dx = guest->owner->transform.GetWorldPosition().x - x;
+            if (std::fabs(dx) > 0.25f)
+                return Hold(play, dx > 0.0f ? 1 : -1);
+            Hold(play, 0);
+            if (chef->trackedGuest == guest)
+                Press(play);
+            return;
+        }
+        if (chef->state != FoodFight_PlayerLogic::Idle)
+            return Hold(play, 0);
+        // The nearest dish on its table with a guest waiting for it.
+        FoodFight_Food* best = nullptr;
+        float bestDistance = 0.0f;
+        for (FoodFight_Food* dish : Dishes())
+        {
+            if (dish->carrier != nullptr || WaitingFor(dish).empty())
+                continue;
+            const float distance = std::fabs(dish->owner->transform.GetWorldPosition().x - x);
+            if (best == nullptr || distance < bestDistance)
+            {
+                best = dish;
+                bestDistance = distance;
+            }
+        }
+        if (best == nullptr)
+            return Hold(play, 0);
+        const float dx = best->owner->transform.GetWorldPosition().x - x;
+        if (std::fabs(dx) > 0.25f)
+            return Hold(play, dx > 0.0f ? 1 : -1);
+        Hold(play, 0);
+        Press(play);
+    }
+
+    int presses = 0;
+
+private:
+    // -1 left, 1 right, 0 neither arrow held.
+    void Hold(ScriptedPlay& play, int direction)
+    {
+        if (direction == held)
+            return;
+        if (held == -1)
+            play.KeyUp(KeyCode::LeftArrow);
+        if (held == 1)
+            play.KeyUp(KeyCode::RightArrow);
+        if (direction == -1)
+            play.KeyDown(KeyCode::LeftArrow);
+        if (direction == 1)
+            play.KeyDown(KeyCode::RightArrow);
+        held = direction;
+    }
+
+    void Press(ScriptedPlay& play)
+    {
+        play.Tap(KeyCode::Numpad2);
+        pressedLastFrame = true;
+        ++presses;
+    }
+
+    int held = 0;
+    bool pressedLastFrame = false;
+};
+} // namespace
+
+TEST(FoodFightPlay, LeftAloneTheTimeRunsOutAndPontaWins)
+{
+    ScriptedPlay play(At64());
+    PlayShippedLevel(play);
+    StopAtTheElevator(play);
+    int endFrame = 0;
+    play.AtFrameEnd([&endFrame](ScriptedPlay& p) {
+        if (endFrame == 0 && GameResultCount > 0)
+            endFrame = p.Frame();
+    });
+    ASSERT_TRUE(play.Run());
+    ASSERT_EQ(GameResultCount, 1);
+    EXPECT_EQ(GameResults[0].MiniGameId, MiniGameId::ZoduDarir);
+    EXPECT_EQ(GameResults[0].result, 0);
+    EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::Ponta);
+    // 60 s are 3840 frames of 1/64 s; the end follows one frame after the
+    // time is out.
+    EXPECT_NEAR(endFrame, 3841, 2);
+    EXPECT_GT(ElevatorRequest(play), endFrame);
+}
+
+TEST(FoodFightPlay, AChefServingGuestsToThreeStarsWins)
+{
+    ScriptedPlay play(At64());
+    PlayShippedLevel(play);
+    StopAtTheElevator(play);
+    ChefBot bot;
+    int threeStars = 0;
+    play.EveryFrame([&bot](ScriptedPlay& p) { bot.Frame(p); });
+    play.AtFrameEnd([&threeStars](ScriptedPlay& p) {
+        if (threeStars == 0 && Rating(p) >= 3)
+            threeStars = p.Frame();
+    });
+    ASSERT_TRUE(play.Run());
+    EXPECT_GT(threeStars, 0) << "the Chef never reached three stars (" << bot.presses << " presses)";
+    ASSERT_EQ(GameResultCount, 1);
+    EXPECT_EQ(GameResults[0].MiniGameId, MiniGameId::ZoduDarir);
+    EXPECT_EQ(GameResults[0].result, 1);
+    EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::Chef);
+    EXPECT_GT(ElevatorRequest(play), threeStars);
+}
