@@ -147,7 +147,7 @@ LEVELS_DESCRIBED = {
 }
 
 # label -> file: each game's label moves from the stand-in to its level.
-OWN = []
+OWN = [("FoodFight", "FoodFight")]
 
 
 def order_text(existing):

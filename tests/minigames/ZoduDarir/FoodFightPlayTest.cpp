@@ -16,6 +16,7 @@
 #include "screens/VictoryDisplay.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <cmath>
 #include <string>
@@ -176,6 +177,17 @@ private:
     bool pressedLastFrame = false;
 };
 } // namespace
+
+TEST(FoodFightPlay, TheGamesLabelLeadsToTheRestaurant)
+{
+    tinyxml2::XMLDocument order;
+    ASSERT_EQ(order.LoadFile("Data/Levels/LevelOrder.xml"), tinyxml2::XML_SUCCESS);
+    std::vector<std::string> files;
+    for (auto* level = order.RootElement()->FirstChildElement("Level"); level; level = level->NextSiblingElement())
+        if (std::string(level->Attribute("label")) == "FoodFight")
+            files.emplace_back(level->Attribute("filename"));
+    EXPECT_EQ(files, std::vector<std::string>{"FoodFight"});
+}
 
 TEST(FoodFightPlay, LeftAloneTheTimeRunsOutAndPontaWins)
 {
