@@ -7,6 +7,7 @@
 
 #include "gameplay/Playthrough.h"
 #include "gameplay/RatingBar.h"
+#include "graphics/TextRenderer.h"
 #include "minigames/ZoduDarir/FoodFight_Food.h"
 #include "minigames/ZoduDarir/FoodFight_GameLogic.h"
 #include "minigames/ZoduDarir/FoodFight_NPCLogic.h"
@@ -19,6 +20,7 @@
 #include <tinyxml2.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -96,7 +98,7 @@ public:
     void Frame(ScriptedPlay& play)
     {
         FoodFight_PlayerLogic* chef = PlayerOf(play, "Chef");
-        if (chef == nullptr || Rating(play) >= FoodFight_GameLogic::WinningRating)
+        if (chef == nullptr || !enabled || Rating(play) >= FoodFight_GameLogic::WinningRating)
         {
             Hold(play, 0);
             return;
@@ -148,6 +150,8 @@ public:
     }
 
     int presses = 0;
+    // Off: the Chef's keys let go and stay up.
+    bool enabled = true;
 
 private:
     // -1 left, 1 right, 0 neither arrow held.
@@ -229,4 +233,101 @@ TEST(FoodFightPlay, AChefServingGuestsToThreeStarsWins)
     EXPECT_EQ(GameResults[0].result, 1);
     EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::Chef);
     EXPECT_GT(ElevatorRequest(play), threeStars);
+}
+
+TEST(FoodFightPlay, PontaWhacksTheCarryingChefWhoDropsTheDishAndIsDizzy)
+{
+    ScriptedPlay play(At64());
+    PlayShippedLevel(play);
+    ChefBot bot;
+    FoodFight_Food* dropped = nullptr;
+    bool pontaWalking = false;
+    play.EveryFrame([&](ScriptedPlay& p) {
+        bot.Frame(p);
+        FoodFight_PlayerLogic* chef = PlayerOf(p, "Chef");
+        FoodFight_PlayerLogic* ponta = PlayerOf(p, "Ponta");
+        if (chef == nullptr || ponta == nullptr)
+            return;
+        if (bot.enabled && chef->state == FoodFight_PlayerLogic::Carrying && chef->actionTimer <= 0.0f)
+        {
+            bot.enabled = false; // he stands with the dish
+            dropped = chef->carriedFood;
+        }
+    });
+    play.When([&bot](ScriptedPlay&) { return !bot.enabled; },
+              [&](ScriptedPlay& p) {
+                  const bool right = PlayerOf(p, "Chef")->owner->transform.GetWorldPosition().x >
+                                     PlayerOf(p, "Ponta")->owner->transform.GetWorldPosition().x;
+                  p.KeyDown(right ? KeyCode::D : KeyCode::A);
+                  pontaWalking = true;
+              },
+              "the Chef carrying a dish")
+        .When(
+            [](ScriptedPlay& p) {
+                return std::fabs(PlayerOf(p, "Chef")->owner->transform.GetWorldPosition().x -
+                                 PlayerOf(p, "Ponta")->owner->transform.GetWorldPosition().x) < 0.6f;
+            },
+            [](ScriptedPlay& p) {
+                p.KeyUp(KeyCode::D);
+                p.KeyUp(KeyCode::A);
+            },
+            "Ponta beside the Chef")
+        .After(2, [](ScriptedPlay& p) { p.Tap(KeyCode::H); })
+        .After(4, [&](ScriptedPlay& p) {
+            FoodFight_PlayerLogic* chef = PlayerOf(p, "Chef");
+            EXPECT_EQ(chef->state, FoodFight_PlayerLogic::Dizzy);
+            EXPECT_TRUE(chef->isInvulnerable);
+            EXPECT_EQ(chef->carriedFood, nullptr);
+            ASSERT_NE(dropped, nullptr);
+            EXPECT_EQ(dropped->carrier, nullptr);
+            EXPECT_TRUE(dropped->owner->active);
+            EXPECT_EQ(dropped->owner->transform.GetParent(), nullptr);
+            EXPECT_NE(WaitingFor(dropped).size(), 0u) << "its guest still waits for it";
+            EXPECT_EQ(PlayerOf(p, "Ponta")->state, FoodFight_PlayerLogic::Whack);
+        })
+        .After(64, [&](ScriptedPlay& p) {
+            // The dish hopped and fell to the floor, below the carrying height.
+            EXPECT_LT(dropped->owner->transform.GetWorldPosition().y, -3.0f);
+            EXPECT_EQ(GameResultCount, 0);
+        });
+    ASSERT_TRUE(play.Run());
+    EXPECT_TRUE(pontaWalking);
+}
+
+TEST(FoodFightPlay, CtrlF2EndsTheGameAtOnce)
+{
+    ScriptedPlay play(At64());
+    PlayShippedLevel(play);
+    play.At(100, [](ScriptedPlay& p) { p.KeyDown(KeyCode::LeftControl); })
+        .After(1, [](ScriptedPlay& p) { p.Tap(KeyCode::F2); })
+        .After(1, [](ScriptedPlay& p) {
+            EXPECT_EQ(GameResultCount, 1);
+            p.KeyUp(KeyCode::LeftControl);
+        });
+    StopAtTheElevator(play);
+    ASSERT_TRUE(play.Run());
+    ASSERT_EQ(GameResultCount, 1);
+    EXPECT_EQ(GameResults[0].result, 0) << "the level starts below three stars";
+    EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::Ponta);
+    EXPECT_LT(play.Frame(), 1000);
+}
+
+TEST(FoodFightPlay, CtrlF3KeepsTheGameRunningPastItsTime)
+{
+    ScriptedPlay play(At64());
+    PlayShippedLevel(play);
+    play.At(100, [](ScriptedPlay& p) { p.KeyDown(KeyCode::LeftControl); })
+        .After(1, [](ScriptedPlay& p) { p.Tap(KeyCode::F3); })
+        .After(1, [](ScriptedPlay& p) { p.KeyUp(KeyCode::LeftControl); })
+        .At(3840 + 200, [](ScriptedPlay& p) {
+            FoodFight_GameLogic* game = p.Find("Game")->GetBehaviour<FoodFight_GameLogic>();
+            EXPECT_TRUE(game->isRunning);
+            EXPECT_EQ(GameResultCount, 0);
+            EXPECT_EQ(game->GameTime, std::numeric_limits<float>::max());
+            GameObject* timer = p.Find("Timer");
+            ASSERT_NE(timer, nullptr);
+            EXPECT_STREQ(timer->GetComponent<TextRenderer>()->GetText(), "2147483520");
+            p.Stop();
+        });
+    ASSERT_TRUE(play.Run());
 }
