@@ -31,16 +31,6 @@ SpriteRenderer* SpriteOf(GameObject* object)
     return object != nullptr ? object->GetComponent<SpriteRenderer>() : nullptr;
 }
 
-// A scale with a zero side has no inverse, which the transform cannot
-// take: a level without its alert scales keeps the alert as it is.
-void SetAlertScale(Transform& place, Vector2 scale)
-{
-    constexpr float smallest = 1e-6f;
-    if (!(std::fabs(scale.x) >= smallest && std::fabs(scale.y) >= smallest))
-        return;
-    place.SetWorldScale(scale);
-}
-
 bool Showing(const SpriteRenderer* sprite)
 {
     return sprite != nullptr && sprite->active && sprite->owner->IsActiveInHierarchy();
@@ -80,29 +70,42 @@ void FoodFight_FoodSpawn::Awake()
 void FoodFight_FoodSpawn::Update()
 {
     if (Showing(alertSprite))
-    {
-        Transform& alertPlace = alertSprite->owner->transform;
-        Vector2 scale = alertPlace.GetWorldScale();
-        const float step = Time::scaledFrameTime * foodAlertGrwScl;
-        if (isGrowing)
-        {
-            if (scale.x >= foodAlertMaxScl)
-                isGrowing = false;
-            else
-                scale = {scale.x + step, scale.y + step};
-        }
-        else
-        {
-            if (scale.x <= foodAlertMinScl)
-                isGrowing = true;
-            else
-                scale = {scale.x - step, scale.y - step};
-        }
-        SetAlertScale(alertPlace, scale);
-    }
+        isGrowing = Pulse(alertSprite->owner->transform, isGrowing, foodAlertMinScl, foodAlertMaxScl, foodAlertGrwScl);
     // A puff played once has ended when its animation is no longer current.
     if (Showing(poofSprite) && poofSprite->GetCurrentAnimationName() != "Poof")
         poofSprite->active = false;
+}
+
+bool FoodFight_FoodSpawn::Pulse(Transform& place, bool growing, float min, float max, float rate)
+{
+    Vector2 scale = place.GetWorldScale();
+    const float step = Time::scaledFrameTime * rate;
+    if (growing)
+    {
+        if (scale.x >= max)
+            growing = false;
+        else
+            scale = {scale.x + step, scale.y + step};
+    }
+    else
+    {
+        if (scale.x <= min)
+            growing = true;
+        else
+            scale = {scale.x - step, scale.y - step};
+    }
+    SetAlertScale(place, scale);
+    return growing;
+}
+
+// A scale with a zero side has no inverse, which the transform cannot take:
+// a level without its alert scales keeps the alert as it is.
+void FoodFight_FoodSpawn::SetAlertScale(Transform& place, Vector2 scale)
+{
+    constexpr float smallest = 1e-6f;
+    if (!(std::fabs(scale.x) >= smallest && std::fabs(scale.y) >= smallest))
+        return;
+    place.SetWorldScale(scale);
 }
 
 void FoodFight_FoodSpawn::RespawnFood(bool withPoof)

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/Vector2.h"
 #include "scene/ScriptableBehaviour.h"
 
 class AudioEmitter;
@@ -6,6 +7,7 @@ class Collider2D;
 class FoodFight_Food;
 class FoodFight_GameLogic;
 class SpriteRenderer;
+class Transform;
 
 // A table of the restaurant game with its one dish ("Food"), the puff shown
 // when the dish comes back ("FoodPoof"), the alert that hangs over the guest
@@ -28,6 +30,12 @@ public:
     void ResetFood();
     // Shows the alert at its start scale, growing; null without one.
     SpriteRenderer* ShowAlert();
+
+    // One frame of an alert's pulse in world scale: it grows by rate per
+    // second until its x reaches max, then shrinks until it reaches min.
+    // Returns the new direction. A scale with a zero side is not applied.
+    static bool Pulse(Transform& place, bool growing, float min, float max, float rate);
+    static void SetAlertScale(Transform& place, Vector2 scale);
 
     // "foodAlertSpnScl", "foodAlertMaxScl", "foodAlertMinScl", "foodAlertGrwScl".
     void Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent) override;

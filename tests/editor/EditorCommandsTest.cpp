@@ -151,10 +151,10 @@ TEST_F(EditorTest, LevelSelectionLeavesOutOnlyTheEditorsOwnFiles)
     EXPECT_EQ(editor->EditableLevelFiles(),
               (std::vector<std::string>{"Comic_BB.xml", "Comic_DD.xml", "Comic_FF.xml", "Comic_MM.xml",
                                         "Comic_RR.xml", "Comic_TT.xml", "EntryLevel.xml", "ErrorLevel.xml",
-                                        "FixtureLevel.xml", "Instructions_DD.xml", "Instructions_FF.xml",
-                                        "Instructions_MM.xml", "Instructions_RR.xml", "Instructions_TT.xml",
-                                        "lastsave.xml", "LobbyMainMenu.xml", "MissingLevel.xml", "TitleMenu.xml",
-                                        "TransitionLevel.xml"}));
+                                        "FixtureLevel.xml", "FoodFight.xml", "Instructions_DD.xml",
+                                        "Instructions_FF.xml", "Instructions_MM.xml", "Instructions_RR.xml",
+                                        "Instructions_TT.xml", "lastsave.xml", "LobbyMainMenu.xml",
+                                        "MissingLevel.xml", "TitleMenu.xml", "TransitionLevel.xml"}));
     OpenEditor();
     editor->OpenLevelSelection();
     Frame();
