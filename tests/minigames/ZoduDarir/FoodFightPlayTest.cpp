@@ -16,8 +16,15 @@
 #include "scene/ObjectManager.h"
 #include "screens/VictoryDisplay.h"
 
+#include "graphics/GraphicsSystem.h"
+#include "graphics/SpriteRenderer.h"
+#include "minigames/ZoduDarir/FoodFight_FoodSpawn.h"
+
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
+
+#include <array>
 
 #include <cmath>
 #include <limits>
@@ -330,4 +337,65 @@ TEST(FoodFightPlay, CtrlF3KeepsTheGameRunningPastItsTime)
             p.Stop();
         });
     ASSERT_TRUE(play.Run());
+}
+
+// Under Xvfb (the xvfb test runs it in a real X window) and offscreen: the
+// Chef holding a soup, and the symbol that tells him which guest wants it.
+TEST(FoodFightPlay, TheRestaurantOnScreenWithADishCarried)
+{
+    ScriptedPlay play(At64());
+    PlayShippedLevel(play);
+    ChefBot bot;
+    std::array<unsigned char, 4> dish{};
+    std::array<unsigned char, 4> symbol{};
+    std::array<unsigned char, 4> body{};
+    int carriedType = 0;
+    int heldFrames = 0;
+    auto read = [](Vector2 world, std::array<unsigned char, 4>& pixel) {
+        int width = 0;
+        int height = 0;
+        GraphicsSystem::GetClientSize(width, height);
+        // The view is 1920 x 1080 world pixels around (0, 0).
+        const int x = static_cast<int>(width * (0.5f + world.x * 100.0f / 1920.0f));
+        const int y = static_cast<int>(height * (0.5f + world.y * 100.0f / 1080.0f));
+        glFinish();
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    };
+    play.EveryFrame([&bot](ScriptedPlay& p) { bot.Frame(p); });
+    play.AtFrameEnd([&](ScriptedPlay& p) {
+        FoodFight_PlayerLogic* chef = PlayerOf(p, "Chef");
+        if (chef == nullptr || chef->carriedFood == nullptr || chef->actionTimer > 0.0f)
+            return;
+        bot.enabled = false;
+        // A few frames standing, so the holding picture is up.
+        if (++heldFrames != 8)
+            return;
+        carriedType = chef->carriedFood->Type;
+        const Vector2 at = chef->owner->transform.GetWorldPosition();
+        const float side = chef->sprite->sprite.facingRight ? 1.0f : -1.0f;
+        read({at.x + side * 0.40f, at.y + 0.14f}, dish);
+        read({at.x, at.y - 0.05f}, body);
+        const SpriteRenderer* shown = chef->carriedFood->spawn->chefSymbol;
+        ASSERT_TRUE(shown->active);
+        const Vector2 place = shown->owner->transform.GetWorldPosition();
+        // The alert pulses at about half size: off the symbol's centre and its
+        // text, inside its edge.
+        read({place.x + 0.1f, place.y + 0.1f}, symbol);
+    });
+    play.When([&carriedType](ScriptedPlay&) { return carriedType != 0; }, [](ScriptedPlay& p) { p.Stop(); },
+              "the Chef holding a dish on screen");
+    ASSERT_TRUE(play.Run());
+    ASSERT_NE(carriedType, 0);
+    // The soup (#e8a040) or the cake (#d05090) in his hands, his white coat
+    // (#e0e0e0) and the white "serve" symbol over the guest.
+    const std::array<int, 3> expected = carriedType == 1 ? std::array<int, 3>{0xe8, 0xa0, 0x40}
+                                                         : std::array<int, 3>{0xd0, 0x50, 0x90};
+    for (int c = 0; c < 3; ++c)
+    {
+        EXPECT_NEAR(dish[static_cast<std::size_t>(c)], expected[static_cast<std::size_t>(c)], 24) << c;
+        EXPECT_NEAR(body[static_cast<std::size_t>(c)], 0xe0, 24) << c;
+        EXPECT_NEAR(symbol[static_cast<std::size_t>(c)], 0xe0, 24) << c;
+    }
 }
