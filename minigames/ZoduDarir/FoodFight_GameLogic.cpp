@@ -94,10 +94,11 @@ void FoodFight_GameLogic::Update()
     {
         GameTime = 0.0f;
         EndGame();
+        return; // the time it ended with stays on the timer
     }
     if (Input::IsKeyDown(KeyCode::LeftControl) && Input::IsKeyTriggered(KeyCode::F2))
         EndGame();
-    if (Input::IsKeyDown(KeyCode::LeftControl) && Input::IsKeyTriggered(KeyCode::F3))
+    if (isRunning && Input::IsKeyDown(KeyCode::LeftControl) && Input::IsKeyTriggered(KeyCode::F3))
         GameTime = std::numeric_limits<float>::max();
 }
 
