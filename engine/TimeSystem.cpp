@@ -2,8 +2,10 @@
 
 #include "engine/DebugSystem.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -12,6 +14,15 @@ float fixedFrameTime = 0.0f;
 TimeSystem::Clock clockOverride = nullptr;
 
 constexpr double minimumFrameTime = 0.016666666666666666;
+// The first nanosecond count at which the frame time reaches 1/60 s.
+constexpr std::int64_t minimumFrameNanoseconds = 16'666'667;
+// A sleeping thread wakes a little late (the scheduler's slack, more on a
+// busy machine), so the cap sleeps only until this much and the lateness its
+// recent sleeps woke with is left, and spins on the clock for the rest: the
+// frame still ends within a clock reading of 1/60 s. The spin never grows past
+// the largest share, so most of the wait is still slept on a loaded machine.
+constexpr std::int64_t spinNanoseconds = 1'000'000;
+constexpr std::int64_t largestSpinNanoseconds = 4'000'000;
 
 std::tm ReadLocalTime()
 {
@@ -54,20 +65,37 @@ void TimeSystem::EarlyUpdate()
     }
     else
     {
-        // A busy loop on purpose: the cap is the engine's own and never sleeps.
         // The time scale is read at every pass, so a change made during the
-        // previous frame applies to the whole of this one.
-        do
+        // previous frame applies to the whole of this one. A clock put in by
+        // a test does not move while the thread sleeps: with it the cap only
+        // spins, as many readings as before.
+        for (;;)
         {
             Time::currentTime = ReadClock();
             Time::frameTime = static_cast<float>(Time::currentTime - lastFrameTime) / 1000000.0f / 1000.0f;
             Time::scaledFrameTime = Time::timeScale * Time::frameTime;
-        } while (static_cast<double>(Time::frameTime) < minimumFrameTime);
+            if (static_cast<double>(Time::frameTime) >= minimumFrameTime)
+                break;
+            const std::int64_t left = lastFrameTime + minimumFrameNanoseconds - Time::currentTime;
+            const std::int64_t spin = std::min(spinNanoseconds + wakeLateness, largestSpinNanoseconds);
+            if (clockOverride == nullptr && left > spin)
+                Sleep(left - spin);
+        }
     }
     Time::localTime = ReadLocalTime();
     Time::totalScaledTime += static_cast<double>(Time::scaledFrameTime);
     Time::framesPerSecond = std::ceil(1.0 / static_cast<double>(Time::frameTime));
     lastFrameTime = Time::currentTime;
+}
+
+void TimeSystem::Sleep(std::int64_t nanoseconds)
+{
+    const std::int64_t before = ReadClock();
+    std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
+    const std::int64_t late = std::max<std::int64_t>(ReadClock() - before - nanoseconds, 0);
+    // A late wake counts at once; the estimate comes back down slowly, so one
+    // quiet frame on a busy machine does not cut the spin short.
+    wakeLateness = late > wakeLateness ? late : wakeLateness - (wakeLateness - late) / 16;
 }
 
 std::string TimeSystem::GetTimestamp()
