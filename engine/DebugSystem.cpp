@@ -233,7 +233,11 @@ void DebugSystem::WriteLogLine(const std::string& text)
     LogState& log = Log();
     if (log.closedForGood)
         return;
-    const std::string stamp = "[" + TimeSystem::GetTimestamp() + "] ";
+    // Appended in place: GCC 12 at -O3 takes a literal put in front of a
+    // temporary string for an overlapping copy (-Wrestrict).
+    std::string stamp(1, '[');
+    stamp += TimeSystem::GetTimestamp();
+    stamp += "] ";
     if (!log.file.is_open() && !OpenLog(stamp))
     {
         if (log.path.empty() && log.early.size() < earlyLineLimit)

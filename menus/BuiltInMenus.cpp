@@ -190,7 +190,12 @@ void BuildRemap()
     for (int player = 0; player < 2; ++player)
         for (int row = 0; row < 8; ++row)
         {
-            const std::string name = "P" + std::to_string(player + 1) + "_" + actions[row];
+            // Appended in place: GCC 12 at -O3 takes a literal put in front
+            // of a temporary string for an overlapping copy (-Wrestrict).
+            std::string name(1, 'P');
+            name += std::to_string(player + 1);
+            name += '_';
+            name += actions[row];
             const Vector2 position{player == 0 ? -2.5f : 3.5f, 2.25f - 0.75f * static_cast<float>(row)};
             Button* entry = MenuSystem::AddButton(ButtonType::KeyRemap, name, position);
             entry->ShiftRemapText(-3.05f);

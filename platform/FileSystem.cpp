@@ -316,9 +316,8 @@ FileSystem::FileSystem()
 
     UserFolder = GetUserFolder();
     std::error_code error;
-    std::string workingFolder = fs::current_path(error).string();
-    if (error || workingFolder.empty())
-        workingFolder = ".";
+    const std::string current = fs::current_path(error).string();
+    const std::string workingFolder = error || current.empty() ? std::string(".") : current;
     DataFolder = Join(workingFolder, "Data/", '/');
     LevelsFolder = DataFolder + "Levels/";
     PrefabsFolder = DataFolder + "Prefabs/";

@@ -58,7 +58,7 @@ protected:
         fs::remove_all(root);
     }
 
-    std::string Stamp() const { return "[" + TimeSystem::GetTimestamp() + "] "; }
+    std::string Stamp() const { return std::string(1, '[').append(TimeSystem::GetTimestamp()).append("] "); }
 
     fs::path root;
     std::string savedFolder;

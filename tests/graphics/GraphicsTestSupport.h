@@ -79,8 +79,10 @@ inline bool Near(const Rgba& a, const Rgba& b, int tolerance = 4)
 
 inline std::string Describe(const Rgba& c)
 {
-    return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ", " +
-           std::to_string(c[3]) + ")";
+    std::string text(1, '(');
+    for (std::size_t i = 0; i < 4; ++i)
+        text.append(std::to_string(c[i])).append(i < 3 ? ", " : ")");
+    return text;
 }
 
 #define EXPECT_PIXEL(x, y, expected)                                                                               \

@@ -78,7 +78,7 @@ TEST(ButtonActions, AVolumeSliderStepsAndClampsTheVolumeAndShowsItsLevel)
         {
             SCOPED_TRACE(std::string("from ") + std::to_string(c.volume) + " moves " + c.moves);
             audio->SetMasterVolume(c.volume);
-            const std::string name = "S" + std::to_string(index++);
+            const std::string name = std::string(1, 'S').append(std::to_string(index++));
             ASSERT_TRUE(MenuSystem::CreateMenu(name, true, {0, 0}, {0, 0}));
             Button* left = MenuSystem::AddButton(ButtonType::Plain, "Left", {-3, 0});
             Button* slider = MenuSystem::AddButton(ButtonType::VolumeSlider, "Slider", {0, 0});

@@ -278,7 +278,8 @@ TEST(MenuBuilding, StackedButtonsTouchAndCentreOnTheMenu)
         ASSERT_TRUE(MenuSystem::CreateMenu("M", true, {0, 0}, {0, 0}));
         for (const std::string* picture : {&short1, &short2, &tall})
         {
-            Button* button = MenuSystem::AddButton(ButtonType::Plain, "B" + std::to_string(made.size()), {3, 3});
+            Button* button = MenuSystem::AddButton(ButtonType::Plain, std::string(1, 'B').append(std::to_string(made.size())),
+                                                    {3, 3});
             button->SetTextures(*picture, *picture, *picture, "");
             made.push_back(button);
         }
