@@ -107,6 +107,15 @@ std::uint64_t GraphicsSystem::drawCalls = 0;
 std::uint64_t GraphicsSystem::glDrawCalls = 0;
 bool GraphicsSystem::showFps = false;
 
+namespace
+{
+bool rasterising = true;
+}
+
+void GraphicsSystem::SetRasterising(bool on) { rasterising = on; }
+
+bool GraphicsSystem::Rasterising() { return rasterising; }
+
 // ---- Construction and teardown ----
 
 GraphicsSystem::GraphicsSystem()
@@ -270,6 +279,12 @@ void GraphicsSystem::BeginFrame()
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    // The discard holds for every draw and clear of the frame, whoever makes
+    // it (sprites, text, particles, the editor's windows).
+    if (rasterising)
+        glDisable(GL_RASTERIZER_DISCARD);
+    else
+        glEnable(GL_RASTERIZER_DISCARD);
     int w = 0;
     int h = 0;
     GetClientSize(w, h);
@@ -327,7 +342,8 @@ bool GraphicsSystem::SaveScreenshot(const std::string& path)
 void GraphicsSystem::SwapBuffers()
 {
     SaveRequestedScreenshot();
-    GLContext::Swap();
+    if (rasterising)
+        GLContext::Swap();
 }
 
 // The single-view layout is exactly the records start-up and a level switch want.

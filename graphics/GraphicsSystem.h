@@ -56,6 +56,14 @@ public:
     void SwapBuffers();
     // Writes the back buffer as a PNG file; false when it cannot.
     static bool SaveScreenshot(const std::string& path);
+    // ---- Seam for tests and headless runs ----
+    // With false, frames run whole (the lists are walked, sprites animate,
+    // batches gather, text is laid out) but the rasteriser is told to discard
+    // every primitive and clear, and nothing is presented: for runs in which
+    // no one looks at a pixel. True (the default) draws again from the next
+    // frame.
+    static void SetRasterising(bool on);
+    static bool Rasterising();
     // Start-up state: four player views of 960 x 540, mode 1, and the
     // background "Data/Assets/Bgm.png" drawn per player view.
     void SetUpStartScreen();

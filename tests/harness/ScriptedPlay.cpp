@@ -6,6 +6,7 @@
 #include "program/Program.h"
 #include "engine/Random.h"
 #include "engine/TimeSystem.h"
+#include "graphics/GraphicsSystem.h"
 #include "gameplay/PlayerProfile.h"
 #include "gameplay/Playthrough.h"
 #include "menus/MenuSystem.h"
@@ -333,6 +334,7 @@ bool ScriptedPlay::Run()
     ResetPlayerProfiles();
     ResetPlaythrough();
     TimeSystem::SetFixedFrameTime(options.frameTime);
+    GraphicsSystem::SetRasterising(options.drawFrames);
     SeedRand(1);
 
     // What the run records.
@@ -386,6 +388,7 @@ bool ScriptedPlay::Run()
     DebugSystem::SetCriticalErrorHook(nullptr);
     Messaging::SetSendObserver(nullptr);
     TimeSystem::SetFixedFrameTime(0.0f);
+    GraphicsSystem::SetRasterising(true);
     pads.clear();
     fs::current_path(savedDirectory);
     // The program's file service made its folders absolute in the run's

@@ -13,6 +13,9 @@
 //     it lost a focus it never had; LoseFocus() below lets go of it);
 //   - a fixed frame time (1/60 s, or Options::frameTime, e.g. 1/64 where a
 //     test meets a time exactly) with no wait;
+//   - frames that are not rasterised unless Options::drawFrames asks for it:
+//     nearly all of a drawn run's time is the software rasteriser filling
+//     pixels no test reads;
 //   - the shared Mersenne-Twister seeded with Options::seed and the 15-bit
 //     rand stand-in back at its first state; the document cache, the input
 //     profiles, the player records and the playthrough as in a fresh process;
@@ -102,6 +105,11 @@ public:
         bool expectCriticalError = false;
         // Copies standard output to the terminal too (it is always captured).
         bool echoOutput = false;
+        // Frames reach the rasteriser and the screen. Off, every frame still
+        // runs whole, draw lists and animations included, but no pixel is
+        // written (GraphicsSystem::SetRasterising): a play that reads pixels
+        // (glReadPixels, a screenshot) turns it on.
+        bool drawFrames = false;
     };
 
     // One message the program sent, with its payload read by type: Logic

@@ -483,6 +483,7 @@ TEST(EndOfGamePlay, TheVictoryScreenShowsTheWinnersPortrait)
     ending = {};
     ending.winner = VictoryCharacter::Deeva;
     ScriptedPlay play(At64());
+    play.Settings().drawFrames = true; // reads pixels
     WriteGame(play);
     std::array<unsigned char, 4> rim{};
     std::array<unsigned char, 4> face{};

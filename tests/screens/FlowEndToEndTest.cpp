@@ -87,6 +87,7 @@ void ExpectColour(const std::array<int, 3>& seen, int r, int g, int b, const cha
 TEST(FlowEndToEnd, AComicSkippedAndItsPagesTurnedToTheGame)
 {
     ScriptedPlay play(Exact());
+    play.Settings().drawFrames = true; // reads pixels
     std::array<int, 3> brochure{};
     bool look = false;
     // The frame is read once drawn, at the frame's end.
@@ -127,6 +128,7 @@ TEST(FlowEndToEnd, AComicSkippedAndItsPagesTurnedToTheGame)
 TEST(FlowEndToEnd, AComicPlayedThroughWithItsSpeechBox)
 {
     ScriptedPlay play(Exact());
+    play.Settings().drawFrames = true; // reads pixels
     std::array<int, 3> panel{};
     std::vector<int> pages;
     float darkest = 0.0f;
@@ -182,6 +184,7 @@ TEST(FlowEndToEnd, TheRevealEndedEarlyByAKey)
 TEST(FlowEndToEnd, TheElevatorAfterAOneGameQuickPlay)
 {
     ScriptedPlay play(Exact());
+    play.Settings().drawFrames = true; // reads pixels
     std::array<int, 3> button{};
     play.AtFrameEnd([&button](ScriptedPlay& p) {
         GameObject* scene = p.Find("Elevator Scene");

@@ -61,6 +61,7 @@ TEST(FrontEndPicture, TheSplashShowsTheControlsBoxUnderPlayer1sMenu)
     SplashScreen::deviceStep = 0;
     SplashScreen::logoSwapped = false;
     ScreenPlay play;
+    play.Settings().drawFrames = true; // reads pixels
     Pixel before{};
     Pixel after{};
     play.At(192, [](ScriptedPlay& p) { p.Tap(KeyCode::Space); })
@@ -85,6 +86,7 @@ TEST(FrontEndPicture, TheSplashShowsTheControlsBoxUnderPlayer1sMenu)
 TEST(FrontEndPicture, ALobbyStandShowsItsPopupWhilePontaTouchesIt)
 {
     ScreenPlay play;
+    play.Settings().drawFrames = true; // reads pixels
     play.Data().WriteLevelOrder({{"EntryLevel", "LobbyMainMenu"}});
     Pixel before{};
     Pixel shown{};
