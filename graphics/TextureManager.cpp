@@ -276,6 +276,16 @@ Texture* TextureManager::LoadTexture(float* width, float* height, bool mirrored,
         glGenTextures(1, &slot->name);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, slot->name);
+        // Both filters are LINEAR, so no smaller level is ever sampled: with
+        // them (and the single level) set before the upload, the driver
+        // stores level 0 alone, a quarter less than a full chain of
+        // mipmaps, and no time goes into making them.
+        const GLint wrap = mirrored ? GL_MIRRORED_REPEAT : GL_REPEAT;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         // RGB rows are width * 3 bytes, not a multiple of 4 in general.
         GLint previousAlignment = 4;
         glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
@@ -283,13 +293,7 @@ Texture* TextureManager::LoadTexture(float* width, float* height, bool mirrored,
         const GLenum format = alpha ? GL_RGBA : GL_RGB;
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), imageWidth, imageHeight, 0, format,
                      GL_UNSIGNED_BYTE, pixels);
-        glGenerateMipmap(GL_TEXTURE_2D);
         glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
-        const GLint wrap = mirrored ? GL_MIRRORED_REPEAT : GL_REPEAT;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     slot->opaque = true;

@@ -68,6 +68,8 @@ public:
     const std::map<std::string, std::vector<AnimationFrame>>& GetAllAnimationFrames() const { return animationFrames; }
     // Slots taken so far (one per distinct combination).
     std::size_t SlotCount() const { return slots.size(); }
+    // The uploaded combinations by cache key (benchmarks and tests).
+    const std::map<std::string, Texture*>& CachedTextures() const { return cache; }
 
     // Deletes every slot's GL texture; the context must be current. Pointers
     // handed out stay readable, their names 0.

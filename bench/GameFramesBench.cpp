@@ -1,0 +1,326 @@
+// Whole frames of the game as a player sees them: the real program through
+// the scripted-play harness on the shipped Data/, drawn (the rasteriser fills
+// every pixel) in its 1280 x 720 window, at a fixed frame time of 1/60 s with
+// no wait, so a frame lasts what its work takes. A frame is timed from its
+// start to the next frame's start (the swap included).
+// - GameFrames/Flow: start-up, the splash screen until both players chose the
+//   keyboard, the lobby with both players walking (right, then left), the
+//   first page of a comic, the instruction pages and the game level a quick
+//   play leads to.
+// - GameFrames/Elevator: the elevator scene between two games of a campaign.
+// Each screen reports its median and slowest frame in milliseconds (16.7 is
+// 60 frames per second); switch_<level> is the frame in which the level was
+// switched to (the load included); resident_MB is the process's resident
+// size on the splash screen. Run from the worktree root, with
+// LP_NUM_THREADS=4 for the software rasteriser's four threads, and
+// --benchmark_repetitions=5 on a busy machine.
+#include "harness/ScriptedPlay.h"
+
+#include "engine/TimeSystem.h"
+#include "gameplay/Playthrough.h"
+#include "graphics/GraphicsSystem.h"
+#include "graphics/SpriteRenderer.h"
+#include "menus/MenuSystem.h"
+#include "scene/GameObject.h"
+#include "scene/LevelManagerSystem.h"
+#include "screens/LevelTransition.h"
+#include "screens/LobbyMenu.h"
+#include "screens/SplashScreen.h"
+
+#include <GL/glew.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+// What a run timed: the start of every frame and what each frame showed.
+struct FrameLog
+{
+    std::map<int, Clock::time_point> starts;
+    std::map<int, std::string> screens; // the screen being timed, by frame
+    std::map<int, std::string> levels;  // the level at the frame's end
+    std::string screen;                 // set by the script as it goes
+    double residentMegabytes = 0.0;
+
+    void Attach(ScriptedPlay& play)
+    {
+        play.EveryFrame([this](ScriptedPlay& p) { starts[p.Frame()] = Clock::now(); });
+        play.AtFrameEnd([this](ScriptedPlay& p) {
+            // A window's swap waits for the rasteriser to finish the frame;
+            // the offscreen one returns at once, so the frame waits here.
+            glFinish();
+            levels[p.Frame()] = p.LevelLabel();
+            if (!screen.empty())
+                screens[p.Frame()] = screen;
+        });
+    }
+
+    void Report(benchmark::State& state) const
+    {
+        std::map<std::string, std::vector<double>> frames;
+        std::string previous;
+        for (const auto& [frame, level] : levels)
+        {
+            const auto start = starts.find(frame);
+            const auto next = starts.find(frame + 1);
+            if (start == starts.end() || next == starts.end())
+            {
+                previous = level;
+                continue;
+            }
+            const double ms = std::chrono::duration<double, std::milli>(next->second - start->second).count();
+            if (level != previous && frame > 1)
+                frames["switch_" + level].push_back(ms);
+            else if (const auto tagged = screens.find(frame); tagged != screens.end())
+                frames[tagged->second].push_back(ms);
+            previous = level;
+        }
+        for (auto& [name, times] : frames)
+        {
+            std::sort(times.begin(), times.end());
+            if (name.rfind("switch_", 0) == 0)
+            {
+                state.counters[name] = times.back();
+                continue;
+            }
+            state.counters[name + "_median"] = times[times.size() / 2];
+            state.counters[name + "_slowest"] = times.back();
+        }
+        if (residentMegabytes > 0.0)
+            state.counters["resident_MB"] = residentMegabytes;
+    }
+};
+
+// What the resident size is made of: the mappings' resident pages by kind
+// (the heap and other anonymous memory, the driver's and other libraries'
+// code and data), and the textures uploaded as the driver holds them (four
+// bytes a pixel, one level), with the pictures uploaded
+// under more than one key (wrap or alpha) counted apart.
+void MemoryBreakdown(benchmark::State& state)
+{
+    std::ifstream maps("/proc/self/smaps");
+    std::string line;
+    std::string name;
+    std::map<std::string, double> resident;
+    while (std::getline(maps, line))
+    {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 17)
+        {
+            std::istringstream fields(line);
+            std::string range, perms, offset, device, inode;
+            name.clear();
+            fields >> range >> perms >> offset >> device >> inode >> name;
+            if (name.find("LLVM") != std::string::npos || name.find("gallium") != std::string::npos ||
+                name.find("dri") != std::string::npos || name.find("libGL") != std::string::npos)
+                name = "driver_libs";
+            else if (name.empty() || name[0] == '[')
+                name = name == "[heap]" ? "heap" : "anonymous";
+            else
+                name = "other_files";
+            continue;
+        }
+        if (line.rfind("Rss:", 0) == 0)
+            resident[name] += std::stod(line.substr(4)) / 1024.0;
+    }
+    for (const auto& [kind, megabytes] : resident)
+        state.counters["rss_" + kind + "_MB"] = megabytes;
+    double textureMegabytes = 0.0;
+    double duplicateMegabytes = 0.0;
+    std::map<std::string, int> uploads;
+    for (const auto& [key, texture] : GraphicsSystem::Get()->textureManager.CachedTextures())
+    {
+        const double megabytes = static_cast<double>(texture->width) * static_cast<double>(texture->height) * 4.0 /
+                                 (1024.0 * 1024.0);
+        textureMegabytes += megabytes;
+        if (std::getenv("HV_LIST_TEXTURES") != nullptr)
+            std::cerr << key << " " << texture->width << "x" << texture->height << "\n";
+        if (++uploads[key.substr(0, key.size() - 2)] > 1)
+            duplicateMegabytes += megabytes;
+    }
+    state.counters["textures"] = static_cast<double>(GraphicsSystem::Get()->textureManager.CachedTextures().size());
+    state.counters["textures_MB"] = textureMegabytes;
+    state.counters["textures_again_MB"] = duplicateMegabytes;
+}
+
+double ResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key)
+    {
+        if (key == "VmRSS:")
+        {
+            double kilobytes = 0.0;
+            status >> kilobytes;
+            return kilobytes / 1024.0;
+        }
+        status.ignore(4096, '\n');
+    }
+    return 0.0;
+}
+
+ScriptedPlay::Options Drawn(int maxFrames)
+{
+    ScriptedPlay::Options options;
+    options.frameTime = 1.0f / 60.0f;
+    options.maxFrames = maxFrames;
+    options.drawFrames = true;
+    return options;
+}
+
+void FreshProcess()
+{
+    SplashScreen::deviceStep = 0;
+    SplashScreen::logoSwapped = false;
+    LobbyMenu::quickplaySelection.clear();
+}
+
+bool MenusReady(ScriptedPlay&) { return MenuSystem::repeatDelay <= 0.0f && !MenuSystem::transitionRunning; }
+
+ScriptedPlay::Action Press(KeyCode key)
+{
+    return [key](ScriptedPlay& p) { p.Tap(key); };
+}
+
+ScriptedPlay::Condition MenuOpen(const char* name)
+{
+    return [name](ScriptedPlay& p) { return p.CurrentMenu() == name; };
+}
+
+ScriptedPlay::Condition InLevel(const char* label)
+{
+    return [label](ScriptedPlay& p) { return p.LevelLabel() == label && p.PendingLevel().empty(); };
+}
+
+bool PlayStandLit(ScriptedPlay& p)
+{
+    GameObject* stand = p.Find("Stand Play");
+    SpriteRenderer* sprite = stand != nullptr ? stand->GetComponent<SpriteRenderer>() : nullptr;
+    return sprite != nullptr && sprite->GetCurrentAnimationName() == "Highlighted";
+}
+
+// The pools print their page dumps as the program ends; keep them off the report.
+bool Quietly(ScriptedPlay& play)
+{
+    std::ostringstream sink;
+    std::streambuf* saved = std::cout.rdbuf(sink.rdbuf());
+    const bool passed = play.Run();
+    std::cout.rdbuf(saved);
+    return passed;
+}
+
+ScriptedPlay::Action Screen(FrameLog& log, const char* name)
+{
+    return [&log, name](ScriptedPlay&) { log.screen = name; };
+}
+}
+
+static void BM_GameFramesFlow(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        FreshProcess();
+        FrameLog log;
+        ScriptedPlay play(Drawn(8000));
+        log.Attach(play);
+        log.screen = "splash";
+        play.At(150, [&log, &state](ScriptedPlay&) {
+                log.residentMegabytes = ResidentMegabytes();
+                MemoryBreakdown(state);
+            })
+            .At(192, Press(KeyCode::Space))
+            .When(MenuOpen("Player1_Init"), [](ScriptedPlay&) {}, "player 1's device")
+            .When(MenusReady, Press(KeyCode::S), "player 1's menu ready")
+            .When(MenusReady, Press(KeyCode::Return), "player 1 on the keyboard")
+            .When(MenuOpen("Player2_Init"), [](ScriptedPlay&) {}, "player 2's device")
+            .When(MenusReady, Press(KeyCode::DownArrow), "player 2's menu ready")
+            .When(MenusReady, Press(KeyCode::Return), "player 2 on the keyboard")
+            .When(InLevel("LevelMainMenu"), Screen(log, ""), "the lobby")
+            .After(10,
+                   [&log](ScriptedPlay& p) {
+                       log.screen = "lobby_walking";
+                       p.KeyDown(KeyCode::D);
+                       p.KeyDown(KeyCode::RightArrow);
+                   })
+            .After(90,
+                   [](ScriptedPlay& p) {
+                       p.KeyUp(KeyCode::D);
+                       p.KeyUp(KeyCode::RightArrow);
+                       p.KeyDown(KeyCode::A);
+                       p.KeyDown(KeyCode::LeftArrow);
+                   })
+            .After(90,
+                   [&log](ScriptedPlay& p) {
+                       log.screen = "";
+                       p.KeyUp(KeyCode::A);
+                       p.KeyUp(KeyCode::LeftArrow);
+                       p.KeyDown(KeyCode::D);
+                   })
+            .When(PlayStandLit, [](ScriptedPlay& p) { p.KeyUp(KeyCode::D); }, "Ponta at the play stand")
+            .After(4, Press(KeyCode::G))
+            .When(MenuOpen("PlaythroughSelect"), [](ScriptedPlay&) {}, "the playthrough menu")
+            .When(MenusReady, Press(KeyCode::RightArrow), "the menu ready")
+            .When(MenusReady, Press(KeyCode::Return), "on Quickplay")
+            .When(MenuOpen("Quickplay"), [](ScriptedPlay&) {}, "quick play")
+            .When(MenusReady, Press(KeyCode::Return), "on the first game")
+            .When(MenusReady, Press(KeyCode::DownArrow), "ticked")
+            .When(MenusReady, Press(KeyCode::Return), "on play")
+            .When(InLevel("Comic_FF"), Screen(log, "comic_page"), "the comic")
+            .After(120, [&log](ScriptedPlay& p) {
+                log.screen = "";
+                p.Tap(KeyCode::Escape);
+            })
+            .After(30, Press(KeyCode::Escape))
+            .When(InLevel("Instructions_FF"), Screen(log, "instructions"), "the instruction pages")
+            .After(60, Press(KeyCode::Return))
+            .After(14, Press(KeyCode::Return))
+            .When([](ScriptedPlay& p) { return p.LevelLabel() == "FoodFight"; }, Screen(log, "game_FoodFight"),
+                  "the game")
+            .After(120, [](ScriptedPlay& p) { p.Stop(); });
+        if (!Quietly(play))
+        {
+            state.SkipWithError("the run did not reach the game");
+            return;
+        }
+        log.Report(state);
+    }
+}
+BENCHMARK(BM_GameFramesFlow)->Iterations(1)->Unit(benchmark::kSecond);
+
+static void BM_GameFramesElevator(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        FreshProcess();
+        FrameLog log;
+        ScriptedPlay play(Drawn(2000));
+        log.Attach(play);
+        play.At(5,
+                [](ScriptedPlay&) {
+                    SetLevelOrder(0, 1, 2, 3, 4, 5);
+                    RecordGameResult(MiniGameId::Bouquet, 1);
+                    LevelManagerSystem::Get()->LoadLevel("TransitionLevelv2");
+                })
+            .When(InLevel("TransitionLevelv2"), Screen(log, "elevator"), "the elevator")
+            .After(240, [](ScriptedPlay& p) { p.Stop(); });
+        if (!Quietly(play))
+        {
+            state.SkipWithError("the run did not reach the elevator");
+            return;
+        }
+        log.Report(state);
+    }
+}
+BENCHMARK(BM_GameFramesElevator)->Iterations(1)->Unit(benchmark::kSecond);
