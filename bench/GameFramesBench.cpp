@@ -11,7 +11,8 @@
 // Each screen reports its median and slowest frame in milliseconds (16.7 is
 // 60 frames per second); switch_<level> is the frame in which the level was
 // switched to (the load included); resident_MB is the process's resident
-// size on the splash screen. Run from the worktree root, with
+// size on the splash screen, with its breakdown (rss_*, textures*; set
+// HV_LIST_TEXTURES to list every upload on standard error). Run from the worktree root, with
 // LP_NUM_THREADS=4 for the software rasteriser's four threads, and
 // --benchmark_repetitions=5 on a busy machine.
 #include "harness/ScriptedPlay.h"

@@ -301,3 +301,36 @@ TEST_F(GraphicsTest, CatalogueImagesBringBothWrapsTheirSlicingAndAnimations)
     renderer->LoadAnimationSet(true, true, "", 1, 1);
     EXPECT_FALSE(renderer->active);
 }
+
+// A frame that is not rasterised writes no pixel (neither the clear nor the
+// sprite), yet the sprite's animation steps and its placement follows its
+// object as in a drawn frame, so a run without pixels plays the same.
+TEST_F(GraphicsTest, AFrameNotRasterisedWritesNoPixelButAnimatesAsADrawnOne)
+{
+    WriteBlocks(Picture("colours.png"), {{red, green, blue, yellow}}, 16);
+    GameObject* object = MakeObject("animated");
+    auto* renderer = object->AddComponent<SpriteRenderer>();
+    renderer->SetTexture(true, true, Picture("colours.png"), 4, 1);
+    object->transform.SetLocalScale({5.0f, 5.0f});
+    renderer->sprite.animations = {Animation("Run", 0, 0, 3, 0, 10)};
+    renderer->PlayAnimation("Run");
+    Time::scaledFrameTime = 0.1f; // a step every frame
+    DrawLists();
+    EXPECT_PIXEL(160, 90, green);
+
+    GraphicsSystem::SetRasterising(false);
+    object->transform.SetLocalPosition({6.0f, 0.0f});
+    DrawLists();
+    DrawLists();
+    GraphicsSystem::SetRasterising(true);
+    EXPECT_PIXEL(160, 90, green); // the last drawn frame, not cleared
+    EXPECT_EQ(renderer->sprite.currentColumn, 3);
+    // Mouse space: (960, 540) is world (0, 0), 100 to a unit.
+    EXPECT_EQ(graphics->PickWorldObjectAt({1560.0f, 540.0f}), object);
+    EXPECT_EQ(graphics->PickWorldObjectAt({960.0f, 540.0f}), nullptr);
+
+    DrawLists(); // the loop wraps to its first frame, drawn again
+    EXPECT_EQ(renderer->sprite.currentColumn, 0);
+    EXPECT_PIXEL(160, 90, black);
+    EXPECT_PIXEL(260, 90, red);
+}
