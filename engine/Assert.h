@@ -26,8 +26,11 @@ namespace AssertDetail
             ::AssertDetail::Fail(#condition, message, __FILE__, __LINE__);                                            \
     } while (false)
 #else
+// The condition stays in an unevaluated operand, so a helper that only an
+// assertion calls still counts as used (-Werror=unused-function).
 #define HV_ASSERT(condition, message)                                                                                  \
     do                                                                                                                 \
     {                                                                                                                  \
+        (void)sizeof(!(condition));                                                                                    \
     } while (false)
 #endif
