@@ -150,8 +150,12 @@ struct SideResult
 bool RunSide(const std::string& side, int views, int sfmlDepth, SideResult& result)
 {
     constexpr int frames = 40;
-    const std::string command = "'" + SideProgram() + "' " + side + " " + std::to_string(views) + " " +
-                                std::to_string(sfmlDepth) + " " + std::to_string(frames) + " 2>/dev/null";
+    // Appended in place: GCC 12 at -O3 takes a literal put in front of a
+    // temporary string for an overlapping copy (-Wrestrict).
+    std::string command(1, '\'');
+    command.append(SideProgram()).append("' ").append(side).append(" ").append(std::to_string(views));
+    command.append(" ").append(std::to_string(sfmlDepth)).append(" ").append(std::to_string(frames));
+    command.append(" 2>/dev/null");
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return false;
