@@ -81,6 +81,9 @@ public:
         SplashScreen::logoSwapped = false;
         LobbyMenu::quickplaySelection.clear();
         Settings().maxFrames = 3000;
+        // The pictures kept are of drawn frames.
+        const char* shots = std::getenv("HV_SCREENSHOTS");
+        Settings().drawFrames = shots != nullptr && *shots != '\0';
         if (entry != "EntryLevel")
             StartIn(entry);
         AtFrameEnd([this](ScriptedPlay&) {
