@@ -83,7 +83,10 @@ void ApplyProfile(const tinyxml2::XMLElement* profile, int index, KeyMap& map, c
     {
         const char* control = key->Attribute("Type");
         const char* text = key->Attribute("Keycode");
-        const std::string shown = text != nullptr ? "\"" + std::string(text) + "\"" : std::string("(none)");
+        // Appended in place: GCC 12 at -O3 takes a literal put in front of a
+        // temporary string for an overlapping copy (-Wrestrict).
+        const std::string shown =
+            text != nullptr ? std::string(1, '"').append(text).append(1, '"') : std::string("(none)");
         if (control == nullptr)
         {
             DebugSystem::LogAndPrint(prefix + ": skipping a Key without Type (Keycode " + shown + ")");
