@@ -344,6 +344,7 @@ TEST(FoodFightPlay, CtrlF3KeepsTheGameRunningPastItsTime)
 TEST(FoodFightPlay, TheRestaurantOnScreenWithADishCarried)
 {
     ScriptedPlay play(At64());
+    play.Settings().drawFrames = true; // reads pixels
     PlayShippedLevel(play);
     ChefBot bot;
     std::array<unsigned char, 4> dish{};
