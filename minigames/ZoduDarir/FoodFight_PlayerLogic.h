@@ -113,7 +113,6 @@ public:
     ParticleEmitter* dust = nullptr;
 
 private:
-    void SetAlpha(float alpha);
     void HideSymbol();
 
     // The symbol TryPickUpFood showed on an alert, hidden again on a drop or

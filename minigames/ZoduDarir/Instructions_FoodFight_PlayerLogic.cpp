@@ -10,6 +10,7 @@
 #include "graphics/SpriteRenderer.h"
 #include "minigames/ZoduDarir/Instructions_FoodFight_Food.h"
 #include "minigames/ZoduDarir/Instructions_FoodFight_GameLogic.h"
+#include "minigames/ZoduDarir/FoodFight_PlayerMoves.h"
 #include "minigames/ZoduDarir/Instructions_FoodFight_NPCLogic.h"
 #include "physics/Collider2D.h"
 #include "scene/BehaviourFactory.h"
@@ -41,8 +42,6 @@ int wokenPlayers = 0;
 // The comic's pages whose panels play these tasks.
 constexpr int DeliveryPages[] = {0, 3};
 constexpr int WhackPage = 5;
-
-GameObject* OwnerOf(Collider2D* collider) { return collider != nullptr ? collider->owner : nullptr; }
 } // namespace
 
 Instructions_FoodFight_PlayerLogic::Instructions_FoodFight_PlayerLogic(GameObject* owner)
@@ -68,33 +67,9 @@ void Instructions_FoodFight_PlayerLogic::Awake()
         counted = true;
         ++wokenPlayers;
     }
-    owner->tag = "PLAYER";
-    if (Collider2D* collider = owner->GetComponent<Collider2D>())
-        collider->SetLayer("Player");
-    sprite = owner->GetComponent<SpriteRenderer>();
-    if (sprite != nullptr)
-        sprite->PlayAnimation("Idle");
-    emitter = owner->AddComponent<AudioEmitter>();
-    dust = owner->GetComponent<ParticleEmitter>();
-    inputHandler = owner->GetBehaviour<InputHandler>();
-    if (inputHandler != nullptr)
-    {
-        for (int action = InputAction::ActionUp; action <= InputAction::ActionRight; ++action)
-            inputHandler->actionCallbacks[static_cast<std::size_t>(action)].clear();
-        if (PlayerProfile* record = GetPlayerProfile(IsPonta ? 0 : 1))
-            inputHandler->inputProfile = record->GetInputProfile();
-        inputHandler->AddCallback(InputAction::Left, &Demo::MoveLeft, this);
-        inputHandler->AddCallback(InputAction::Right, &Demo::MoveRight, this);
-        inputHandler->AddCallback(InputAction::ActionDown, &Demo::OnActionDown, this);
-        inputHandler->AddCallback(InputAction::ActionRight, &Demo::Attack, this);
-    }
-    movedThisFrame = false;
-    movedLastFrame = false;
-    canMoveLeft = true;
-    canMoveRight = true;
-    actionTimer = 0.0f;
-    state = Idle;
-    invulnerableTimer = 0.0f;
+    FoodFight_PlayerMoves::Wake(*this);
+    FoodFight_PlayerMoves::BindActions(*this);
+    FoodFight_PlayerMoves::ResetState(*this);
 }
 
 void Instructions_FoodFight_PlayerLogic::Start()
@@ -111,142 +86,38 @@ void Instructions_FoodFight_PlayerLogic::Start()
 
 void Instructions_FoodFight_PlayerLogic::Update()
 {
-    const float dt = Time::scaledFrameTime;
-    if (actionTimer > 0.0f)
-        actionTimer -= dt;
-    if (attackCooldownTimer > 0.0f)
-        attackCooldownTimer -= dt;
-    steps.Update();
-
-    if (isInvulnerable)
-    {
-        if (invulnerableTimer > 0.0f)
-        {
-            invulnerableTimer -= dt;
-            if (state != Dizzy)
-                SetAlpha(0.5f);
-        }
-        else
-        {
-            isInvulnerable = false;
-            SetAlpha(1.5f);
-        }
-    }
-
-    const bool walking = movedThisFrame || movedLastFrame;
-    const std::string current = sprite != nullptr ? sprite->GetCurrentAnimationName() : std::string();
-    switch (state)
-    {
-    case Idle:
-        if (current == "Pickup")
-            break;
-        if (walking)
-            PlayAnimation(false, "Run");
-        else
-        {
-            PlayAnimation(false, "Idle");
-            if (dust != nullptr)
-                dust->SetDirection({0.0f, 0.0f});
-        }
-        break;
-    case Whack:
-        if (actionTimer <= 0.0f)
-            state = Idle;
-        else
-            PlayAnimation(true, "Whack");
-        break;
-    case PickUp:
-        if (actionTimer <= 0.0f)
-            state = Idle;
-        else
-            PlayAnimation(true, "Pickup");
-        break;
-    case Carrying:
-        // The demo's dishes all show the first set of carrying pictures.
-        if (current == "FoodPickup")
-            break;
-        if (walking)
-            PlayAnimation(false, "FoodWalk");
-        else
-        {
-            PlayAnimation(false, "FoodIdle");
-            if (dust != nullptr)
-                dust->SetDirection({0.0f, 0.0f});
-        }
-        break;
-    case Dizzy:
-        if (actionTimer <= 0.0f)
-            state = Idle;
-        else
-            PlayAnimation(false, "Dizzy");
-        break;
-    default:
-        break;
-    }
-
-    movedLastFrame = movedThisFrame;
-    movedThisFrame = false;
+    // The demo's dishes all show the first set of carrying pictures.
+    FoodFight_PlayerMoves::Update(*this, "FoodPickup", "FoodWalk", "FoodIdle");
 }
 
 void Instructions_FoodFight_PlayerLogic::OnCollisionEnter(Collider2D* other)
 {
-    GameObject* object = OwnerOf(other);
-    if (object == nullptr)
-        return;
-    if (object->name == "Left")
-        canMoveLeft = false;
-    else if (object->name == "Right")
-        canMoveRight = false;
+    if (GameObject* object = FoodFight_PlayerMoves::OwnerOf(other))
+        FoodFight_PlayerMoves::TouchWalls(*this, *object, "Left", "Right", true);
 }
 
 void Instructions_FoodFight_PlayerLogic::OnCollisionExit(Collider2D* other)
 {
-    GameObject* object = OwnerOf(other);
+    GameObject* object = FoodFight_PlayerMoves::OwnerOf(other);
     if (object == nullptr)
         return;
-    if (object->name == "Left")
-        canMoveLeft = true;
-    else if (object->name == "Right")
-        canMoveRight = true;
-    if (object->tag == "NPC" && trackedGuest != nullptr && trackedGuest->owner == object)
-        trackedGuest = nullptr;
+    FoodFight_PlayerMoves::TouchWalls(*this, *object, "Left", "Right", false);
+    FoodFight_PlayerMoves::LeaveGuest(*this, object);
 }
 
 void Instructions_FoodFight_PlayerLogic::OnCollisionStay(Collider2D* other)
 {
-    GameObject* object = OwnerOf(other);
-    if (object == nullptr)
-        return;
-    if (state == Whack)
-        HitPlayer(object);
-    else if (state == PickUp)
-        TryPickUpFood(object);
-    else if (state == Carrying)
-        TrackNearestNPC(object);
+    FoodFight_PlayerMoves::OnCollisionStay(*this, other);
 }
 
 void Instructions_FoodFight_PlayerLogic::MoveLeft()
 {
-    if (!canMoveLeft || actionTimer > 0.0f || (state != Idle && state != Carrying))
-        return;
-    if (dust != nullptr)
-    {
-        dust->emissionPosition_ = {0.4f, -1.0f};
-        dust->SetDirection({1.0f, 1.0f});
-    }
-    Move(-1.0f, state == Idle ? RunDuration : WalkDuration);
+    FoodFight_PlayerMoves::Walk(*this, -1.0f);
 }
 
 void Instructions_FoodFight_PlayerLogic::MoveRight()
 {
-    if (!canMoveRight || actionTimer > 0.0f || (state != Idle && state != Carrying))
-        return;
-    if (dust != nullptr)
-    {
-        dust->emissionPosition_ = {-0.4f, -1.0f};
-        dust->SetDirection({-1.0f, 1.0f});
-    }
-    Move(1.0f, state == Idle ? RunDuration : WalkDuration);
+    FoodFight_PlayerMoves::Walk(*this, 1.0f);
 }
 
 void Instructions_FoodFight_PlayerLogic::OnActionDown()
@@ -256,10 +127,7 @@ void Instructions_FoodFight_PlayerLogic::OnActionDown()
     if (isInvulnerable)
         return;
     if (state == Idle)
-    {
-        state = PickUp;
-        actionTimer = PickUpDuration;
-    }
+        FoodFight_PlayerMoves::StartPickUp(*this);
     else if (state == Carrying)
     {
         if (trackedGuest != nullptr && trackedGuest->isWaiting)
@@ -271,15 +139,8 @@ void Instructions_FoodFight_PlayerLogic::OnActionDown()
 
 void Instructions_FoodFight_PlayerLogic::Attack()
 {
-    if (page != WhackPage)
-        return;
-    if (isInvulnerable || state != Idle || attackCooldownTimer > 0.0f)
-        return;
-    state = Whack;
-    actionTimer = AttackDuration;
-    attackCooldownTimer = AttackCooldown;
-    if (emitter != nullptr)
-        emitter->PlayAudioClip("SFX_Whoosh.wav");
+    if (page == WhackPage)
+        FoodFight_PlayerMoves::Attack(*this);
 }
 
 void Instructions_FoodFight_PlayerLogic::TryPickUpFood(GameObject* object)
@@ -303,42 +164,18 @@ void Instructions_FoodFight_PlayerLogic::HitPlayer(GameObject* object)
     Demo* victim = object->GetBehaviour<Demo>();
     if (victim == nullptr || victim == this)
         return;
-    const float dx = owner->transform.GetWorldPosition().x - object->transform.GetWorldPosition().x;
-    if (std::fabs(dx) > FrontTolerance)
-    {
-        const bool facingRight = sprite == nullptr || sprite->sprite.facingRight;
-        if ((facingRight && dx > 0.0f) || (!facingRight && dx < 0.0f))
-            return;
-    }
-    if (victim->isInvulnerable)
+    if (!FoodFight_PlayerMoves::Reaches(*this, *object) || victim->isInvulnerable)
         return;
     // A whacked carrier keeps its dish in the demo.
     if (victim->state != Dizzy)
-    {
-        victim->state = Dizzy;
-        victim->actionTimer = StunDuration;
-        victim->movedThisFrame = false;
-        victim->isInvulnerable = true;
-        victim->invulnerableTimer = UntouchableTime();
-    }
+        FoodFight_PlayerMoves::Stun(*victim);
     if (controller != nullptr)
         controller->MarkHit(IsPonta);
 }
 
 void Instructions_FoodFight_PlayerLogic::TrackNearestNPC(GameObject* object)
 {
-    if (trackedGuest == nullptr)
-    {
-        trackedGuest = object->GetBehaviour<Instructions_FoodFight_NPCLogic>();
-        return;
-    }
-    const Vector2 me = owner->transform.GetWorldPosition();
-    const Vector2 tracked = trackedGuest->owner->transform.GetWorldPosition();
-    const Vector2 touched = object->transform.GetWorldPosition();
-    const float toTracked = (tracked.x - me.x) * (tracked.x - me.x) + (tracked.y - me.y) * (tracked.y - me.y);
-    const float toTouched = (touched.x - me.x) * (touched.x - me.x) + (touched.y - me.y) * (touched.y - me.y);
-    if (toTouched <= toTracked)
-        trackedGuest = object->GetBehaviour<Instructions_FoodFight_NPCLogic>();
+    FoodFight_PlayerMoves::TrackNearest<Instructions_FoodFight_NPCLogic>(*this, object);
 }
 
 void Instructions_FoodFight_PlayerLogic::DeliverFood(Instructions_FoodFight_NPCLogic* guest)
@@ -365,47 +202,18 @@ void Instructions_FoodFight_PlayerLogic::DropFood()
 
 void Instructions_FoodFight_PlayerLogic::Move(float direction, float speed)
 {
-    if (isInvulnerable)
-        speed *= 0.5f;
-    Transform& place = owner->transform;
-    const Vector2 position = place.GetWorldPosition();
-    place.SetWorldPosition({position.x + direction * speed * Time::scaledFrameTime, position.y});
-    if (sprite != nullptr)
-    {
-        sprite->sprite.facingRight = direction > 0.0f;
-        sprite->sprite.UpdateUVOffset();
-    }
-    movedThisFrame = true;
+    FoodFight_PlayerMoves::Move(*this, direction, speed);
 }
 
 void Instructions_FoodFight_PlayerLogic::PlayAnimation(bool once, const std::string& animationName)
 {
-    if (sprite == nullptr || sprite->GetCurrentAnimationName() == animationName)
-        return;
-    if (once)
-        sprite->PlayAnimationOnce(animationName);
-    else
-        sprite->PlayAnimation(animationName);
-    if (footsteps != nullptr)
-        footsteps->Stop();
-    steps.Clear();
-    if (animationName == "Run" || animationName == "FoodWalk")
-    {
-        steps.AddStep(&Demo::FootstepWait, FootstepDelay);
-        steps.AddStep(&Demo::StartFootsteps, 0.0f);
-    }
+    FoodFight_PlayerMoves::PlayAnimation(*this, once, animationName,
+                                         animationName == "Run" || animationName == "FoodWalk");
 }
 
 void Instructions_FoodFight_PlayerLogic::StartFootsteps()
 {
-    if (footsteps != nullptr)
-        footsteps->Play("SFX_Footsteps_Run.wav");
-}
-
-void Instructions_FoodFight_PlayerLogic::SetAlpha(float alpha)
-{
-    if (sprite != nullptr)
-        sprite->sprite.colour[3] = alpha;
+    FoodFight_PlayerMoves::StartFootsteps(*this);
 }
 
 void Instructions_FoodFight_PlayerLogic::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)

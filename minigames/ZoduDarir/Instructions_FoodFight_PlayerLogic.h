@@ -104,6 +104,5 @@ public:
     ParticleEmitter* dust = nullptr;
 
 private:
-    void SetAlpha(float alpha);
     bool counted = false;
 };
