@@ -18,7 +18,9 @@ const BehaviourRegistration<FoodFight_NPCLogic> registration("FoodFight_NPCLogic
 
 FoodFight_NPCLogic::FoodFight_NPCLogic(GameObject* owner) : ScriptableBehaviour(owner, "FoodFight_NPCLogic") {}
 
-void FoodFight_NPCLogic::Awake()
+void FoodFight_NPCLogic::Awake() { Seat(owner, sprite, particles); }
+
+void FoodFight_NPCLogic::Seat(GameObject* owner, SpriteRenderer*& sprite, ParticleEmitter*& particles)
 {
     owner->tag = "NPC";
     sprite = owner->GetComponent<SpriteRenderer>();

@@ -17,6 +17,9 @@ public:
 
     // "SlowEating", the emitter stopped.
     void Awake() override;
+    // What a guest is on waking, here or in the comic's demo: tagged "NPC",
+    // its sprite and emitter taken, eating slowly, the emitter stopped.
+    static void Seat(GameObject* owner, SpriteRenderer*& sprite, ParticleEmitter*& particles);
     void Start() override;
 
     // Waits for the table's dish, with the table's alert moved over it.

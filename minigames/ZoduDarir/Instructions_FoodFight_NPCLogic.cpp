@@ -4,6 +4,7 @@
 #include "graphics/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
 #include "minigames/ZoduDarir/FoodFight_FoodSpawn.h"
+#include "minigames/ZoduDarir/FoodFight_NPCLogic.h"
 #include "minigames/ZoduDarir/Instructions_FoodFight_GameLogic.h"
 #include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
@@ -22,13 +23,7 @@ Instructions_FoodFight_NPCLogic::Instructions_FoodFight_NPCLogic(GameObject* own
 
 void Instructions_FoodFight_NPCLogic::Awake()
 {
-    owner->tag = "NPC";
-    sprite = owner->GetComponent<SpriteRenderer>();
-    if (sprite != nullptr)
-        sprite->PlayAnimation("SlowEating");
-    particles = owner->GetComponent<ParticleEmitter>();
-    if (particles != nullptr)
-        particles->Stop();
+    FoodFight_NPCLogic::Seat(owner, sprite, particles);
     // Every demo guest waits from the start.
     isWaiting = true;
     if (sprite != nullptr)
