@@ -202,10 +202,18 @@ void SpriteComponent::PlayAnimation(const std::string& animationName)
 
 void SpriteComponent::AdvanceAnimation(float dt)
 {
+    if (!StepFrame(dt, true, true))
+        return;
+    UpdateUVOffset();
+    frameTimer = 0.0f;
+}
+
+bool SpriteComponent::StepFrame(float dt, bool allowOnce, bool rowAfterRangeEnd)
+{
     frameTimer += dt;
     // A rate below 1 never steps: the data asked for no motion, not a division by zero.
     if (framesPerSecond < 1 || frameTimer < 1.0f / static_cast<float>(framesPerSecond))
-        return;
+        return false;
     // A frame beyond any sheet (set by code, or a range whose end is never
     // met) starts the range again instead of counting on to the largest int.
     if (currentColumn >= MaxSheetFrames || currentRow >= MaxSheetFrames)
@@ -215,9 +223,10 @@ void SpriteComponent::AdvanceAnimation(float dt)
     }
     else
         ++currentColumn;
-    if (currentColumn > WholeToInt(range[2]) && currentRow == WholeToInt(range[3]))
+    const bool rangeEnded = currentColumn > WholeToInt(range[2]) && currentRow == WholeToInt(range[3]);
+    if (rangeEnded)
     {
-        if (playOnce)
+        if (allowOnce && playOnce)
         {
             currentColumn = WholeToInt(range[2]);
             currentRow = WholeToInt(range[3]);
@@ -230,13 +239,12 @@ void SpriteComponent::AdvanceAnimation(float dt)
             currentRow = WholeToInt(range[1]);
         }
     }
-    if (currentColumn == WholeToInt(columns))
+    if ((rowAfterRangeEnd || !rangeEnded) && currentColumn == WholeToInt(columns))
     {
         ++currentRow;
         currentColumn = 0;
     }
-    UpdateUVOffset();
-    frameTimer = 0.0f;
+    return true;
 }
 
 // ---- Drawing ----

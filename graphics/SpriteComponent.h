@@ -114,6 +114,12 @@ protected:
     void DrawMapped(const Vector2& position, const Vector2& size, const Vector2& centre) const;
     // Clamps slicing below 1 (or above MaxSheetFrames) to 1 with a log line naming the source.
     static float ValidSlicing(float value, const char* what, const std::string& source);
+    // Counts dt and, once a frame is due, moves to the next frame of the
+    // range: at its end back to its start, or held on the last frame when
+    // allowOnce and playing once. A column past the sheet's moves to the next
+    // row, at the range's end too only when rowAfterRangeEnd. False while no
+    // frame is due; the caller then sets the UV offset and restarts the timer.
+    bool StepFrame(float dt, bool allowOnce, bool rowAfterRangeEnd);
 
 public:
     // More columns, rows or frames per second than any sheet an image can hold.

@@ -51,38 +51,8 @@ void UIComponent::UpdateUIUVOffset()
 
 void UIComponent::AdvanceUIAnimation(float dt, bool allowOnce)
 {
-    frameTimer += dt;
-    if (framesPerSecond < 1 || frameTimer < 1.0f / static_cast<float>(framesPerSecond))
+    if (!StepFrame(dt, allowOnce, false))
         return;
-    // A frame beyond any sheet (set by code, or a range whose end is never
-    // met) starts the range again instead of counting on to the largest int.
-    if (currentColumn >= MaxSheetFrames || currentRow >= MaxSheetFrames)
-    {
-        currentColumn = WholeToInt(range[0]);
-        currentRow = WholeToInt(range[1]);
-    }
-    else
-        ++currentColumn;
-    if (currentColumn > WholeToInt(range[2]) && currentRow == WholeToInt(range[3]))
-    {
-        if (allowOnce && playOnce)
-        {
-            currentColumn = WholeToInt(range[2]);
-            currentRow = WholeToInt(range[3]);
-            playing = false;
-            playOnce = false;
-        }
-        else
-        {
-            currentColumn = WholeToInt(range[0]);
-            currentRow = WholeToInt(range[1]);
-        }
-    }
-    else if (currentColumn == WholeToInt(columns))
-    {
-        ++currentRow;
-        currentColumn = 0;
-    }
     UpdateUIUVOffset();
     frameTimer = 0.0f;
 }
