@@ -15,6 +15,7 @@
 // HV_LIST_TEXTURES to list every upload on standard error). Run from the worktree root, with
 // LP_NUM_THREADS=4 for the software rasteriser's four threads, and
 // --benchmark_repetitions=5 on a busy machine.
+#include "harness/FrontEndSteps.h"
 #include "harness/ScriptedPlay.h"
 
 #include "engine/TimeSystem.h"
@@ -41,6 +42,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+using namespace FrontEndSteps;
 
 namespace
 {
@@ -181,35 +184,10 @@ ScriptedPlay::Options Drawn(int maxFrames)
     return options;
 }
 
-void FreshProcess()
-{
-    SplashScreen::deviceStep = 0;
-    SplashScreen::logoSwapped = false;
-    LobbyMenu::quickplaySelection.clear();
-}
-
-bool MenusReady(ScriptedPlay&) { return MenuSystem::repeatDelay <= 0.0f && !MenuSystem::transitionRunning; }
-
-ScriptedPlay::Action Press(KeyCode key)
-{
-    return [key](ScriptedPlay& p) { p.Tap(key); };
-}
-
-ScriptedPlay::Condition MenuOpen(const char* name)
-{
-    return [name](ScriptedPlay& p) { return p.CurrentMenu() == name; };
-}
 
 ScriptedPlay::Condition InLevel(const char* label)
 {
     return [label](ScriptedPlay& p) { return p.LevelLabel() == label && p.PendingLevel().empty(); };
-}
-
-bool PlayStandLit(ScriptedPlay& p)
-{
-    GameObject* stand = p.Find("Stand Play");
-    SpriteRenderer* sprite = stand != nullptr ? stand->GetComponent<SpriteRenderer>() : nullptr;
-    return sprite != nullptr && sprite->GetCurrentAnimationName() == "Highlighted";
 }
 
 // The pools print their page dumps as the program ends; keep them off the report.
@@ -232,7 +210,7 @@ static void BM_GameFramesFlow(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        FreshProcess();
+        FreshFrontEnd();
         FrameLog log;
         ScriptedPlay play(Drawn(8000));
         log.Attach(play);
@@ -304,7 +282,7 @@ static void BM_GameFramesElevator(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        FreshProcess();
+        FreshFrontEnd();
         FrameLog log;
         ScriptedPlay play(Drawn(2000));
         log.Attach(play);

@@ -4,6 +4,7 @@
 // box and reveal; the elevator after a one-game quick play and in a
 // campaign. Each run also reads a few pixels of the screen it shows, which
 // the Xvfb run repeats in a real X window.
+#include "harness/FrontEndSteps.h"
 #include "harness/ScriptedPlay.h"
 
 #include "gameplay/Playthrough.h"
@@ -412,37 +413,14 @@ TEST(FlowEndToEnd, TheCampaignThroughBouquetsEndToTheNextComic)
                         false, true, KeyCode::G, "Comic_TT"});
 }
 
-namespace
-{
-bool MenusReady(ScriptedPlay&) { return MenuSystem::repeatDelay <= 0.0f && !MenuSystem::transitionRunning; }
-
-ScriptedPlay::Action Press(KeyCode key)
-{
-    return [key](ScriptedPlay& p) { p.Tap(key); };
-}
-
-ScriptedPlay::Condition MenuOpen(const char* name)
-{
-    return [name](ScriptedPlay& p) { return p.CurrentMenu() == name; };
-}
-
-bool PlayStandLit(ScriptedPlay& p)
-{
-    GameObject* stand = p.Find("Stand Play");
-    SpriteRenderer* sprite = stand != nullptr ? stand->GetComponent<SpriteRenderer>() : nullptr;
-    return sprite != nullptr && sprite->GetCurrentAnimationName() == "Highlighted";
-}
-}
+using namespace FrontEndSteps;
 
 // From start-up to the game's label by pushed input alone: the splash with
 // both players on the keyboard, the lobby's play stand, a quick play of Zodu
 // Darir, its comic skipped with Escape twice, its pages turned with Return.
 TEST(FlowEndToEnd, FromStartUpThroughTheLobbyToZoduDarir)
 {
-    // The front end's process state as in a fresh program.
-    SplashScreen::deviceStep = 0;
-    SplashScreen::logoSwapped = false;
-    LobbyMenu::quickplaySelection.clear();
+    FreshFrontEnd();
     ScriptedPlay play(Exact(6000));
     play.At(192, Press(KeyCode::Space))
         .When(MenuOpen("Player1_Init"), [](ScriptedPlay&) {}, "player 1's device")
