@@ -87,12 +87,18 @@ def speech_box(character, key_code, with_key2, line):
     return box
 
 
-def comic_level(code):
+def comic_level(code, pages=None, gameplay=(), page_children=None, extra=()):
+    """The comic of a game: its pages (each a list of panels as camera places),
+    the panels that hold until the game releases them ((page, panel) pairs),
+    objects put under a page ({page: [objects]}) and objects beside the pages.
+    A game's own module (tools/game_levels/) calls it with its demo content."""
     next_level, character, key_code, with_key2, line = COMICS[code]
-    pages = [QUARTERS[:3] + [WHOLE], [QUARTERS[0], QUARTERS[3]]]
-    if code == "MM":
-        # The last page's first panel holds the two-panel reveal.
-        pages[1] = [WHOLE]
+    if pages is None:
+        pages = [QUARTERS[:3] + [WHOLE], [QUARTERS[0], QUARTERS[3]]]
+        if code == "MM":
+            # The last page's first panel holds the two-panel reveal.
+            pages[1] = [WHOLE]
+    page_children = page_children or {}
     fields = {"pontaName": "", "notPontaName": "", "loadLevelName": next_level, "mainCameraName": "MainCam",
               "delay": 1.0, "fadeTime": 0.5, "totalPages": len(pages)}
     children = [black_fade(), Obj("MainCam").comp("Camera", CameraNO=0)]
@@ -105,15 +111,18 @@ def comic_level(code):
         for q, ((x, y), size) in enumerate(panels):
             clock += 2.5
             key = "%dp%d" % (p, q)
-            gameplay = code == "MM" and p == 1
+            holds = (p, q) in gameplay
             fields.update({"cameraPosX" + key: float(x), "cameraPosY" + key: float(y),
                            "cameraSizeX" + key: size, "cameraSizeY" + key: size,
-                           "delay" + key: clock, "gamePlay" + key: gameplay, "transitTime" + key: 1.0})
+                           "delay" + key: clock, "gamePlay" + key: holds, "transitTime" + key: 1.0})
         page = Obj("Page%d" % (p + 1)).comp("SpriteRenderer", **sprite(
             "Data/Assets/Comic/%s_Page%d.png" % (code, p + 1), 0))
         if p == 0:
             page.child(speech_box(character, key_code, with_key2, line))
+        for child in page_children.get(p, []):
+            page.child(child)
         children.append(page)
+    children += list(extra)
     children.append(Obj("ComicSkip").comp("UIRenderer", **ui_image(
         "Data/Assets/Comic/ComicSkip.png", position=(700, -470), scale=(0.4, 0.4), layer=90001)))
     root = Obj("Comic").beh("InstructionPage", **fields)
@@ -168,7 +177,7 @@ def elevator_level():
 
 LEVELS_DESCRIBED = {"TransitionLevel": elevator_level}
 for code in COMICS:
-    LEVELS_DESCRIBED["Comic_" + code] = (lambda c: lambda: comic_level(c))(code)
+    LEVELS_DESCRIBED["Comic_" + code] = (lambda c: lambda: comic_level(c, gameplay={(1, 0)} if c == "MM" else ()))(code)
 for code in ["DD", "FF", "RR", "TT", "MM"]:
     LEVELS_DESCRIBED["Instructions_" + code] = (lambda c: lambda: instructions_level(c))(code)
 
@@ -193,8 +202,18 @@ def order_text(existing):
     return base.order_file_text(entries)
 
 
+def games_own_levels():
+    """Levels a game's module (tools/game_levels/) describes itself, such as
+    a comic with its demo: those are written by tools/make_game_levels.py."""
+    import make_game_levels
+    levels, _ = make_game_levels.described()
+    return set(levels)
+
+
 def outputs():
-    return base.level_files(LEVELS_DESCRIBED, order_text)
+    taken = games_own_levels()
+    levels = {name: build for name, build in LEVELS_DESCRIBED.items() if name not in taken}
+    return base.level_files(levels, order_text)
 
 
 def main(argv):
