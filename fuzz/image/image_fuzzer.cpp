@@ -1,10 +1,7 @@
 // An image file through the texture manager's loader, decoded and uploaded
 // in the offscreen GL context, with and without alpha. The decoder is built
-// into this target from the system's header, so the sanitizers and the
-// fuzzer's coverage see inside it.
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
+// into this target from the system's header (image_decoder.cpp), so the
+// sanitizers and the fuzzer's coverage see inside it.
 #include "../FuzzSupport.h"
 
 #include "graphics/TextureManager.h"
