@@ -22,6 +22,7 @@
 #include "scene/ObjectManager.h"
 #include "scene/XmlLookup.h"
 
+#include <cfloat>
 #include <imgui.h>
 #include <imgui_internal.h>
 #include <tinyxml2.h>
@@ -68,6 +69,20 @@ void DrawFixedWindow(const char* title, bool& open, ImVec2 position, ImVec2 size
     ImGui::SetNextWindowPos(position);
     ImGui::SetNextWindowSize(size);
     if (ImGui::Begin(title, &open, windowFlags))
+        contents();
+    ImGui::End();
+}
+
+// A small question or message window: at least minimum in size, grown to
+// what it holds so no line is cut at its edge, its top left at position.
+template <typename Contents>
+void DrawDialogWindow(const char* title, bool& open, ImVec2 position, ImVec2 minimum, Contents contents)
+{
+    if (!open)
+        return;
+    ImGui::SetNextWindowPos(position);
+    ImGui::SetNextWindowSizeConstraints(minimum, ImVec2(FLT_MAX, FLT_MAX));
+    if (ImGui::Begin(title, &open, windowFlags | ImGuiWindowFlags_AlwaysAutoResize))
         contents();
     ImGui::End();
 }
@@ -1045,6 +1060,18 @@ void EditorSystem::RecordItem(const char* label)
     drawnItems.push_back({window != nullptr ? window->Name : "", shown, min.x, min.y, max.x, max.y});
 }
 
+void EditorSystem::RecordWindow()
+{
+    if (!recordItems)
+        return;
+    const ImGuiWindow* window = ImGui::GetCurrentWindow();
+    if (window == nullptr || window->Hidden || window->HiddenFramesCannotSkipItems > 0 ||
+        window->HiddenFramesCanSkipItems > 0)
+        return;
+    drawnItems.push_back({window->Name, windowItem, window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x,
+                          window->Pos.y + window->Size.y});
+}
+
 bool EditorSystem::Button(const char* label, float width, float height)
 {
     const bool pressed = ImGui::Button(label, ImVec2(width, height));
@@ -1280,8 +1307,10 @@ void EditorSystem::DrawExitWindow()
 {
     const ImVec2 position(clientWidth / 2.0f - clientWidth / 10.0f, clientHeight / 2.0f - clientHeight / 10.0f);
     const ImVec2 size(clientWidth / 10.0f, clientHeight / 10.0f);
-    DrawFixedWindow("ExitWindow", exitWindowOpen, position, size, [this] {
-        ImGui::Text("Do You Want To Exit?");
+    DrawDialogWindow("ExitWindow", exitWindowOpen, position, size, [this] {
+        RecordWindow();
+        ImGui::TextUnformatted("Do You Want To Exit?");
+        RecordItem("Do You Want To Exit?");
         if (Button("Yes"))
             Defer([this] { ExitEditor(); });
         ImGui::SameLine();
@@ -1294,8 +1323,13 @@ void EditorSystem::DrawMessageWindow()
 {
     const ImVec2 position(clientWidth / 2.0f - clientWidth / 10.0f, clientHeight / 2.0f - clientHeight / 10.0f);
     const ImVec2 size(clientWidth / 5.0f, clientHeight / 10.0f);
-    DrawFixedWindow("Message Window", messageOpen, position, size, [this] {
+    DrawDialogWindow("Message Window", messageOpen, position, size, [this] {
+        RecordWindow();
+        // A long message wraps at half the client area's width.
+        ImGui::PushTextWrapPos(clientWidth / 2.0f);
         ImGui::TextUnformatted(message.c_str());
+        ImGui::PopTextWrapPos();
+        RecordItem("##message");
         if (Button("Ok"))
             messageOpen = false;
     });

@@ -116,6 +116,8 @@ public:
         std::string label;
         float minX, minY, maxX, maxY; // client pixels, y down
     };
+    // The label a window's own rectangle is recorded under (dialog windows).
+    static constexpr const char* windowItem = "##window";
     // While on, every item the editor draws is recorded each frame.
     bool recordItems = false;
     const std::vector<DrawnItem>& DrawnItems() const { return drawnItems; }
@@ -244,6 +246,8 @@ private:
     void DrawMessageWindow();
     void ApplyErase();
     void RecordItem(const char* label);
+    // Records the current window itself, under the label windowItem.
+    void RecordWindow();
     bool Button(const char* label, float width = 0.0f, float height = 0.0f);
     bool MenuItem(const char* label, bool enabled = true);
     // ImGui::BeginMenu with the menu's title recorded; EndMenu follows when true.

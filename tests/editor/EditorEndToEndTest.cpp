@@ -48,6 +48,25 @@ void ClickWhenDrawn(ScriptedPlay& play, const std::string& label, const std::str
         .After(1, [](ScriptedPlay& p) { p.MouseLeft(false); });
 }
 
+// Every item a dialog window drew lies inside it: nothing is cut at its edge.
+void ExpectWholeInside(const std::string& window)
+{
+    const EditorSystem::DrawnItem* frame = Editor()->FindDrawnItem(EditorSystem::windowItem, window);
+    ASSERT_NE(frame, nullptr) << window;
+    int items = 0;
+    for (const EditorSystem::DrawnItem& item : Editor()->DrawnItems())
+    {
+        if (item.window != window || item.label == EditorSystem::windowItem)
+            continue;
+        ++items;
+        EXPECT_TRUE(item.minX >= frame->minX && item.maxX <= frame->maxX && item.minY >= frame->minY &&
+                    item.maxY <= frame->maxY)
+            << window << ": \"" << item.label << "\" at x " << item.minX << " to " << item.maxX
+            << " in a window from " << frame->minX << " to " << frame->maxX;
+    }
+    EXPECT_GT(items, 0) << window;
+}
+
 // Clicks a text field, selects what it holds and types over it.
 void TypeInto(ScriptedPlay& play, const std::string& label, const std::string& window, const std::string& text)
 {
@@ -112,6 +131,8 @@ TEST(EditorEndToEnd, ALevelSavedUnderANewLabelLoadsAfterARestart)
                       EXPECT_NE(ReadText(levels + "SavedCopy.xml").find("FixtureThing"), std::string::npos);
                   },
                   "the save reported");
+        play.When([](ScriptedPlay&) { return Drawn("Ok", "Message Window"); },
+                  [](ScriptedPlay&) { ExpectWholeInside("Message Window"); }, "the message drawn");
         ClickWhenDrawn(play, "Ok", "Message Window");
 
         // Add the new file to the build order under a new label and save it.
@@ -296,6 +317,8 @@ TEST(EditorEndToEnd, AClickAndABackspaceTapWithinOneFrameAct)
             p.MouseLeft(false);
         })
         .After(3, [](ScriptedPlay&) { EXPECT_TRUE(Editor()->exitWindowOpen); });
+    play.When([](ScriptedPlay&) { return Drawn("No", "ExitWindow"); },
+              [](ScriptedPlay&) { ExpectWholeInside("ExitWindow"); }, "the question drawn");
     ClickWhenDrawn(play, "No", "ExitWindow");
     ClickWhenDrawn(play, "File");
     ClickWhenDrawn(play, "Save level");

@@ -197,6 +197,9 @@ TEST_F(EditorTest, ExitYesSavesTheLastSceneSwitchesOffAndAsksForTheMainMenu)
     editor->CreateNewObject();
     editor->EditorBack();
     ASSERT_TRUE(editor->exitWindowOpen);
+    // The question fits itself to its text: measured in its first frame,
+    // shown in the next.
+    Frame();
     Frame();
     ASSERT_TRUE(Click("Yes", "ExitWindow"));
     ExpectState("off", editor, objects, physics, graphics, {false, false, true, true, false});
