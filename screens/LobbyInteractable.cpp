@@ -5,6 +5,7 @@
 #include "gameplay/Icon.h"
 #include "gameplay/Playable.h"
 #include "graphics/SpriteRenderer.h"
+#include "menus/MenuSystem.h"
 #include "physics/Collider2D.h"
 #include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
@@ -33,6 +34,20 @@ void LobbyInteractable::Awake()
         popupIcon = popup->GetBehaviour<Icon>();
 }
 
+void LobbyInteractable::Update()
+{
+    const bool menuOpen = !MenuSystem::GetOpenMenus().empty();
+    if (menuOpen == hiddenByMenu)
+        return;
+    hiddenByMenu = menuOpen;
+    if (popupIcon == nullptr || touchCount <= 0)
+        return;
+    if (menuOpen)
+        popupIcon->Hide();
+    else
+        popupIcon->Show("", 0.0f);
+}
+
 void LobbyInteractable::OnCollisionEnter(Collider2D* other)
 {
     if (!IsPlayable(other))
@@ -43,7 +58,7 @@ void LobbyInteractable::OnCollisionEnter(Collider2D* other)
     // Every playable that walks in starts the highlight and the pop-up again.
     if (sprite != nullptr)
         sprite->PlayAnimation("Highlighted");
-    if (popupIcon != nullptr)
+    if (popupIcon != nullptr && !hiddenByMenu)
         popupIcon->Show("", 0.0f);
 }
 

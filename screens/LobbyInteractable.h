@@ -14,6 +14,9 @@ public:
     explicit LobbyInteractable(GameObject* owner) : Interactable(owner, "LobbyInteractable") {}
 
     void Awake() override;
+    // A lobby menu over the room hides the pop-up; once the last menu closes
+    // it shows again while someone still stands at the stand.
+    void Update() override;
     void OnCollisionEnter(Collider2D* other) override;
     void OnCollisionExit(Collider2D* other) override;
     bool Interact(Playable* playable) override;
@@ -33,4 +36,5 @@ public:
     Icon* popupIcon = nullptr;
     SpriteRenderer* sprite = nullptr;
     int touchCount = 0;
+    bool hiddenByMenu = false;
 };

@@ -340,7 +340,7 @@ void LobbyMenu::BuildPlaythroughMenus()
             games[i] = AddPictureButton(gameButtons[i].button, {-7.5f + 3.0f * static_cast<float>(i), 0.0f}, toggles[i],
                                         levelSelect + gameButtons[i].dimNormal, levelSelect + gameButtons[i].dimHover);
         Button* play = AddPictureButton("play", {0.0f, -2.5f}, &StartQuickplay, levelSelect + "play.png",
-                                        levelSelect + "play.png");
+                                        levelSelect + "play_selected.png");
         MenuSystem::ClearButtonLinks();
         for (int i = 0; i < 6; ++i)
             Link(games[i], nullptr, i < 5 ? games[i + 1] : nullptr, play, i > 0 ? games[i - 1] : nullptr);

@@ -132,6 +132,23 @@ TEST(Lobby, MenuLinks)
     ASSERT_TRUE(play.Run());
 }
 
+// The menu service shows a button's normal picture unselected and its hover
+// picture selected: where the two are one file, the selection cannot be seen.
+TEST(Lobby, EveryButtonOfEveryLobbyMenuShowsWhenItIsSelected)
+{
+    ScreenPlay play;
+    InTheLobby(play);
+    play.At(2, [](ScriptedPlay& p) {
+        ASSERT_FALSE(MenuSystem::GetCreatedMenus().empty());
+        for (const Menu* menu : MenuSystem::GetCreatedMenus())
+            for (const Button* button : menu->buttons)
+                EXPECT_NE(button->normalTexture, button->hoverTexture)
+                    << menu->owner->name << " / " << button->owner->name << ": one picture for both states";
+        p.Stop();
+    });
+    ASSERT_TRUE(play.Run());
+}
+
 TEST(Lobby, QuickplaySelectionBadgesAndOrder)
 {
     ScreenPlay play;
@@ -345,6 +362,30 @@ TEST(Lobby, TheKeyThatDismissesTheControllerErrorDoesNotAlsoUseTheStand)
         });
     ASSERT_TRUE(play.Run());
     EXPECT_GT(used, 0);
+}
+
+// The pop-up would read as one more button between the menu's own.
+TEST(Lobby, AStandsPopupHidesWhileALobbyMenuIsOpenAndComesBackWhenItCloses)
+{
+    ScreenPlay play;
+    InTheLobby(play);
+    play.At(3, [](ScriptedPlay& p) { PlaceAt(p, "Ponta", {0.0f, -2.0f}); })
+        .After(4, [](ScriptedPlay& p) {
+            ASSERT_TRUE(PopupShown(p, "Stand Play"));
+            p.Tap(KeyCode::G);
+        })
+        .When([](ScriptedPlay& p) { return p.CurrentMenu() == "PlaythroughSelect"; },
+              [](ScriptedPlay& p) { EXPECT_FALSE(PopupShown(p, "Stand Play")) << "over the open menu"; },
+              "the playthrough menu")
+        .After(2, [](ScriptedPlay& p) {
+            EXPECT_FALSE(PopupShown(p, "Stand Play"));
+            p.Tap(KeyCode::Escape);
+        })
+        .When([](ScriptedPlay& p) { return p.CurrentMenu().empty(); },
+              [](ScriptedPlay& p) { EXPECT_TRUE(PopupShown(p, "Stand Play")) << "Ponta still at the stand"; },
+              "the menu closed")
+        .After(1, [](ScriptedPlay& p) { p.Stop(); });
+    ASSERT_TRUE(play.Run());
 }
 
 // Placed, not walked: where the characters stand is the point here.
