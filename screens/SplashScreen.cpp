@@ -218,6 +218,11 @@ void SplashScreen::DeviceStep(int player)
         MenuSystem::LayoutButtonsVertically();
         MenuSystem::EndMenu();
         MenuSystem::OpenMenu(true, menuName);
+        // With no pad left to take, the choice starts on the keyboard: a
+        // keyboard player's first press should not meet "Controller not
+        // connected!".
+        if (keyboard != nullptr && InputSystem::CountFreeGamepads() == 0)
+            MenuSystem::SelectButton(keyboard);
     }
 
     if (controlsBox != nullptr)

@@ -96,17 +96,24 @@ public:
     }
 
     // Skips the timeline at 3 s, then each player takes the keyboard
-    // (player 2 the pad, when asked).
+    // (player 2 the pad, when asked: then one is plugged in from the start,
+    // and the choices start on "Controller").
     FrontEndPlay& ThroughTheSplash(bool player2OnPad)
     {
         At(192, [](ScriptedPlay& p) { p.Tap(KeyCode::Space); })
-            .When(MenuIs("Player1_Init"), [](ScriptedPlay& p) { EXPECT_EQ(p.SelectedButton(), "Controller"); },
-                  "player 1's menu")
-            .When(Navigable, TapKey(KeyCode::S), "player 1's menu ready")
-            .When(Navigable, TapKey(KeyCode::Return), "on Keyboard")
-            .When(MenuIs("Player2_Init"), [](ScriptedPlay&) {}, "player 2's menu");
-        if (!player2OnPad)
-            When(Navigable, TapKey(KeyCode::DownArrow), "player 2's menu ready");
+            .When(MenuIs("Player1_Init"),
+                  [player2OnPad](ScriptedPlay& p) {
+                      EXPECT_EQ(p.SelectedButton(), player2OnPad ? "Controller" : "Keyboard");
+                  },
+                  "player 1's menu");
+        if (player2OnPad)
+            When(Navigable, TapKey(KeyCode::S), "player 1's menu ready");
+        When(Navigable, TapKey(KeyCode::Return), "on Keyboard")
+            .When(MenuIs("Player2_Init"),
+                  [player2OnPad](ScriptedPlay& p) {
+                      EXPECT_EQ(p.SelectedButton(), player2OnPad ? "Controller" : "Keyboard");
+                  },
+                  "player 2's menu");
         When(Navigable, TapKey(KeyCode::Return), "player 2's choice")
             .When([](ScriptedPlay& p) { return p.LevelLabel() == "LevelMainMenu"; },
                   [player2OnPad](ScriptedPlay& p) {

@@ -175,9 +175,10 @@ std::vector<Screen> Screens()
     screens.push_back({"splash", "EntryLevel", [](LayoutPlay& play) {
                                                       ToTheDeviceChoice(play);
                            play.After(2, play.Look("splash_first_choice"))
-                               .After(2, TapKey(KeyCode::S))
+                               .After(2, TapKey(KeyCode::W))
                                .When(Navigable, play.Look("splash_second_choice"), "the other choice")
-                               .After(2, TapKey(KeyCode::G))
+                               .After(2, TapKey(KeyCode::S))
+                               .When(Navigable, TapKey(KeyCode::G), "back on the keyboard")
                                .When(MenuReady("Player2_Init"), play.Look("splash_player2"), "player 2's menu");
                        }});
     const struct

@@ -166,7 +166,8 @@ TEST(SplashScreen, InputSkipsOnlyFromThreeSecondsAndOpensPlayer1sMenuInThatFrame
                     EXPECT_EQ(SplashPlay::Picture(self.Splash()->logoRenderer), menusFolder + "Tidewick.png");
                     EXPECT_FALSE(self.Splash()->logoRenderer->active);
                     EXPECT_EQ(q.CurrentMenu(), "Player1_Init");
-                    EXPECT_EQ(q.SelectedButton(), "Controller");
+                    // No pad to take: the choice starts on the keyboard.
+                    EXPECT_EQ(q.SelectedButton(), "Keyboard");
                     EXPECT_EQ(self.Splash()->timer, 7.0f);
                     q.Stop();
                 }
@@ -245,8 +246,20 @@ TEST(SplashScreen, BothPlayersChooseTheKeyboardWithNoPad)
     SplashPlay play;
     play.At(192, [](ScriptedPlay& p) { p.Tap(KeyCode::Space); })
         .After(1, [](ScriptedPlay& p) {
+            // No pad: the keyboard is chosen already, with player 1's keys.
             auto& self = static_cast<SplashPlay&>(p);
+            EXPECT_EQ(p.SelectedButton(), "Keyboard");
             EXPECT_TRUE(self.BoxShown());
+            EXPECT_EQ(self.BoxPicture(), controlsFolder + "box_keyboard.png");
+            EXPECT_EQ(self.LabelTexts(), (std::vector<std::string>{"W", "S", "A", "D", "H", "G"}));
+            EXPECT_NEAR(self.Splash()->keyLabels[2]->owner->transform.GetWorldPosition().x, -2.825f, 1e-5f);
+            EXPECT_FALSE(SplashPlay::HasPrint(notConnected));
+        })
+        // Up to "Controller": the empty box and the messages.
+        .After(menuWait, TapKey(KeyCode::W))
+        .After(1, [](ScriptedPlay& p) {
+            auto& self = static_cast<SplashPlay&>(p);
+            EXPECT_EQ(p.SelectedButton(), "Controller");
             EXPECT_EQ(self.BoxPicture(), controlsFolder + "box_empty.png");
             EXPECT_EQ(self.LabelTexts(), hiddenLabels);
             EXPECT_TRUE(SplashPlay::HasPrint(notConnected));
@@ -257,8 +270,6 @@ TEST(SplashScreen, BothPlayersChooseTheKeyboardWithNoPad)
             auto& self = static_cast<SplashPlay&>(p);
             EXPECT_EQ(p.SelectedButton(), "Keyboard");
             EXPECT_EQ(self.BoxPicture(), controlsFolder + "box_keyboard.png");
-            EXPECT_EQ(self.LabelTexts(), (std::vector<std::string>{"W", "S", "A", "D", "H", "G"}));
-            EXPECT_NEAR(self.Splash()->keyLabels[2]->owner->transform.GetWorldPosition().x, -2.825f, 1e-5f);
         })
         // The prints of the last frames on "Controller" have run out.
         .After(2, [](ScriptedPlay&) { EXPECT_FALSE(SplashPlay::HasPrint(notConnected)); })
@@ -268,9 +279,9 @@ TEST(SplashScreen, BothPlayersChooseTheKeyboardWithNoPad)
             EXPECT_FALSE(Input::GetProfileHandle(0).IsGamepad());
             EXPECT_EQ(p.CurrentMenu(), "Player2_Init");
         })
-        .After(menuWait, TapKey(KeyCode::DownArrow))
         .After(1, [](ScriptedPlay& p) {
             auto& self = static_cast<SplashPlay&>(p);
+            EXPECT_EQ(p.SelectedButton(), "Keyboard");
             EXPECT_EQ(self.LabelTexts(),
                       (std::vector<std::string>{"UpArrow", "DownArrow", "LeftArrow", "RightArrow", "Numpad3",
                                                 "Numpad2"}));
@@ -309,10 +320,13 @@ TEST(SplashScreen, Player1ClaimsTheOnlyPadAndPlayer2sControllerStays)
             EXPECT_TRUE(Input::GetProfileHandle(0).IsGamepad());
             EXPECT_NE(Input::GetProfileHandle(0).GetGamepad(), nullptr);
             EXPECT_EQ(p.CurrentMenu(), "Player2_Init");
-            EXPECT_EQ(p.SelectedButton(), "Controller");
+            // Player 1 holds the only pad: player 2's choice starts on the keyboard.
+            EXPECT_EQ(p.SelectedButton(), "Keyboard");
         })
+        .After(menuWait, TapKey(KeyCode::UpArrow))
         .After(1, [](ScriptedPlay& p) {
             auto& self = static_cast<SplashPlay&>(p);
+            EXPECT_EQ(p.SelectedButton(), "Controller");
             EXPECT_EQ(self.BoxPicture(), controlsFolder + "box_empty.png");
             EXPECT_TRUE(SplashPlay::HasPrint(notConnected));
         })
@@ -392,8 +406,10 @@ TEST(SplashScreen, APadPluggedInWhileTheBoxIsEmptyShowsOnTheNextFrame)
 {
     SplashPlay play;
     play.At(192, [](ScriptedPlay& p) { p.Tap(KeyCode::Space); })
+        .After(menuWait, TapKey(KeyCode::W))
         .After(2, [](ScriptedPlay& p) {
             auto& self = static_cast<SplashPlay&>(p);
+            EXPECT_EQ(p.SelectedButton(), "Controller");
             EXPECT_EQ(self.BoxPicture(), controlsFolder + "box_empty.png");
             p.Pad(0);
         })
