@@ -39,6 +39,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -140,11 +141,16 @@ void MemoryBreakdown(benchmark::State& state)
     }
     for (const auto& [kind, megabytes] : resident)
         state.counters["rss_" + kind + "_MB"] = megabytes;
+    // Counted by upload: the two wrap variants of a picture share one texture
+    // name; a picture uploaded again (with and without alpha) counts as again.
     double textureMegabytes = 0.0;
     double duplicateMegabytes = 0.0;
     std::map<std::string, int> uploads;
+    std::set<unsigned> names;
     for (const auto& [key, texture] : GraphicsSystem::Get()->textureManager.CachedTextures())
     {
+        if (!names.insert(texture->name).second)
+            continue;
         const double megabytes = static_cast<double>(texture->width) * static_cast<double>(texture->height) * 4.0 /
                                  (1024.0 * 1024.0);
         textureMegabytes += megabytes;
@@ -153,7 +159,7 @@ void MemoryBreakdown(benchmark::State& state)
         if (++uploads[key.substr(0, key.size() - 2)] > 1)
             duplicateMegabytes += megabytes;
     }
-    state.counters["textures"] = static_cast<double>(GraphicsSystem::Get()->textureManager.CachedTextures().size());
+    state.counters["textures"] = static_cast<double>(names.size());
     state.counters["textures_MB"] = textureMegabytes;
     state.counters["textures_again_MB"] = duplicateMegabytes;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/DebugSystem.h"
 #include "graphics/GraphicsSystem.h"
+#include "graphics/TextureManager.h"
 #include "graphics/TextRenderer.h"
 #include "platform/FileSystem.h"
 #include "platform/GLContext.h"
@@ -340,8 +341,8 @@ void FontSystem::BeginText(float r, float g, float b, float a)
     glUniformMatrix4fv(shader.Location("projection"), 1, GL_FALSE, projection);
     glUniform4f(shader.Location("textColor"), r, g, b, a);
     glUniform1i(shader.Location("glyph"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, glyphTexture);
+    // Clamped at its edges by its own settings, whatever sprite drew before.
+    TextureManager::BindUnsampled(glyphTexture);
     glBindVertexArray(vertexArray);
     textVertices.clear();
     viewRuns.clear();

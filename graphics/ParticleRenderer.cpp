@@ -371,13 +371,11 @@ void ParticleRenderer::DrawParticles()
     const Shader::Uniforms& u = shader->MainUniforms();
     SpriteBatch& batch = graphics->Batch();
     const bool gathering = batch.Gathering();
-    const unsigned textureName = texture != nullptr ? texture->name : 0;
     if (!gathering)
     {
         glUniform2f(u.vertexSwitch, uvOffset.x, uvOffset.y);
         glUniform2f(u.uv, uvScale.x, uvScale.y);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, textureName);
+        TextureManager::Bind(texture);
         glUniform1i(u.tex, 0);
     }
 
@@ -389,8 +387,7 @@ void ParticleRenderer::DrawParticles()
         SplitScreenViews::BuildProjection(m, position, size, centre, projection);
         if (gathering)
         {
-            batch.AddQuad(projection, drawn->colour, uvScale, uvOffset, textureName,
-                          texture != nullptr && texture->opaque, GraphicsSystem::CurrentScissor());
+            batch.AddQuad(projection, drawn->colour, uvScale, uvOffset, texture, GraphicsSystem::CurrentScissor());
             return;
         }
         glUniformMatrix4fv(u.projection, 1, GL_FALSE, projection);

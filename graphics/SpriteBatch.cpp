@@ -2,6 +2,7 @@
 
 #include "graphics/GraphicsSystem.h"
 #include "graphics/Shader.h"
+#include "graphics/TextureManager.h"
 #include "platform/FileSystem.h"
 #include "platform/GLContext.h"
 
@@ -153,7 +154,7 @@ SpriteBatch::Lane& SpriteBatch::LaneFor(const ScissorRect& scissor)
 }
 
 void SpriteBatch::AddQuad(const float p[16], const float colour[4], const Vector2& uvScale, const Vector2& uvOffset,
-                          unsigned texture, bool opaqueTexture, const ScissorRect& scissor)
+                          const Texture* picture, const ScissorRect& scissor)
 {
     // An empty rectangle lets nothing through: the quad would change no pixel.
     if (scissor.width <= 0 || scissor.height <= 0)
@@ -188,10 +189,13 @@ void SpriteBatch::AddQuad(const float p[16], const float colour[4], const Vector
         ++GraphicsSystem::drawCalls;
         return;
     }
+    const unsigned texture = picture != nullptr ? picture->name : 0;
+    const unsigned sampler = picture != nullptr ? picture->sampler : 0;
+    const bool opaqueTexture = picture != nullptr && picture->opaque;
     Lane& lane = LaneFor(scissor);
     const std::uint32_t quad = static_cast<std::uint32_t>(lane.vertices.size() / 4);
-    if (lane.runs.empty() || lane.runs.back().texture != texture)
-        lane.runs.push_back({texture, quad, 0, true});
+    if (lane.runs.empty() || lane.runs.back().texture != texture || lane.runs.back().sampler != sampler)
+        lane.runs.push_back({texture, sampler, quad, 0, true});
     Run& run = lane.runs.back();
     ++run.count;
     // Alpha above 1 is clamped to 1 before blending; a NaN is not opaque.
@@ -261,6 +265,7 @@ void SpriteBatch::Flush()
                 blendingNow = blend;
             }
             glBindTexture(GL_TEXTURE_2D, run.texture);
+            glBindSampler(0, run.sampler);
             glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_INT,
                                      reinterpret_cast<void*>(static_cast<std::uintptr_t>(run.first) * 6 *
                                                              sizeof(std::uint32_t)),
@@ -272,6 +277,8 @@ void SpriteBatch::Flush()
         lane.runs.clear();
     }
     laneCount = 0;
+    // What draws next binds its own texture; none samples through a sprite's.
+    glBindSampler(0, 0);
     if (blendingNow != blending)
         glEnable(GL_BLEND);
     glBindVertexArray(0);

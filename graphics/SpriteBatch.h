@@ -9,6 +9,7 @@
 #include <vector>
 
 class Shader;
+struct Texture;
 
 // The sprite quads of the draw lists, gathered while the lists are walked and
 // drawn in as few calls as their order allows.
@@ -24,7 +25,8 @@ class Shader;
 // Quads are kept per scissor rectangle ("lane"). The player views' rectangles
 // never overlap, so drawing one lane after another instead of entry by entry
 // changes no pixel; a quad whose rectangle overlaps a pending lane's first
-// draws what is pending. Within a lane a change of texture starts a new call.
+// draws what is pending. Within a lane a change of texture or sampler starts
+// a new call.
 // Anything else that draws during the lists (text, lines) calls Flush first.
 // A quad that lies wholly outside its rectangle, a pixel to spare, is left
 // out: it could change no pixel.
@@ -52,10 +54,9 @@ public:
 
     // One quad of the unit sprite through the projection the unbatched draw
     // would set, with the tint, the frame scale and offset of the sheet and
-    // the texture (opaqueTexture: every texel's alpha is 1), clipped to the
-    // scissor.
+    // the texture with its sampler (null: none), clipped to the scissor.
     void AddQuad(const float projection[16], const float colour[4], const Vector2& uvScale,
-                 const Vector2& uvOffset, unsigned texture, bool opaqueTexture, const ScissorRect& scissor);
+                 const Vector2& uvOffset, const Texture* texture, const ScissorRect& scissor);
 
     // Draws and forgets every gathered quad (GraphicsSystem::drawCalls counts
     // the quads, GraphicsSystem::glDrawCalls the calls), then puts back the
@@ -73,6 +74,7 @@ private:
     struct Run
     {
         unsigned texture;
+        unsigned sampler;
         std::uint32_t first; // quads, within the lane
         std::uint32_t count;
         bool opaque; // every quad of the run covers what is under it

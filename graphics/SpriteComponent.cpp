@@ -3,6 +3,7 @@
 #include "engine/DebugSystem.h"
 #include "engine/TimeSystem.h"
 #include "graphics/GraphicsSystem.h"
+#include "graphics/TextureManager.h"
 #include "scene/GameObject.h"
 #include "scene/StoredNumbers.h"
 #include "scene/XmlValues.h"
@@ -260,8 +261,7 @@ void SpriteComponent::SetSpriteUniforms() const
     glUniform4fv(u.colorSwitch, 1, colour);
     glUniform2f(u.vertexSwitch, uvOffset.x, uvOffset.y);
     glUniform2f(u.uv, uvScale.x, uvScale.y);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->name : 0);
+    TextureManager::Bind(texture);
     glUniform1i(u.tex, 0);
 }
 
@@ -275,8 +275,7 @@ void SpriteComponent::DrawMapped(const Vector2& position, const Vector2& size, c
     SplitScreenViews::BuildProjection(matrix, position, size, centre, projection);
     if (graphics->Batch().Gathering())
     {
-        graphics->Batch().AddQuad(projection, colour, uvScale, uvOffset, texture != nullptr ? texture->name : 0,
-                                  texture != nullptr && texture->opaque, GraphicsSystem::CurrentScissor());
+        graphics->Batch().AddQuad(projection, colour, uvScale, uvOffset, texture, GraphicsSystem::CurrentScissor());
         return;
     }
     glUniformMatrix4fv(shader->MainUniforms().projection, 1, GL_FALSE, projection);

@@ -249,8 +249,40 @@ Texture* TextureManager::LoadTexture(float* width, float* height, bool mirrored,
         return found->second;
     }
 
+    if (GLContext::Exists() && repeatSampler == 0)
+    {
+        // Both filters are LINEAR, so no smaller level is ever sampled.
+        auto makeSampler = [](GLint wrap) {
+            GLuint sampler = 0;
+            glGenSamplers(1, &sampler);
+            glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
+            glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
+            glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            return sampler;
+        };
+        repeatSampler = makeSampler(GL_REPEAT);
+        mirroredSampler = makeSampler(GL_MIRRORED_REPEAT);
+    }
+    // The other wrap variant of a picture already uploaded: the same texels
+    // through the other sampler, without a second decode or upload.
+    const std::string pictureKey = MakeKey(path, false, alpha);
+    if (auto uploaded = uploads.find(pictureKey); uploaded != uploads.end() && uploaded->second->name != 0)
+    {
+        slots.push_back(*uploaded->second);
+        Texture* variant = &slots.back();
+        variant->sampler = mirrored ? mirroredSampler : repeatSampler;
+        if (width != nullptr)
+            *width = variant->width;
+        if (height != nullptr)
+            *height = variant->height;
+        cache[key] = variant;
+        return variant;
+    }
+
     slots.emplace_back();
     Texture* slot = &slots.back();
+    slot->sampler = mirrored ? mirroredSampler : repeatSampler;
     const int channels = alpha ? 4 : 3;
     int imageWidth = 0;
     int imageHeight = 0;
@@ -314,7 +346,10 @@ Texture* TextureManager::LoadTexture(float* width, float* height, bool mirrored,
         *height = slot->height;
     // Without a context nothing was uploaded; a later request must try again.
     if (slot->name != 0)
+    {
         cache[key] = slot;
+        uploads[pictureKey] = slot;
+    }
     return slot;
 }
 
@@ -332,10 +367,36 @@ TextureLibraryEntry& TextureManager::GetLibraryEntry(const std::string& imageNam
 
 void TextureManager::ReleaseTextures()
 {
+    if (GLContext::Exists())
+    {
+        for (const auto& [key, upload] : uploads)
+            if (upload->name != 0)
+                glDeleteTextures(1, &upload->name);
+        if (repeatSampler != 0)
+            glDeleteSamplers(1, &repeatSampler);
+        if (mirroredSampler != 0)
+            glDeleteSamplers(1, &mirroredSampler);
+    }
+    repeatSampler = 0;
+    mirroredSampler = 0;
     for (Texture& slot : slots)
     {
-        if (slot.name != 0 && GLContext::Exists())
-            glDeleteTextures(1, &slot.name);
         slot.name = 0;
+        slot.sampler = 0;
     }
+    uploads.clear();
+}
+
+void TextureManager::Bind(const Texture* texture)
+{
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->name : 0);
+    glBindSampler(0, texture != nullptr ? texture->sampler : 0);
+}
+
+void TextureManager::BindUnsampled(unsigned name)
+{
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glBindSampler(0, 0);
 }

@@ -9,7 +9,10 @@
 // the whole run.
 struct Texture
 {
-    unsigned name = 0; // the OpenGL texture name
+    unsigned name = 0; // the OpenGL texture name, shared by the wrap variants
+    // The sampler object of this slot's wrap mode, bound with the texture
+    // (Bind); 0 samples with the texture's own settings.
+    unsigned sampler = 0;
     float width = 0.0f;
     float height = 0.0f;
     // Every texel's alpha is 1 (no alpha channel, or all alpha bytes 255).
@@ -40,9 +43,11 @@ struct TextureLibraryEntry
     bool alpha = false;
 };
 
-// The texture cache: each (path, mirrored, alpha) combination is decoded and
-// uploaded once per run, and the catalogue's animations and entries by image
-// name. Construction makes no GL call; loading needs the current GL context.
+// The texture cache: each (path, alpha) picture is decoded and uploaded once
+// per run, and each (path, mirrored, alpha) combination is a slot that draws
+// that one texture through the sampler object of its wrap mode; and the
+// catalogue's animations and entries by image name. Construction makes no GL
+// call; loading needs the current GL context.
 class TextureManager
 {
 public:
@@ -68,11 +73,18 @@ public:
     const std::map<std::string, std::vector<AnimationFrame>>& GetAllAnimationFrames() const { return animationFrames; }
     // Slots taken so far (one per distinct combination).
     std::size_t SlotCount() const { return slots.size(); }
-    // The uploaded combinations by cache key (benchmarks and tests).
+    // The uploaded combinations by cache key (benchmarks and tests); the two
+    // wrap variants of a picture share one texture name.
     const std::map<std::string, Texture*>& CachedTextures() const { return cache; }
 
-    // Deletes every slot's GL texture; the context must be current. Pointers
-    // handed out stay readable, their names 0.
+    // Binds texture (null binds none) with its sampler to texture unit 0.
+    static void Bind(const Texture* texture);
+    // Binds a texture name of another part (glyphs, the editor's GUI) to unit
+    // 0 with no sampler, so it samples with its own settings.
+    static void BindUnsampled(unsigned name);
+
+    // Deletes every GL texture and the samplers; the context must be
+    // current. Pointers handed out stay readable, their names 0.
     void ReleaseTextures();
 
     // The cache key of a combination: path + mirrored (0/1) + alpha (0/1).
@@ -93,6 +105,11 @@ private:
     // parts generate (glyphs, the editor) never collide with a slot.
     std::deque<Texture> slots;
     std::map<std::string, Texture*> cache;
+    // The first slot uploaded of each (path, alpha) picture, by MakeKey with
+    // mirrored false: the other wrap variant takes its name.
+    std::map<std::string, const Texture*> uploads;
+    unsigned repeatSampler = 0;
+    unsigned mirroredSampler = 0;
     std::map<std::string, std::vector<AnimationFrame>> animationFrames;
     std::map<std::string, TextureLibraryEntry> library;
 };

@@ -380,3 +380,34 @@ TEST_F(BatchedDrawingTest, ATextIsOneDrawPerView)
         EXPECT_TRUE(batched == ReadWholeBuffer()) << views << " view(s)";
     }
 }
+
+// The two wraps of one picture share its upload but not its sampler: over a
+// frame twice the picture's width, repeated and mirrored differ, drawn one
+// by one or batched, and a change of wrap starts a new call.
+TEST_F(BatchedDrawingTest, TheTwoWrapsOfOnePictureDrawThroughTheirOwnSamplers)
+{
+    auto draw = [this](const std::vector<bool>& mirroredSprites, bool batched) {
+        Restart();
+        graphics->batched = batched;
+        float x = -4.0f;
+        for (const bool mirrored : mirroredSprites)
+        {
+            auto* renderer = MakeObject("sprite", {x, 0.0f})->AddComponent<SpriteRenderer>();
+            renderer->SetTexture(mirrored, true, Picture("redgreen.png"), 1.0f, 1.0f);
+            renderer->sprite.SetSize(3.0f, 3.0f);
+            renderer->sprite.uvScale = {2.0f, 1.0f};
+            x += 4.0f;
+        }
+        graphics->SortWorldList();
+        GraphicsSystem::glDrawCalls = 0;
+        DrawLists();
+        return ReadWholeBuffer();
+    };
+    for (const bool batched : {false, true})
+        EXPECT_FALSE(draw({true}, batched) == draw({false}, batched))
+            << (batched ? "batched" : "one by one") << ": mirrored and repeated look alike";
+    const std::vector<unsigned char> single = draw({true, false, true}, false);
+    const std::vector<unsigned char> batched = draw({true, false, true}, true);
+    EXPECT_EQ(GraphicsSystem::glDrawCalls, 3u);
+    EXPECT_TRUE(single == batched) << "first difference at " << FirstDifference(single, batched);
+}

@@ -1,4 +1,5 @@
-// The texture cache: one slot per (path, mirrored, alpha), channel handling,
+// The texture cache: one slot per (path, mirrored, alpha), one upload per
+// (path, alpha), channel handling,
 // the row alignment of RGB uploads, and pictures that cannot be read.
 #include "GraphicsTestSupport.h"
 
@@ -19,12 +20,11 @@ std::vector<unsigned char> ReadBack(const Texture* texture, bool alpha)
     return pixels;
 }
 
+// The wrap mode a slot draws with: its sampler's.
 int WrapS(const Texture* texture)
 {
     GLint wrap = 0;
-    glBindTexture(GL_TEXTURE_2D, texture->name);
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    glGetSamplerParameteriv(texture->sampler, GL_TEXTURE_WRAP_S, &wrap);
     return wrap;
 }
 }
@@ -44,13 +44,20 @@ TEST_F(GraphicsTest, EachCombinationIsLoadedOnceIntoItsOwnSlot)
     EXPECT_EQ(w, 32.0f);
     EXPECT_EQ(manager.SlotCount(), before + 1);
 
+    // The other wrap mode is a slot of its own over the same upload.
     Texture* plain = manager.LoadTexture(nullptr, nullptr, false, true, Picture("sheet.png"));
     EXPECT_NE(plain, first);
-    EXPECT_NE(plain->name, first->name);
+    EXPECT_EQ(plain->name, first->name);
+    EXPECT_NE(plain->sampler, first->sampler);
     EXPECT_EQ(WrapS(first), GL_MIRRORED_REPEAT);
     EXPECT_EQ(WrapS(plain), GL_REPEAT);
-    EXPECT_EQ(ReadBack(plain, true), ReadBack(first, true));
+    EXPECT_EQ(plain->width, 32.0f);
+    EXPECT_EQ(plain->opaque, first->opaque);
     EXPECT_EQ(manager.SlotCount(), before + 2);
+    // Without alpha it is another upload: its texels have three channels.
+    Texture* rgb = manager.LoadTexture(nullptr, nullptr, false, false, Picture("sheet.png"));
+    EXPECT_NE(rgb->name, first->name);
+    EXPECT_EQ(WrapS(rgb), GL_REPEAT);
     EXPECT_EQ(TextureManager::MakeKey("Data/Assets/White540.png", true, true), "Data/Assets/White540.png11");
 }
 
