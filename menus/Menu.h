@@ -36,6 +36,9 @@ public:
     bool closeWithTransition = false;
     GameObject* backgroundObject = nullptr;
     UIRenderer* backgroundRenderer = nullptr;
+    // The background picture, loaded the first time the menu shows: a
+    // level builds full-screen menus that most visits never open.
+    std::string backgroundPath;
     GameObject* titleObject = nullptr;
     UIRenderer* titleRenderer = nullptr;
     // MenuSystem::CloseMenu leaves a menu without it open.

@@ -64,10 +64,22 @@ Menu* FindCreatedMenu(const std::string& name)
     return nullptr;
 }
 
+void LoadMenuBackground(Menu* menu)
+{
+    UIRenderer* background = menu->backgroundRenderer;
+    if (background == nullptr || menu->backgroundPath.empty() || background->active)
+        return;
+    background->SetTexture(true, true, menu->backgroundPath, 1.0f, 1.0f);
+    background->sprite.SortDrawList();
+}
+
 void ShowMenu(Menu* menu, bool shown)
 {
-    if (menu != nullptr && menu->owner != nullptr)
-        menu->owner->active = shown;
+    if (menu == nullptr || menu->owner == nullptr)
+        return;
+    if (shown)
+        LoadMenuBackground(menu);
+    menu->owner->active = shown;
 }
 
 // A number outside the table makes a plain button.
@@ -377,8 +389,14 @@ void MenuSystem::SetMenuBackground(const std::string& path, int layerValue)
 {
     if (menuUnderConstruction == nullptr || menuUnderConstruction->backgroundRenderer == nullptr)
         return;
-    menuUnderConstruction->backgroundRenderer->SetTexture(true, true, path, 1.0f, 1.0f);
-    menuUnderConstruction->backgroundRenderer->sprite.SortDrawList();
+    UIRenderer* background = menuUnderConstruction->backgroundRenderer;
+    menuUnderConstruction->backgroundPath = path;
+    // A picture shown already is replaced at once; otherwise the menu's
+    // first showing loads it.
+    if (path.empty())
+        background->active = false;
+    else if (background->active)
+        background->SetTexture(true, true, path, 1.0f, 1.0f);
 }
 
 Button* MenuSystem::AddButton(ButtonType type, const std::string& name, Vector2 position)

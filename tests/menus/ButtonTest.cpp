@@ -194,11 +194,16 @@ TEST(MenuComponent, TitleAndBackgroundStayHiddenUntilGivenAPicture)
         EXPECT_TRUE(menu->titleRenderer->active);
         EXPECT_EQ(menu->titleRenderer->sprite.texturePath, white);
         EXPECT_FALSE(menu->backgroundRenderer->active);
+        // The background is a full-screen picture: loaded when the menu
+        // first shows, not when it is built.
         MenuSystem::SetMenuBackground(grey, -99);
-        EXPECT_TRUE(menu->backgroundRenderer->active);
-        EXPECT_EQ(menu->backgroundRenderer->GetLayer(), 0) << "the value given is not a layer";
+        EXPECT_FALSE(menu->backgroundRenderer->active);
         MenuSystem::EndMenu();
         EXPECT_FALSE(menu->owner->active) << "a finished menu is closed until opened";
+        MenuSystem::OpenMenu(false, "Framed");
+        EXPECT_TRUE(menu->backgroundRenderer->active);
+        EXPECT_EQ(menu->backgroundRenderer->sprite.texturePath, grey);
+        EXPECT_EQ(menu->backgroundRenderer->GetLayer(), 0) << "the value given is not a layer";
 
         // Background under the title under the buttons.
         const auto& list = GraphicsSystem::Get()->UIList();
