@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build pkg-config g++ python3 python3-pil
   libsdl2-dev libglew-dev libtinyxml2-dev libstb-dev libimgui-dev libfreetype-dev
-  libgl1-mesa-dri libegl-mesa0 xvfb xauth x11-utils
+  libgl1-mesa-dri libegl-mesa0 xvfb xauth x11-utils openbox
   libgtest-dev libbenchmark-dev libbox2d-dev libsfml-dev libsdl2-mixer-dev
 )
 # The fuzz targets build with clang and link libFuzzer from its runtime package.

@@ -233,6 +233,27 @@ std::vector<Screen> Screens()
     screens.push_back({"pause_window", "MissingLevel", [](LayoutPlay& play) {
                            PauseMenus(play, "");
                        }});
+    // Full screen is the X display's whole 1920 x 1080: only a window under
+    // X with a window manager gets there (the offscreen driver keeps its
+    // size; without a manager the window stays as it was while SDL reports
+    // the display's size). tests/xvfb/run.sh starts one under HV_XVFB_WM.
+    screens.push_back({"pause_fullscreen", "MissingLevel", [](LayoutPlay& play) {
+                           const char* manager = std::getenv("HV_XVFB_WM");
+                           const char* driver = std::getenv("SDL_VIDEODRIVER");
+                           if (driver == nullptr || std::string(driver) != "x11" || manager == nullptr ||
+                               *manager == '\0')
+                               GTEST_SKIP() << "full screen needs a window under X with a window manager";
+                           play.At(20, TapKey(KeyCode::F11))
+                               .When(
+                                   [](ScriptedPlay&) {
+                                       int w = 0;
+                                       int h = 0;
+                                       GraphicsSystem::GetClientSize(w, h);
+                                       return w == 1920 && h == 1080;
+                                   },
+                                   [](ScriptedPlay&) {}, "the window filling the display");
+                           PauseMenus(play, "_fullscreen");
+                       }});
     return screens;
 }
 

@@ -19,4 +19,20 @@ done
 [ -s "$work/display" ] || { echo "the virtual X server did not start"; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
 export SDL_VIDEODRIVER=x11
+# Full screen is the window manager's to grant: with HV_XVFB_WM naming one
+# (openbox), it runs on the display and the plays start once it has taken
+# the screen over.
+if [ -n "${HV_XVFB_WM:-}" ]; then
+  command -v "$HV_XVFB_WM" >/dev/null || { echo "SKIP: $HV_XVFB_WM is not installed"; exit 77; }
+  "$HV_XVFB_WM" >/dev/null 2>&1 &
+  wm=$!
+  trap 'kill "$wm" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+  for _ in $(seq 1 600); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    kill -0 "$wm" 2>/dev/null || break
+    sleep 0.1
+  done
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
+    { echo "the window manager $HV_XVFB_WM did not start"; exit 1; }
+fi
 "$@"
