@@ -199,8 +199,13 @@ void SplashScreen::DeviceStep(int player)
     const std::string menuName = player == 1 ? "Player1_Init" : "Player2_Init";
     if (MenuSystem::CreateMenu(menuName, false, {0.0f, 0.0f}, {0.0f, 0.0f}))
     {
-        MenuSystem::AddText(player == 1 ? "Player 1" : "Player 2", {0.0f, 2.3f}, 48.0f);
-        MenuSystem::AddText("Please choose your preferred input device.", {0.0f, 1.6f}, 32.0f);
+        // White: the sky behind them is a mid tone that black would sink into.
+        for (TextRenderer* text : {MenuSystem::AddText(player == 1 ? "Player 1" : "Player 2", {0.0f, 2.3f}, 48.0f),
+                                   MenuSystem::AddText("Please choose your preferred input device.", {0.0f, 1.6f},
+                                                       32.0f)})
+            if (text != nullptr)
+                for (int c = 0; c < 3; ++c)
+                    text->fontColour[c] = 1.0f;
         Button* controller = MenuSystem::AddButton(ButtonType::Plain, "Controller", {0.0f, 0.0f});
         Button* keyboard = MenuSystem::AddButton(ButtonType::Plain, "Keyboard", {0.0f, 0.0f});
         if (keyboard != nullptr)

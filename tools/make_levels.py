@@ -162,7 +162,7 @@ TUNABLES = {"Max_Hori_Velo": 4.0, "Base_Hori_Spd": 20.0, "Turn_Modifier": 1.5, "
 CHARACTER_NAMES = {True: "PONTA", False: "MANAGER"}
 
 
-def character(name, at, ponta):
+def character(name, at, ponta, tag_colour=(0.08, 0.08, 0.12)):
     sheet = "Data/Assets/Lobby/Lobby_Ponta.png" if ponta else "Data/Assets/Lobby/Lobby_Manager.png"
     playable = {"IsPonta": ponta}
     playable.update(TUNABLES)
@@ -175,9 +175,10 @@ def character(name, at, ponta):
             .child(Obj("Icon", (0, 1.4))
                    .comp("SpriteRenderer", **sprite("Data/Assets/Icons/Icon_Inspect.png", 6))
                    .beh("Icon"))
-            # A text, so it reads the right way round whichever way the character faces.
+            # A text, so it reads the right way round whichever way the character
+            # faces; dark by default, as the lobby's walls behind it are light.
             .child(Obj("Name Tag", (0, 0.8))
-                   .comp("TextRenderer", fontSize_=26, alignment_=1, fontColour_=colour(1, 0.97, 0.88),
+                   .comp("TextRenderer", fontSize_=26, alignment_=1, fontColour_=colour(*tag_colour),
                          layer=9, TextField=CharBuffer(CHARACTER_NAMES[ponta]))))
 
 
@@ -234,7 +235,7 @@ def missing_level():
     note = label("Missing Note", (0, 2.4), "Not built yet:\n" + ", ".join(GAME_NAMES[g] for g in MISSING_LABELS) + ".", 36)
     hint = label("Missing Hint", (0, 0.9), "Pause and choose Main Menu to go back to the lobby.", 30)
     # The camera stands still: the walls are the edges of its view.
-    return ([camera(), floor(), character("Ponta", (0, -2), True), note, hint] +
+    return ([camera(), floor(), character("Ponta", (0, -2), True, tag_colour=(1, 0.97, 0.88)), note, hint] +
             walls(-VIEW_HALF_WIDTH, VIEW_HALF_WIDTH))
 
 

@@ -7,7 +7,9 @@
 #include "graphics/UIRenderer.h"
 #include "scene/GameObject.h"
 
+#include <GL/glew.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -90,6 +92,8 @@ void Collect(const std::vector<RenderingBase*>& list, bool uiList, DrawnFrameVie
                 continue;
             item.kind = DrawnItem::Text;
             item.words = text->GetText();
+            for (int c = 0; c < 3; ++c)
+                item.colour[c] = text->fontColour[c];
             item.rect = {boxes[0].left, boxes[0].bottom, boxes[0].right, boxes[0].top};
         }
         else
@@ -194,6 +198,80 @@ std::vector<std::string> LayoutProblems(const DrawnFrameView& frame)
             if (Clipped(over.rect, window).Overlaps(seen, slack))
                 problems.push_back(name + " is covered by the " + KindName(over.kind) + " " + over.object +
                                    " (layer " + std::to_string(over.layer) + ", " + RectText(over.rect) + ")");
+        }
+    }
+    return problems;
+}
+
+namespace
+{
+// Relative luminance of an sRGB colour, channels 0 to 1.
+float Luminance(const float rgb[3])
+{
+    float linear[3];
+    for (int c = 0; c < 3; ++c)
+    {
+        const float v = std::clamp(rgb[c], 0.0f, 1.0f);
+        linear[c] = v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    }
+    return 0.2126f * linear[0] + 0.7152f * linear[1] + 0.0722f * linear[2];
+}
+}
+
+std::vector<std::string> ContrastProblems(const DrawnFrameView& frame, float minimumRatio)
+{
+    std::vector<std::string> problems;
+    const int width = static_cast<int>(frame.width);
+    const int height = static_cast<int>(frame.height);
+    if (width <= 0 || height <= 0)
+        return problems;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const DrawnRect window{0.0f, 0.0f, frame.width, frame.height};
+    std::size_t front = 0;
+    for (std::size_t i = 0; i < frame.items.size(); ++i)
+        if (frame.items[i].kind != DrawnItem::Text && window.Inside(frame.items[i].rect, 1.0f))
+            front = i;
+    for (std::size_t i = front; i < frame.items.size(); ++i)
+    {
+        const DrawnItem& text = frame.items[i];
+        if (text.kind != DrawnItem::Text || text.words.find_first_not_of(" \n") == std::string::npos ||
+            !text.rect.Overlaps(window, 0.0f))
+            continue;
+        // The ring: every pixel 2 to 4 pixels outside the rectangle.
+        std::vector<float> around;
+        const int left = static_cast<int>(text.rect.left) - 4;
+        const int right = static_cast<int>(text.rect.right) + 4;
+        const int bottom = static_cast<int>(text.rect.bottom) - 4;
+        const int top = static_cast<int>(text.rect.top) + 4;
+        for (int y = std::max(bottom, 0); y <= std::min(top, height - 1); ++y)
+            for (int x = std::max(left, 0); x <= std::min(right, width - 1); ++x)
+            {
+                const bool inner = x > left + 2 && x < right - 2 && y > bottom + 2 && y < top - 2;
+                if (inner)
+                    continue;
+                const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                                  static_cast<std::size_t>(x)) *
+                                                 4];
+                const float rgb[3] = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+                around.push_back(Luminance(rgb));
+            }
+        if (around.empty())
+            continue;
+        std::nth_element(around.begin(), around.begin() + static_cast<std::ptrdiff_t>(around.size() / 2), around.end());
+        const float behind = around[around.size() / 2];
+        const float own = Luminance(text.colour);
+        const float ratio = (std::max(own, behind) + 0.05f) / (std::min(own, behind) + 0.05f);
+        if (ratio < minimumRatio)
+        {
+            char figure[16];
+            std::snprintf(figure, sizeof figure, "%.2f", static_cast<double>(ratio));
+            problems.push_back("\"" + text.words + "\" (" + text.object + ", " + RectText(text.rect) +
+                               ") stands out from what is around it by a contrast of " + figure + " (below " +
+                               std::to_string(static_cast<int>(minimumRatio)) + ")");
         }
     }
     return problems;

@@ -35,6 +35,7 @@ struct DrawnItem
     Kind kind = Sprite;
     std::string object; // the owner's name, with its parents' ("Comic/Page1/Key")
     std::string words;  // a text's text
+    float colour[3] = {0.0f, 0.0f, 0.0f}; // a text's colour
     int layer = 0;
     bool uiList = false;
     DrawnRect rect;
@@ -56,6 +57,15 @@ DrawnFrameView DrawnFrame();
 // the screen in front and not checked; so are texts wholly outside the
 // window (a camera looking at another part of the scene).
 std::vector<std::string> LayoutProblems(const DrawnFrameView& frame);
+
+// One line per text that does not stand out from what lies around it: the
+// contrast ratio (as the web's accessibility rules define it, from relative
+// luminance) of its colour against the median of the drawn pixels on a ring
+// just outside its rectangle is below minimumRatio (3 is the rule for large
+// text). Reads the back buffer, so the frame must have been rasterised; texts
+// the layout rules skip (behind a full-window cover, off the window) are
+// skipped here too.
+std::vector<std::string> ContrastProblems(const DrawnFrameView& frame, float minimumRatio = 3.0f);
 
 // The frame as lines "kind layer object [words] rect", for a failure message.
 std::string Describe(const DrawnFrameView& frame);

@@ -56,6 +56,10 @@ void LookAt(const std::string& name)
         ADD_FAILURE() << name << ": " << problem;
     if (!problems.empty())
         std::cout << name << ", what was drawn:\n" << Describe(frame);
+    // Only a rasterised frame has pixels to read.
+    if (!ShotFolder().empty())
+        for (const std::string& problem : ContrastProblems(frame))
+            ADD_FAILURE() << name << ": " << problem;
     const std::string folder = ShotFolder();
     if (!folder.empty() && !GraphicsSystem::SaveScreenshot(folder + "/" + name + ".png"))
         ADD_FAILURE() << "could not keep the picture " << name;
