@@ -1,7 +1,6 @@
 #include "PhysicsHarness.h"
 
 #include "engine/DebugExcept.h"
-#include "gameplay/Players.h"
 #include "scene/ComponentFactory.h"
 
 #include <algorithm>
@@ -107,9 +106,15 @@ TEST_F(PhysicsSystemTest, LayerTableIsSymmetric)
     EXPECT_EQ(PhysicsSystem::GetLayerPairMode(Collider(one), Collider(two)), LayerIgnore);
 }
 
+// Layers made at start-up (the game's "Player" and "Object") are the
+// program's for the whole run, not a level's.
 TEST_F(PhysicsSystemTest, DefaultLayersSurviveALevelSwitch)
 {
-    SetUpDefaultCollisionLayers();
+    PhysicsSystem::AddCollisionLayer("Player");
+    PhysicsSystem::AddCollisionLayer("Object");
+    PhysicsSystem::SetLayerPair("Object", "Object", LayerReport);
+    PhysicsSystem::SetLayerPair("Player", "Object", LayerReport);
+    PhysicsSystem::SetLayerPair("Player", "Player", LayerReport);
     Make("First", {0, 0}, {1, 1}, false); // the first collider adds "Default"
     using Pairs = std::vector<std::pair<std::string, int>>;
     EXPECT_EQ(PairsOf("Player"), (Pairs{{"Player", 2}, {"Object", 2}, {"Default", 0}}));

@@ -1,5 +1,6 @@
-// The level manager: the level order, checked requests and the switch.
-#include "LevelTestSupport.h"
+// The level manager among the program's services: the level order, checked
+// requests and the switch, with the menu service's own objects about.
+#include "scene/LevelTestSupport.h"
 
 #include "editor/EditorSystem.h"
 #include "engine/DebugExcept.h"

@@ -1,7 +1,7 @@
 // The texture catalogue file, read into and written from the texture
 // manager. Registering an image loads its textures, so these tests run with
 // a hidden window's GL context.
-#include "LevelTestSupport.h"
+#include "scene/LevelTestSupport.h"
 
 #include "editor/EditorSystem.h"
 #include "engine/DebugExcept.h"
