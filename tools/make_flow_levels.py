@@ -53,12 +53,12 @@ BUBBLE_LAYER, PORTRAIT_LAYER, KEY_LAYER, WORDS_LAYER = 19, 20, 21, 22
 QUARTERS = [((-4.8, 2.7), 0.5), ((4.8, 2.7), 0.5), ((-4.8, -2.7), 0.5), ((4.8, -2.7), 0.5)]
 WHOLE = ((0, 0), 1.0)
 
-# code -> (level order label, the next level, speaking character, control, with Key2, line)
+# code -> (the next level, speaking character, control (0 "ActionDown", 1 "ActionRight"), with Key2, line)
 COMICS = {
     "BB": ("BouquetBlitz", 1, 1, True, "Catch the bouquet!\nJump with your control."),
     "TT": ("Instructions_TT", 5, 0, False, "Pick up the towels\nbefore Ponta does."),
     "DD": ("Instructions_DD", 3, 0, False, "Follow the moves\non the dance floor!"),
-    "FF": ("Instructions_FF", 2, 1, False, "Knock the food away\nwith your control!"),
+    "FF": ("Instructions_FF", 2, 0, True, "Pick up the dish, then\nserve the guest who waits!"),
     "RR": ("Instructions_RR", 0, 0, False, "Lead every guest\nto the right room."),
     "MM": ("Instructions_MM", 4, 0, False, "Make her beautiful,\nbut gently!"),
 }
@@ -70,44 +70,60 @@ def key_box(name, at, words, active=True):
             .comp("TextRenderer", fontSize_=26, alignment_=1, layer=WORDS_LAYER, TextField=CharBuffer(words)))
 
 
-def speech_box(character, key_code, with_key2, line):
-    box = (Obj("Speech Box", (0, -3.6))
-           .beh("InstructionsText", currentCharacter=character, keyCode=key_code, facingRight=True)
-           # Shown mirrored (every part on the left, the words right-aligned):
-           # the bubble out from the portrait, the words and keys inside it.
+# Where a comic's speech box stands: the lower left of its first page, the
+# portrait at the page's edge with its name above the page's bottom, and the
+# bubble a little lower, reaching in towards the middle below the captions.
+SPEECH_AT = (-7.2, -2.6)
+BUBBLE_DROP = -0.6
+
+
+def speech_box(character, key_code, with_key2, line, at=SPEECH_AT, name="Speech Box"):
+    box = (Obj(name, at)
+           # The stored flag is turned over when the box wakes: stored false
+           # shows it facing right, the portrait at the left end, the bubble
+           # out to its right and the words left-aligned inside it.
+           .beh("InstructionsText", currentCharacter=character, keyCode=key_code, facingRight=False)
            .child(Obj("PlayerIcon", (0.2, 0)).comp("SpriteRenderer", **sprite(
                "Data/Assets/Bighead/Bighead_Ponta.png", PORTRAIT_LAYER)))
-           .child(Obj("SpeechBox", (5.6, 0)).comp("SpriteRenderer", **sprite(
+           .child(Obj("SpeechBox", (5.6, BUBBLE_DROP)).comp("SpriteRenderer", **sprite(
                "Data/Assets/Comic/SpeechBubble.png", BUBBLE_LAYER)))
-           .child(key_box("Key", (4.0, -0.75), "G"))
-           .child(world_text("Text", (3.2, 0.7), line, 30, layer=WORDS_LAYER)))
+           .child(key_box("Key", (4.0, BUBBLE_DROP - 0.75), "G"))
+           .child(world_text("Text", (3.2, BUBBLE_DROP + 0.7), line, 30, layer=WORDS_LAYER)))
     # Every comic holds the second key box the speech box looks for; only a
     # line that names both players' keys shows it.
-    box.child(key_box("Key2", (5.4, -0.75), "2", active=with_key2))
+    box.child(key_box("Key2", (5.4, BUBBLE_DROP - 0.75), "2", active=with_key2))
     return box
 
 
-def comic_level(code, pages=None, gameplay=(), page_children=None, extra=()):
+def comic_level(code, pages=None, gameplay=(), page_children=None, extra=(), characters=("", ""), cast=None,
+                behaviours=()):
     """The comic of a game: its pages (each a list of panels as camera places),
     the panels that hold until the game releases them ((page, panel) pairs),
     objects put under a page ({page: [objects]}) and objects beside the pages.
-    A game's own module (tools/game_levels/) calls it with its demo content."""
+    characters names the objects among them that play Ponta and the other
+    character; cast gives, for a page, where each stands and whether it is
+    shown ({page: ((ponta x, y, shown), (other x, y, shown))}; a page not
+    given has both at the origin, shown); behaviours go on the comic's own
+    object beside its pages. A game's own module (tools/game_levels/) calls
+    it with its demo content."""
     next_level, character, key_code, with_key2, line = COMICS[code]
+    cast = cast or {}
     if pages is None:
         pages = [QUARTERS[:3] + [WHOLE], [QUARTERS[0], QUARTERS[3]]]
         if code == "MM":
             # The last page's first panel holds the two-panel reveal.
             pages[1] = [WHOLE]
     page_children = page_children or {}
-    fields = {"pontaName": "", "notPontaName": "", "loadLevelName": next_level, "mainCameraName": "MainCam",
+    fields = {"pontaName": characters[0], "notPontaName": characters[1], "loadLevelName": next_level, "mainCameraName": "MainCam",
               "delay": 1.0, "fadeTime": 0.5, "totalPages": len(pages)}
     children = [black_fade(), Obj("MainCam").comp("Camera", CameraNO=0)]
     clock = 0.0
     for p, panels in enumerate(pages):
-        fields.update({"pageName%d" % p: "Page%d" % (p + 1), "pontaPositionX%d" % p: 0.0,
-                       "pontaPositionY%d" % p: 0.0, "notPontaPositionX%d" % p: 0.0,
-                       "notPontaPositionY%d" % p: 0.0, "pontaActive%d" % p: True, "notPontaActive%d" % p: True,
-                       "panelSize%d" % p: len(panels)})
+        (px, py, ponta_shown), (ox, oy, other_shown) = cast.get(p, ((0.0, 0.0, True), (0.0, 0.0, True)))
+        fields.update({"pageName%d" % p: "Page%d" % (p + 1), "pontaPositionX%d" % p: float(px),
+                       "pontaPositionY%d" % p: float(py), "notPontaPositionX%d" % p: float(ox),
+                       "notPontaPositionY%d" % p: float(oy), "pontaActive%d" % p: ponta_shown,
+                       "notPontaActive%d" % p: other_shown, "panelSize%d" % p: len(panels)})
         for q, ((x, y), size) in enumerate(panels):
             clock += 2.5
             key = "%dp%d" % (p, q)
@@ -126,6 +142,8 @@ def comic_level(code, pages=None, gameplay=(), page_children=None, extra=()):
     children.append(Obj("ComicSkip").comp("UIRenderer", **ui_image(
         "Data/Assets/Comic/ComicSkip.png", position=(700, -470), scale=(0.4, 0.4), layer=90001)))
     root = Obj("Comic").beh("InstructionPage", **fields)
+    for name, behaviour_fields in behaviours:
+        root.beh(name, **behaviour_fields)
     if code == "MM":
         root.beh("TwoPanelFade", PageToExecute=1, FadeTime=1.0, PauseTime=0.5)
         children.append(Obj("TwoFadePanels")

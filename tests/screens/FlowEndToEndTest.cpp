@@ -147,11 +147,13 @@ TEST(FlowEndToEnd, AComicPlayedThroughWithItsSpeechBox)
         {
             panel = PixelAt(960.0f, 900.0f);
             InstructionsText* box = p.Find("Speech Box")->GetBehaviour<InstructionsText>();
-            // The laundry lady speaks: player 2's "ActionDown" key, the box facing left.
+            // The laundry lady speaks: player 2's "ActionDown" key, the box
+            // facing right (its words left-aligned, out from the portrait).
             EXPECT_EQ(box->portrait->sprite.texturePath, "Data/Assets/Bighead/Bighead_LaundryLady.png");
             EXPECT_EQ(box->keySprite->sprite.texturePath, "Data/Assets/Menus/Controls/keyBind.png");
             EXPECT_STRNE(box->keyText->GetText(), "");
-            EXPECT_LT(p.Find("PlayerIcon")->transform.GetLocalPosition().x, 0.0f);
+            EXPECT_GT(p.Find("PlayerIcon")->transform.GetLocalPosition().x, 0.0f);
+            EXPECT_EQ(box->speechText->alignment, 0);
         }
     });
     play.At(5, Begin([] { SetLevelOrder(MiniGameId::ZuvuzEruv, 6, 6, 6, 6, 6); }, "Comic_TT"))

@@ -1,4 +1,5 @@
 """Zodu Darir: the restaurant."""
+import make_flow_levels
 from game_levels.common import Obj, base, kinematic, sheet, sprite, still_body, text
 
 FF = "Data/Assets/FoodFight/"
@@ -103,9 +104,101 @@ def food_fight_level():
     return objects
 
 
+# ---- The comic and its demo ----
+
+# The row the demo players walk on, and the top of the floor the page
+# pictures draw under them.
+DEMO_ROW_Y = 0.0
+DEMO_FLOOR_TOP = -0.7
+# The pages that hand the screen to the demo, as the demo players gate them:
+# a delivery on the first and the fourth, the whacks on the last.
+DEMO_DELIVERY_PAGES = (0, 3)
+DEMO_WHACK_PAGE = 5
+# The pages' panels: a demo page is shown whole; the story pages in quarters.
+DEMO_PAGES = [[make_flow_levels.WHOLE], make_flow_levels.QUARTERS, make_flow_levels.QUARTERS,
+              [make_flow_levels.WHOLE], make_flow_levels.QUARTERS, [make_flow_levels.WHOLE]]
+# Where the two demo players stand on each page; on the story pages they
+# are not shown.
+DEMO_CAST = {0: ((-1.6, DEMO_ROW_Y, True), (1.6, DEMO_ROW_Y, True)),
+             1: ((0.0, DEMO_ROW_Y, False), (0.0, DEMO_ROW_Y, False)),
+             2: ((0.0, DEMO_ROW_Y, False), (0.0, DEMO_ROW_Y, False)),
+             3: ((-1.6, DEMO_ROW_Y, True), (1.6, DEMO_ROW_Y, True)),
+             4: ((0.0, DEMO_ROW_Y, False), (0.0, DEMO_ROW_Y, False)),
+             5: ((-0.5, DEMO_ROW_Y, True), (0.5, DEMO_ROW_Y, True))}
+# Per delivery page: the dish's table and the waiting guest.
+DEMO_TABLE_X = {0: -5.6, 3: 5.6}
+DEMO_GUEST_X = {0: 5.6, 3: -5.6}
+
+
+def demo_player(name, ponta):
+    fields = {"IsPonta": ponta}
+    fields.update(FF_PLAYER_TUNABLES)
+    picture = FF + ("FF_Ponta.png" if ponta else "FF_Chef.png")
+    return (Obj(name, (0, DEMO_ROW_Y))
+            .comp("SpriteRenderer", **sheet(picture, 8, 3, 6, FF_PLAYER_ANIMATIONS, "Idle"))
+            .comp("RigidBody2D", **kinematic())
+            .comp("Collider2D", IsTrigger=False)
+            .comp("ParticleEmitter", **dust())
+            .beh("InputHandler")
+            .beh("Instructions_FoodFight_PlayerLogic", **fields)
+            .child(Obj("Footsteps").beh("Footsteps")))
+
+
+def demo_delivery(page):
+    """A delivery page's table with its dish, and the guest waiting for it.
+    The dish's parent holds the sign shown over the guest while the dish is
+    carried; the guest's parent holds the order the guest waits with.
+
+    The demo has no layer that dishes rest on and players pass through, so
+    its table is only a picture and its dish keeps still by a fixed body: a
+    dish let go stays where it was let go, within reach."""
+    table_x, guest_x = DEMO_TABLE_X[page], DEMO_GUEST_X[page]
+    table_y = DEMO_FLOOR_TOP + 0.48  # FF_Table.png is 1.6 x 0.96, standing on the floor
+    dish = (Obj("Demo Dish", (0, 0.72))
+            .comp("SpriteRenderer", **sprite(FF + "FF_Soup.png", 4))
+            .comp("RigidBody2D", **still_body())
+            .comp("Collider2D", IsTrigger=False)
+            .beh("Instructions_FoodFight_Food"))
+    serving = (Obj("Demo Kitchen", (table_x, table_y))
+               .child(Obj("Table").comp("SpriteRenderer", **sprite(FF + "FF_Table.png", 2)))
+               .child(dish)
+               .child(Obj("Icon", (guest_x - table_x + 0.9, DEMO_ROW_Y + 1.5 - table_y))
+                      .child(Obj("Alert")
+                             .comp("SpriteRenderer", **sprite(FF + "FF_ChefSymbol.png", 8)))))
+    seat = (Obj("Demo Seat", (guest_x, DEMO_ROW_Y))
+            .child(Obj("Alert", (0, 1.5), scale=(0.5, 0.5))
+                   .comp("SpriteRenderer", **sprite(FF + "FF_DemoOrder.png", 7)))
+            .child(Obj("Demo Guest")
+                   .comp("SpriteRenderer", **sheet(FF + "FF_Guest.png", 6, 1, 3, FF_GUEST_ANIMATIONS,
+                                                   "SlowEating"))
+                   .comp("Collider2D", IsTrigger=True)
+                   .comp("ParticleEmitter", layer=8, emissionCount_=6, particleCount_=24, playOnAwake_=False,
+                         isEmitting_=False, lifeTime_=0.8, velocity_=2.0, scale_=0.4)
+                   .beh("Instructions_FoodFight_NPCLogic")))
+    return [serving, seat]
+
+
+def demo_wall(name, x):
+    return (Obj(name, (x, DEMO_ROW_Y))
+            .comp("SpriteRenderer", **sprite(FF + "FF_Wall.png", 2))
+            .comp("Collider2D", IsTrigger=True))
+
+
+def food_fight_comic():
+    children = {page: demo_delivery(page) for page in DEMO_DELIVERY_PAGES}
+    children[DEMO_WHACK_PAGE] = [
+        make_flow_levels.speech_box(7, 1, True, "Face the other player\nand whack them once!", name="Whack Speech Box")]
+    gameplay = {(page, 0) for page in DEMO_DELIVERY_PAGES + (DEMO_WHACK_PAGE,)}
+    extra = [demo_player("Ponta", True), demo_player("Chef", False),
+             demo_wall("Left", -9.4), demo_wall("Right", 9.4)]
+    return make_flow_levels.comic_level("FF", pages=DEMO_PAGES, gameplay=gameplay, page_children=children,
+                                        extra=extra, characters=("Ponta", "Chef"), cast=DEMO_CAST,
+                                        behaviours=[("Instructions_FoodFight_GameLogic", {})])
+
 
 LEVELS = {
     "FoodFight": food_fight_level,
+    "Comic_FF": food_fight_comic,
 }
 
 # label -> file: the game's label moves from the stand-in to its level.

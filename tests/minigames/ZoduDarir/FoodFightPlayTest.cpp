@@ -4,6 +4,7 @@
 // the Chef wins. Each run records one result and asks for the elevator scene
 // after the victory screen.
 #include "harness/ScriptedPlay.h"
+#include "minigames/ZoduDarir/FoodFightBots.h"
 
 #include "gameplay/Playthrough.h"
 #include "gameplay/RatingBar.h"
@@ -31,6 +32,8 @@
 #include <string>
 #include <vector>
 
+using namespace foodfightbots;
+
 namespace
 {
 constexpr float dt = 1.0f / 64.0f;
@@ -50,37 +53,6 @@ void PlayShippedLevel(ScriptedPlay& play)
     play.Data().WriteLevelOrder({{"EntryLevel", "FoodFight"}, {"TransitionLevelv2", "TransitionLevel"}});
 }
 
-// ---- Probes for bots ----
-
-FoodFight_PlayerLogic* PlayerOf(const ScriptedPlay& play, const char* name)
-{
-    GameObject* object = play.Find(name);
-    return object != nullptr ? object->GetBehaviour<FoodFight_PlayerLogic>() : nullptr;
-}
-
-std::vector<FoodFight_Food*> Dishes()
-{
-    ObjectManager* objects = ObjectManager::Get();
-    return objects != nullptr ? objects->FindObjectsOfType<FoodFight_Food>() : std::vector<FoodFight_Food*>{};
-}
-
-// The guests waiting for a dish, in the order of the level.
-std::vector<FoodFight_NPCLogic*> WaitingFor(const FoodFight_Food* dish)
-{
-    std::vector<FoodFight_NPCLogic*> waiting;
-    if (ObjectManager* objects = ObjectManager::Get())
-        for (FoodFight_NPCLogic* guest : objects->FindObjectsOfType<FoodFight_NPCLogic>())
-            if (guest->isWaiting && guest->expectedFood == dish)
-                waiting.push_back(guest);
-    return waiting;
-}
-
-int Rating(const ScriptedPlay& play)
-{
-    GameObject* bar = play.Find("RatingBar");
-    return bar != nullptr ? bar->GetBehaviour<RatingBar>()->rating : -1;
-}
-
 // The first frame whose record asks for the elevator scene; -1 for none.
 int ElevatorRequest(const ScriptedPlay& play)
 {
@@ -97,96 +69,6 @@ void StopAtTheElevator(ScriptedPlay& play)
               [](ScriptedPlay& p) { p.Stop(); }, "the elevator scene asked for");
 }
 
-// Steers the Chef with player 2's keys: to a dish a guest waits for, picks it
-// up, to that guest, hands it over; until the rating reaches 3.
-class ChefBot
-{
-public:
-    void Frame(ScriptedPlay& play)
-    {
-        FoodFight_PlayerLogic* chef = PlayerOf(play, "Chef");
-        if (chef == nullptr || !enabled || Rating(play) >= FoodFight_GameLogic::WinningRating)
-        {
-            Hold(play, 0);
-            return;
-        }
-        if (pressedLastFrame)
-        {
-            // A press needs a frame up before the next one counts.
-            pressedLastFrame = false;
-            return;
-        }
-        const float x = chef->owner->transform.GetWorldPosition().x;
-        if (chef->state == FoodFight_PlayerLogic::Carrying && chef->carriedFood != nullptr)
-        {
-            const std::vector<FoodFight_NPCLogic*> waiting = WaitingFor(chef->carriedFood);
-            if (waiting.empty())
-                return Hold(play, 0);
-            FoodFight_NPCLogic* guest = waiting.front();
-            const float dx = guest->owner->transform.GetWorldPosition().x - x;
-            if (std::fabs(dx) > 0.25f)
-                return Hold(play, dx > 0.0f ? 1 : -1);
-            Hold(play, 0);
-            if (chef->trackedGuest == guest)
-                Press(play);
-            return;
-        }
-        if (chef->state != FoodFight_PlayerLogic::Idle)
-            return Hold(play, 0);
-        // The nearest dish on its table with a guest waiting for it.
-        FoodFight_Food* best = nullptr;
-        float bestDistance = 0.0f;
-        for (FoodFight_Food* dish : Dishes())
-        {
-            if (dish->carrier != nullptr || WaitingFor(dish).empty())
-                continue;
-            const float distance = std::fabs(dish->owner->transform.GetWorldPosition().x - x);
-            if (best == nullptr || distance < bestDistance)
-            {
-                best = dish;
-                bestDistance = distance;
-            }
-        }
-        if (best == nullptr)
-            return Hold(play, 0);
-        const float dx = best->owner->transform.GetWorldPosition().x - x;
-        if (std::fabs(dx) > 0.25f)
-            return Hold(play, dx > 0.0f ? 1 : -1);
-        Hold(play, 0);
-        Press(play);
-    }
-
-    int presses = 0;
-    // Off: the Chef's keys let go and stay up.
-    bool enabled = true;
-
-private:
-    // -1 left, 1 right, 0 neither arrow held.
-    void Hold(ScriptedPlay& play, int direction)
-    {
-        if (direction == held)
-            return;
-        if (held == -1)
-            play.KeyUp(KeyCode::LeftArrow);
-        if (held == 1)
-            play.KeyUp(KeyCode::RightArrow);
-        if (direction == -1)
-            play.KeyDown(KeyCode::LeftArrow);
-        if (direction == 1)
-            play.KeyDown(KeyCode::RightArrow);
-        held = direction;
-    }
-
-    void Press(ScriptedPlay& play)
-    {
-        play.Tap(KeyCode::Numpad2);
-        pressedLastFrame = true;
-        ++presses;
-    }
-
-    int held = 0;
-    bool pressedLastFrame = false;
-};
 } // namespace
 
 TEST(FoodFightPlay, TheGamesLabelLeadsToTheRestaurant)
@@ -234,7 +116,7 @@ TEST(FoodFightPlay, AChefServingGuestsToThreeStarsWins)
             threeStars = p.Frame();
     });
     ASSERT_TRUE(play.Run());
-    EXPECT_GT(threeStars, 0) << "the Chef never reached three stars (" << bot.presses << " presses)";
+    EXPECT_GT(threeStars, 0) << "the Chef never reached three stars (" << bot.presses() << " presses)";
     ASSERT_EQ(GameResultCount, 1);
     EXPECT_EQ(GameResults[0].MiniGameId, MiniGameId::ZoduDarir);
     EXPECT_EQ(GameResults[0].result, 1);

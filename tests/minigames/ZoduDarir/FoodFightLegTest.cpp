@@ -1,0 +1,109 @@
+// The restaurant game's whole leg on the shipped levels at 1/64 s with pushed
+// keys only: the comic's demo played by bots (a delivery on each of its two
+// delivery pages, then a whack each), and the leg from the lobby's quick play
+// through the comic, the instruction pages and the game won by the Chef to
+// the elevator and back to the lobby.
+#include "harness/FrontEndSteps.h"
+#include "harness/ScriptedPlay.h"
+#include "minigames/ZoduDarir/FoodFightBots.h"
+
+#include "gameplay/Playthrough.h"
+#include "graphics/SpriteRenderer.h"
+#include "minigames/ZoduDarir/Instructions_FoodFight_GameLogic.h"
+#include "minigames/ZoduDarir/Instructions_FoodFight_NPCLogic.h"
+#include "minigames/ZoduDarir/Instructions_FoodFight_PlayerLogic.h"
+#include "scene/GameObject.h"
+#include "scene/LevelManagerSystem.h"
+#include "scene/ObjectManager.h"
+#include "screens/InstructionPage.h"
+#include "screens/LevelTransition.h"
+#include "screens/VictoryDisplay.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <string>
+#include <vector>
+
+using namespace foodfightbots;
+using namespace FrontEndSteps;
+
+namespace
+{
+ScriptedPlay::Options At64(int maxFrames)
+{
+    ScriptedPlay::Options options;
+    options.frameTime = 1.0f / 64.0f;
+    options.maxFrames = maxFrames;
+    return options;
+}
+
+ScriptedPlay::Condition InLevel(const char* file)
+{
+    return [file](ScriptedPlay& p) { return p.LevelFile() == file && p.PendingLevel().empty(); };
+}
+
+// The shipped level order, with the run starting in the given level.
+void StartIn(ScriptedPlay& play, const std::string& entry)
+{
+    std::vector<TestData::LevelEntry> entries{{"EntryLevel", entry}};
+    tinyxml2::XMLDocument order;
+    ASSERT_EQ(order.LoadFile((play.Data().Root() + "/Data/Levels/LevelOrder.xml").c_str()), tinyxml2::XML_SUCCESS);
+    for (const tinyxml2::XMLElement* level = order.RootElement()->FirstChildElement("Level"); level != nullptr;
+         level = level->NextSiblingElement("Level"))
+        if (level->Attribute("label") != std::string("EntryLevel"))
+            entries.push_back({level->Attribute("label"), level->Attribute("filename")});
+    play.Data().WriteLevelOrder(entries);
+}
+
+// What the comic's demo left behind, taken at every frame's end while it runs.
+struct DemoWatch
+{
+    void Frame(ScriptedPlay& play)
+    {
+        if (FoodFightComic(play) == nullptr)
+            return;
+        if (GameObject* root = play.Find("Comic"))
+            if (auto* controller = root->GetBehaviour<Instructions_FoodFight_GameLogic>())
+                releases = controller->releases;
+        const bool holds = DemoHolds(play);
+        if (holds && !holding)
+            heldPages.push_back(FoodFightComic(play)->currentPage);
+        holding = holds;
+        // The guests of the delivery pages, each served once.
+        served.clear();
+        if (ObjectManager* objects = ObjectManager::Get())
+            for (Instructions_FoodFight_NPCLogic* guest : objects->FindObjectsOfType<Instructions_FoodFight_NPCLogic>())
+                served.push_back(!guest->isWaiting);
+        if (auto* player = DemoPlayerOf(play, "Chef"))
+            chefPage = player->page;
+    }
+
+    int releases = 0;
+    std::vector<int> heldPages;
+    std::vector<bool> served;
+    int chefPage = -2;
+    bool holding = false;
+};
+} // namespace
+
+TEST(FoodFightComicPlay, BotsPlayTheDemosThreePanelsAndTheComicGoesOnToTheInstructions)
+{
+    ScriptedPlay play(At64(6000));
+    StartIn(play, "LobbyMainMenu");
+    DemoBot bot;
+    DemoWatch watch;
+    play.EveryFrame([&bot](ScriptedPlay& p) { bot.Frame(p); });
+    play.AtFrameEnd([&watch](ScriptedPlay& p) { watch.Frame(p); });
+    play.At(5, [](ScriptedPlay&) {
+            SetLevelOrder(MiniGameId::ZoduDarir, 6, 6, 6, 6, 6);
+            LevelManagerSystem::Get()->LoadLevel("Comic_FF");
+        })
+        .When(InLevel("Instructions_FF"), [](ScriptedPlay&) {}, "the instruction pages");
+    ASSERT_TRUE(play.Run());
+    EXPECT_EQ(watch.heldPages, (std::vector<int>{0, 3, 5}));
+    EXPECT_EQ(bot.pagesPlayed, (std::vector<int>{0, 3, 5}));
+    EXPECT_EQ(watch.releases, 3) << "one release a delivery, one for the two whacks";
+    EXPECT_EQ(watch.served, (std::vector<bool>{true, true})) << "each delivery page's guest served";
+    EXPECT_EQ(watch.chefPage, 5) << "the page index keeps its last value after the last panel";
+}
