@@ -107,3 +107,73 @@ TEST(FoodFightComicPlay, BotsPlayTheDemosThreePanelsAndTheComicGoesOnToTheInstru
     EXPECT_EQ(watch.served, (std::vector<bool>{true, true})) << "each delivery page's guest served";
     EXPECT_EQ(watch.chefPage, 5) << "the page index keeps its last value after the last panel";
 }
+
+TEST(FoodFightLeg, FromTheLobbyThroughTheComicAndTheGameToTheElevatorAndBack)
+{
+    FreshFrontEnd();
+    ScriptedPlay play(At64(14000));
+    StartIn(play, "LobbyMainMenu");
+    DemoBot demo;
+    DemoWatch watch;
+    ChefBot chef;
+    bool badgeChecked = false;
+    play.EveryFrame([&](ScriptedPlay& p) {
+        demo.Frame(p);
+        chef.enabled = p.LevelFile() == "FoodFight";
+        if (chef.enabled)
+            chef.Frame(p);
+    });
+    play.AtFrameEnd([&watch](ScriptedPlay& p) { watch.Frame(p); });
+    play.At(3, [](ScriptedPlay& p) { p.KeyDown(KeyCode::D); })
+        .When(PlayStandLit, [](ScriptedPlay& p) { p.KeyUp(KeyCode::D); }, "Ponta at the play stand")
+        .After(4, Press(KeyCode::G))
+        .When(MenuOpen("PlaythroughSelect"), [](ScriptedPlay&) {}, "the playthrough menu")
+        .When(MenusReady, Press(KeyCode::RightArrow), "the menu ready")
+        .When(MenusReady, Press(KeyCode::Return), "on Quickplay")
+        .When(MenuOpen("Quickplay"), [](ScriptedPlay&) {}, "quick play")
+        .When(MenusReady, Press(KeyCode::Return), "on the first game")
+        .When(MenusReady, Press(KeyCode::DownArrow), "ticked")
+        .When(MenusReady, Press(KeyCode::Return), "on play")
+        .When(InLevel("Comic_FF"), [](ScriptedPlay&) {}, "the comic")
+        .When(InLevel("Instructions_FF"), [](ScriptedPlay&) {}, "the instruction pages, the demo played")
+        .After(10, [](ScriptedPlay& p) {
+            EXPECT_EQ(p.CurrentMenu(), "FF_Page01");
+            p.Tap(KeyCode::Return);
+        })
+        .After(14, [](ScriptedPlay& p) {
+            EXPECT_EQ(p.CurrentMenu(), "FF_Page02");
+            p.Tap(KeyCode::Return);
+        })
+        .When(InLevel("FoodFight"), [](ScriptedPlay&) {}, "the restaurant")
+        .When([](ScriptedPlay&) { return GameResultCount == 1; }, [](ScriptedPlay&) {}, "the game's end")
+        .When(
+            [](ScriptedPlay& p) {
+                GameObject* scene = p.LevelFile() == "TransitionLevel" ? p.Find("Elevator Scene") : nullptr;
+                return scene != nullptr &&
+                       scene->GetBehaviour<LevelTransition>()->phase == LevelTransition::Phase::Choice;
+            },
+            [&badgeChecked](ScriptedPlay& p) {
+                GameObject* bar = p.Find("LevelBar1");
+                ASSERT_NE(bar, nullptr);
+                EXPECT_TRUE(bar->active);
+                EXPECT_TRUE(bar->transform.GetChildByName("ScoreBadgeManager")->active) << "the Chef's badge";
+                EXPECT_FALSE(bar->transform.GetChildByName("ScoreBadgePonta")->active);
+                EXPECT_FALSE(p.Find("Elevator Scene")->GetBehaviour<LevelTransition>()->nextLevelButton->active)
+                    << "a one-game quick play ends at the main menu";
+                // One result, the Chef's; the main menu starts the playthrough afresh.
+                ASSERT_EQ(GameResultCount, 1);
+                EXPECT_EQ(GameResults[0].MiniGameId, MiniGameId::ZoduDarir);
+                EXPECT_EQ(GameResults[0].result, 1) << "the Chef wins";
+                badgeChecked = true;
+                p.Tap(KeyCode::Return);
+            },
+            "the elevator's choice")
+        .When(InLevel("LobbyMainMenu"), [](ScriptedPlay& p) { p.Stop(); }, "back in the lobby");
+    ASSERT_TRUE(play.Run());
+    EXPECT_EQ(demo.pagesPlayed, (std::vector<int>{0, 3, 5}));
+    EXPECT_EQ(watch.releases, 3);
+    EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::Chef);
+    EXPECT_TRUE(badgeChecked);
+    EXPECT_EQ(GameResultCount, 0);
+    EXPECT_GT(chef.presses(), 0);
+}
