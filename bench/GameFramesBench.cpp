@@ -7,6 +7,9 @@
 //   keyboard, the lobby with both players walking (right, then left), the
 //   first page of a comic, the instruction pages and the game level a quick
 //   play leads to.
+// - GameFrames/FoodFight: Zodu Darir's comic on its first demo panel with
+//   both demo players walking, then the restaurant, standing and with both
+//   players walking.
 // - GameFrames/Elevator: the elevator scene between two games of a campaign.
 // Each screen reports its median and slowest frame in milliseconds (16.7 is
 // 60 frames per second); switch_<level> is the frame in which the level was
@@ -281,6 +284,57 @@ static void BM_GameFramesFlow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GameFramesFlow)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Zodu Darir's leg in play: the comic's first demo panel with both demo
+// players walking, then the restaurant standing and with both players
+// walking past each other while the guests wait.
+static void BM_GameFramesFoodFight(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        FreshFrontEnd();
+        FrameLog log;
+        ScriptedPlay play(Drawn(3000));
+        log.Attach(play);
+        const auto walk = [&log](const char* screen) {
+            return [&log, screen](ScriptedPlay& p) {
+                log.screen = screen;
+                p.KeyDown(KeyCode::D);
+                p.KeyDown(KeyCode::LeftArrow);
+            };
+        };
+        const auto stand = [&log](ScriptedPlay& p) {
+            log.screen = "";
+            p.KeyUp(KeyCode::D);
+            p.KeyUp(KeyCode::LeftArrow);
+        };
+        play.At(5,
+                [](ScriptedPlay&) {
+                    SetLevelOrder(MiniGameId::ZoduDarir, 6, 6, 6, 6, 6);
+                    LevelManagerSystem::Get()->LoadLevel("Comic_FF");
+                })
+            // After the page's fade from black, on the held demo panel.
+            .When(InLevel("Comic_FF"), [](ScriptedPlay&) {}, "the comic")
+            .After(40, walk("comic_demo_walking"))
+            .After(120, stand)
+            .After(2, Press(KeyCode::Escape))
+            .After(30, Press(KeyCode::Escape))
+            .When(InLevel("Instructions_FF"), [](ScriptedPlay&) {}, "the instruction pages")
+            .After(60, Press(KeyCode::Return))
+            .After(14, Press(KeyCode::Return))
+            .When(InLevel("FoodFight"), Screen(log, "game_FoodFight_standing"), "the restaurant")
+            .After(120, walk("game_FoodFight_walking"))
+            .After(120, stand)
+            .After(1, [](ScriptedPlay& p) { p.Stop(); });
+        if (!Quietly(play))
+        {
+            state.SkipWithError("the run did not reach the restaurant");
+            return;
+        }
+        log.Report(state);
+    }
+}
+BENCHMARK(BM_GameFramesFoodFight)->Iterations(1)->Unit(benchmark::kSecond);
 
 static void BM_GameFramesElevator(benchmark::State& state)
 {
