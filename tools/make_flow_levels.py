@@ -67,7 +67,7 @@ COMICS = {
 def key_box(name, at, words, active=True):
     return (Obj(name, at, active=active)
             .comp("SpriteRenderer", **sprite("Data/Assets/Menus/Controls/keyBind.png", KEY_LAYER))
-            .comp("TextRenderer", fontSize_=26, alignment_=1, layer=WORDS_LAYER, TextField=CharBuffer(words)))
+            .comp("TextRenderer", fontSize_=22, alignment_=1, layer=WORDS_LAYER, TextField=CharBuffer(words)))
 
 
 # Where a comic's speech box stands: the lower left of its first page, the

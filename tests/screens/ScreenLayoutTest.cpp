@@ -8,6 +8,7 @@
 #include "graphics/GraphicsSystem.h"
 #include "harness/DrawnFrame.h"
 #include "scene/GameObject.h"
+#include "screens/InstructionPage.h"
 #include "screens/LobbyMenu.h"
 #include "screens/SplashScreen.h"
 
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,36 @@ void ComicSpeech(LayoutPlay& play, const std::string& code)
     play.At(780, play.Look("comic_" + code));
 }
 
+// Every page of a comic, a second after its fade from black ends; a panel
+// that holds for play is let go once looked at, as its play would.
+void ComicPages(LayoutPlay& play, const std::string& code)
+{
+    struct Turning
+    {
+        int page = -1;
+        int shownAt = -1;
+    };
+    auto turning = std::make_shared<Turning>();
+    play.EveryFrame([&play, code, turning](ScriptedPlay& p) {
+        GameObject* root = p.LevelFile() == "Comic_" + code ? p.Find("Comic") : nullptr;
+        InstructionPage* comic = root != nullptr ? root->GetBehaviour<InstructionPage>() : nullptr;
+        if (comic == nullptr || !comic->pageShown)
+            return;
+        if (comic->currentPage != turning->page)
+        {
+            turning->page = comic->currentPage;
+            turning->shownAt = p.Frame();
+        }
+        if (p.Frame() == turning->shownAt + 60)
+            play.look = "comic_" + code + "_page" + std::to_string(comic->currentPage + 1);
+        if (p.Frame() > turning->shownAt + 60)
+            InstructionPage::ReleaseGameplayWait();
+    });
+    play.Settings().maxFrames = 6000;
+    play.When([code](ScriptedPlay& p) { return p.LevelFile() == "Instructions_" + code; }, [](ScriptedPlay&) {},
+              "the comic's end");
+}
+
 void Brochure(LayoutPlay& play, const std::string& code)
 {
     play.When(MenuReady(code + "_Page01"), play.Look("brochure_" + code + "_1"), "page 1");
@@ -228,6 +260,8 @@ std::vector<Screen> Screens()
         screens.push_back({"comic_" + c, "Comic_" + c,
                            [c](LayoutPlay& play) { ComicSpeech(play, c); }});
     }
+    // The comic whose pages differ from one another: its demo's pages.
+    screens.push_back({"comic_FF_pages", "Comic_FF", [](LayoutPlay& play) { ComicPages(play, "FF"); }});
     for (const char* code : {"DD", "FF", "MM", "RR", "TT"})
     {
         const std::string c = code;

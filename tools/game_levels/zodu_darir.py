@@ -127,6 +127,10 @@ DEMO_CAST = {0: ((-1.6, DEMO_ROW_Y, True), (1.6, DEMO_ROW_Y, True)),
              5: ((-0.5, DEMO_ROW_Y, True), (0.5, DEMO_ROW_Y, True))}
 # Per delivery page: the dish's table and the waiting guest.
 DEMO_TABLE_X = {0: -5.6, 3: 5.6}
+# The walls stand just outside the whole page's view (FF_Wall.png is 0.32
+# wide), so the story pages' panels never show them and a player stopped
+# at one is still wholly on screen.
+DEMO_WALL_X = 9.76
 DEMO_GUEST_X = {0: 5.6, 3: -5.6}
 
 
@@ -190,7 +194,7 @@ def food_fight_comic():
         make_flow_levels.speech_box(7, 1, True, "Face the other player\nand whack them once!", name="Whack Speech Box")]
     gameplay = {(page, 0) for page in DEMO_DELIVERY_PAGES + (DEMO_WHACK_PAGE,)}
     extra = [demo_player("Ponta", True), demo_player("Chef", False),
-             demo_wall("Left", -9.4), demo_wall("Right", 9.4)]
+             demo_wall("Left", -DEMO_WALL_X), demo_wall("Right", DEMO_WALL_X)]
     return make_flow_levels.comic_level("FF", pages=DEMO_PAGES, gameplay=gameplay, page_children=children,
                                         extra=extra, characters=("Ponta", "Chef"), cast=DEMO_CAST,
                                         behaviours=[("Instructions_FoodFight_GameLogic", {})])
