@@ -45,7 +45,7 @@ def stored_keys(repo=REPO):
     for folder in SOURCE_FOLDERS:
         for here, _, files in os.walk(os.path.join(repo, folder)):
             for name in files:
-                if not name.endswith(".cpp"):
+                if not name.endswith((".cpp", ".h")):
                     continue
                 with open(os.path.join(here, name), encoding="utf-8", errors="replace") as f:
                     text = f.read()

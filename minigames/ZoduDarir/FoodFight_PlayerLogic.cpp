@@ -18,54 +18,21 @@
 #include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
 #include "scene/ObjectManager.h"
-#include "scene/StoredFields.h"
 
 #include <cmath>
 
 namespace
 {
 const BehaviourRegistration<FoodFight_PlayerLogic> registration("FoodFight_PlayerLogic");
-
-const StoredField<FoodFight_PlayerLogic> storedFields[] = {
-    {"IsPonta", "Is Ponta", &FoodFight_PlayerLogic::IsPonta},
-    {"StunDuration", "Stun Duration", &FoodFight_PlayerLogic::StunDuration},
-    {"AttackDuration", "Attack Duration", &FoodFight_PlayerLogic::AttackDuration},
-    {"PickUpDuration", "Pickup Duration", &FoodFight_PlayerLogic::PickUpDuration},
-    {"WalkDuration", "Walk Speed", &FoodFight_PlayerLogic::WalkDuration},
-    {"RunDuration", "Run Speed", &FoodFight_PlayerLogic::RunDuration},
-    {"AttackCooldown", "Attack Cooldown", &FoodFight_PlayerLogic::AttackCooldown},
-    {"InvulnerabilityDuration", "Invulnerability", &FoodFight_PlayerLogic::InvulnerabilityDuration},
-};
-
-// The players of the level that have woken and not yet gone.
-int wokenPlayers = 0;
 } // namespace
 
-FoodFight_PlayerLogic::FoodFight_PlayerLogic(GameObject* owner)
-    : ScriptableBehaviour(owner, "FoodFight_PlayerLogic"), steps(this)
-{
-}
-
-FoodFight_PlayerLogic::~FoodFight_PlayerLogic()
-{
-    if (counted)
-        --wokenPlayers;
-}
-
-float FoodFight_PlayerLogic::UntouchableTime()
-{
-    return InvulnerabilityDuration + StunDuration * static_cast<float>(wokenPlayers);
-}
+FoodFight_PlayerLogic::FoodFight_PlayerLogic(GameObject* owner) : FoodFight_PlayerBase(owner, "FoodFight_PlayerLogic") {}
 
 // ---- Lifecycle ----
 
 void FoodFight_PlayerLogic::Awake()
 {
-    if (!counted)
-    {
-        counted = true;
-        ++wokenPlayers;
-    }
+    CountWoken();
     FoodFight_PlayerMoves::Wake(*this);
 }
 
@@ -91,39 +58,7 @@ void FoodFight_PlayerLogic::Update()
                                   type == 1 ? "FoodIdle" : "FoodIdle2");
 }
 
-// ---- Contacts ----
-
-void FoodFight_PlayerLogic::OnCollisionEnter(Collider2D* other)
-{
-    if (GameObject* object = FoodFight_PlayerMoves::OwnerOf(other))
-        FoodFight_PlayerMoves::TouchWalls(*this, *object, "LeftBoundary", "RightBoundary", true);
-}
-
-void FoodFight_PlayerLogic::OnCollisionExit(Collider2D* other)
-{
-    GameObject* object = FoodFight_PlayerMoves::OwnerOf(other);
-    if (object == nullptr)
-        return;
-    FoodFight_PlayerMoves::TouchWalls(*this, *object, "LeftBoundary", "RightBoundary", false);
-    FoodFight_PlayerMoves::LeaveGuest(*this, object);
-}
-
-void FoodFight_PlayerLogic::OnCollisionStay(Collider2D* other)
-{
-    FoodFight_PlayerMoves::OnCollisionStay(*this, other);
-}
-
 // ---- Bound actions ----
-
-void FoodFight_PlayerLogic::MoveLeft()
-{
-    FoodFight_PlayerMoves::Walk(*this, -1.0f);
-}
-
-void FoodFight_PlayerLogic::MoveRight()
-{
-    FoodFight_PlayerMoves::Walk(*this, 1.0f);
-}
 
 void FoodFight_PlayerLogic::OnActionDown()
 {
@@ -199,11 +134,6 @@ void FoodFight_PlayerLogic::HitPlayer(GameObject* object)
         FoodFight_PlayerMoves::Stun(*victim);
 }
 
-void FoodFight_PlayerLogic::TrackNearestNPC(GameObject* object)
-{
-    FoodFight_PlayerMoves::TrackNearest<FoodFight_NPCLogic>(*this, object);
-}
-
 void FoodFight_PlayerLogic::DeliverFood(FoodFight_NPCLogic* guest)
 {
     if (carriedFood == nullptr || guest == nullptr)
@@ -236,21 +166,11 @@ void FoodFight_PlayerLogic::DropFood()
     movedThisFrame = false;
 }
 
-void FoodFight_PlayerLogic::Move(float direction, float speed)
-{
-    FoodFight_PlayerMoves::Move(*this, direction, speed);
-}
-
 void FoodFight_PlayerLogic::PlayAnimation(bool once, const std::string& animationName)
 {
     FoodFight_PlayerMoves::PlayAnimation(
         *this, once, animationName,
         animationName == "Run" || animationName == "FoodWalk" || animationName == "FoodWalk2");
-}
-
-void FoodFight_PlayerLogic::StartFootsteps()
-{
-    FoodFight_PlayerMoves::StartFootsteps(*this);
 }
 
 void FoodFight_PlayerLogic::HideSymbol()
@@ -259,19 +179,5 @@ void FoodFight_PlayerLogic::HideSymbol()
         shownSymbol->active = false;
     shownSymbol = nullptr;
 }
-
-// ---- Stored form and panel ----
-
-void FoodFight_PlayerLogic::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
-{
-    WriteStoredFields(storedFields, *this, document, parent);
-}
-
-void FoodFight_PlayerLogic::Deserialize(tinyxml2::XMLElement* element)
-{
-    ReadStoredFields(storedFields, *this, element);
-}
-
-void FoodFight_PlayerLogic::Inspect() { InspectStoredFields(storedFields, *this); }
 
 void FoodFight_PlayerLogic::RemoveFromOwner() { RemoveExactBehaviour<FoodFight_PlayerLogic>(owner); }

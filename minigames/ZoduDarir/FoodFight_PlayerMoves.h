@@ -13,9 +13,9 @@
 #include <cstddef>
 #include <string>
 
-// What the restaurant game's players and the comic's demo players do alike.
-// Each player class keeps its own members, keys and class-wide tunables and
-// calls these with itself; P names a player class with the members these use.
+// What the restaurant game's players and the comic's demo players do alike,
+// on the members their shared base holds (FoodFight_PlayerBase.h); P names a
+// player class, or that base, with the members these use.
 namespace FoodFight_PlayerMoves
 {
 inline GameObject* OwnerOf(Collider2D* collider) { return collider != nullptr ? collider->owner : nullptr; }
@@ -59,10 +59,10 @@ void BindActions(P& player)
         input->actionCallbacks[static_cast<std::size_t>(action)].clear();
     if (PlayerProfile* record = GetPlayerProfile(player.IsPonta ? 0 : 1))
         input->inputProfile = record->GetInputProfile();
-    input->AddCallback(InputAction::Left, &P::MoveLeft, &player);
-    input->AddCallback(InputAction::Right, &P::MoveRight, &player);
-    input->AddCallback(InputAction::ActionDown, &P::OnActionDown, &player);
-    input->AddCallback(InputAction::ActionRight, &P::Attack, &player);
+    input->AddCallback<P>(InputAction::Left, &P::MoveLeft, &player);
+    input->AddCallback<P>(InputAction::Right, &P::MoveRight, &player);
+    input->AddCallback<P>(InputAction::ActionDown, &P::OnActionDown, &player);
+    input->AddCallback<P>(InputAction::ActionRight, &P::Attack, &player);
 }
 
 template <typename P>

@@ -16,7 +16,6 @@
 #include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
 #include "scene/ObjectManager.h"
-#include "scene/StoredFields.h"
 
 #include <cmath>
 
@@ -25,19 +24,6 @@ namespace
 const BehaviourRegistration<Instructions_FoodFight_PlayerLogic> registration("Instructions_FoodFight_PlayerLogic");
 
 using Demo = Instructions_FoodFight_PlayerLogic;
-const StoredField<Demo> storedFields[] = {
-    {"IsPonta", "Is Ponta", &Demo::IsPonta},
-    {"StunDuration", "Stun Duration", &Demo::StunDuration},
-    {"AttackDuration", "Attack Duration", &Demo::AttackDuration},
-    {"PickUpDuration", "Pickup Duration", &Demo::PickUpDuration},
-    {"WalkDuration", "Walk Speed", &Demo::WalkDuration},
-    {"RunDuration", "Run Speed", &Demo::RunDuration},
-    {"AttackCooldown", "Attack Cooldown", &Demo::AttackCooldown},
-    {"InvulnerabilityDuration", "Invulnerability", &Demo::InvulnerabilityDuration},
-};
-
-// The demo players that have woken and not yet gone.
-int wokenPlayers = 0;
 
 // The comic's pages whose panels play these tasks.
 constexpr int DeliveryPages[] = {0, 3};
@@ -45,28 +31,13 @@ constexpr int WhackPage = 5;
 } // namespace
 
 Instructions_FoodFight_PlayerLogic::Instructions_FoodFight_PlayerLogic(GameObject* owner)
-    : ScriptableBehaviour(owner, "Instructions_FoodFight_PlayerLogic"), steps(this)
+    : FoodFight_PlayerBase(owner, "Instructions_FoodFight_PlayerLogic")
 {
-}
-
-Instructions_FoodFight_PlayerLogic::~Instructions_FoodFight_PlayerLogic()
-{
-    if (counted)
-        --wokenPlayers;
-}
-
-float Instructions_FoodFight_PlayerLogic::UntouchableTime()
-{
-    return InvulnerabilityDuration + StunDuration * static_cast<float>(wokenPlayers);
 }
 
 void Instructions_FoodFight_PlayerLogic::Awake()
 {
-    if (!counted)
-    {
-        counted = true;
-        ++wokenPlayers;
-    }
+    CountWoken();
     FoodFight_PlayerMoves::Wake(*this);
     FoodFight_PlayerMoves::BindActions(*this);
     FoodFight_PlayerMoves::ResetState(*this);
@@ -88,36 +59,6 @@ void Instructions_FoodFight_PlayerLogic::Update()
 {
     // The demo's dishes all show the first set of carrying pictures.
     FoodFight_PlayerMoves::Update(*this, "FoodPickup", "FoodWalk", "FoodIdle");
-}
-
-void Instructions_FoodFight_PlayerLogic::OnCollisionEnter(Collider2D* other)
-{
-    if (GameObject* object = FoodFight_PlayerMoves::OwnerOf(other))
-        FoodFight_PlayerMoves::TouchWalls(*this, *object, "Left", "Right", true);
-}
-
-void Instructions_FoodFight_PlayerLogic::OnCollisionExit(Collider2D* other)
-{
-    GameObject* object = FoodFight_PlayerMoves::OwnerOf(other);
-    if (object == nullptr)
-        return;
-    FoodFight_PlayerMoves::TouchWalls(*this, *object, "Left", "Right", false);
-    FoodFight_PlayerMoves::LeaveGuest(*this, object);
-}
-
-void Instructions_FoodFight_PlayerLogic::OnCollisionStay(Collider2D* other)
-{
-    FoodFight_PlayerMoves::OnCollisionStay(*this, other);
-}
-
-void Instructions_FoodFight_PlayerLogic::MoveLeft()
-{
-    FoodFight_PlayerMoves::Walk(*this, -1.0f);
-}
-
-void Instructions_FoodFight_PlayerLogic::MoveRight()
-{
-    FoodFight_PlayerMoves::Walk(*this, 1.0f);
 }
 
 void Instructions_FoodFight_PlayerLogic::OnActionDown()
@@ -173,11 +114,6 @@ void Instructions_FoodFight_PlayerLogic::HitPlayer(GameObject* object)
         controller->MarkHit(IsPonta);
 }
 
-void Instructions_FoodFight_PlayerLogic::TrackNearestNPC(GameObject* object)
-{
-    FoodFight_PlayerMoves::TrackNearest<Instructions_FoodFight_NPCLogic>(*this, object);
-}
-
 void Instructions_FoodFight_PlayerLogic::DeliverFood(Instructions_FoodFight_NPCLogic* guest)
 {
     if (carriedFood == nullptr || guest == nullptr)
@@ -200,33 +136,11 @@ void Instructions_FoodFight_PlayerLogic::DropFood()
     state = Idle;
 }
 
-void Instructions_FoodFight_PlayerLogic::Move(float direction, float speed)
-{
-    FoodFight_PlayerMoves::Move(*this, direction, speed);
-}
-
 void Instructions_FoodFight_PlayerLogic::PlayAnimation(bool once, const std::string& animationName)
 {
     FoodFight_PlayerMoves::PlayAnimation(*this, once, animationName,
                                          animationName == "Run" || animationName == "FoodWalk");
 }
-
-void Instructions_FoodFight_PlayerLogic::StartFootsteps()
-{
-    FoodFight_PlayerMoves::StartFootsteps(*this);
-}
-
-void Instructions_FoodFight_PlayerLogic::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
-{
-    WriteStoredFields(storedFields, *this, document, parent);
-}
-
-void Instructions_FoodFight_PlayerLogic::Deserialize(tinyxml2::XMLElement* element)
-{
-    ReadStoredFields(storedFields, *this, element);
-}
-
-void Instructions_FoodFight_PlayerLogic::Inspect() { InspectStoredFields(storedFields, *this); }
 
 void Instructions_FoodFight_PlayerLogic::RemoveFromOwner()
 {
