@@ -3,12 +3,15 @@
 // delivery pages, then a whack each), and the leg from the lobby's quick play
 // through the comic, the instruction pages and the game won by the Chef to
 // the elevator and back to the lobby.
+#include "harness/DrawnFrame.h"
 #include "harness/FrontEndSteps.h"
 #include "harness/ScriptedPlay.h"
 #include "minigames/ZoduDarir/FoodFightBots.h"
 
 #include "gameplay/Playthrough.h"
+#include "graphics/GraphicsSystem.h"
 #include "graphics/SpriteRenderer.h"
+#include "minigames/ZoduDarir/Instructions_FoodFight_Food.h"
 #include "minigames/ZoduDarir/Instructions_FoodFight_GameLogic.h"
 #include "minigames/ZoduDarir/Instructions_FoodFight_NPCLogic.h"
 #include "minigames/ZoduDarir/Instructions_FoodFight_PlayerLogic.h"
@@ -19,9 +22,13 @@
 #include "screens/LevelTransition.h"
 #include "screens/VictoryDisplay.h"
 
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,6 +61,30 @@ void StartIn(ScriptedPlay& play, const std::string& entry)
         if (level->Attribute("label") != std::string("EntryLevel"))
             entries.push_back({level->Attribute("label"), level->Attribute("filename")});
     play.Data().WriteLevelOrder(entries);
+}
+
+// The colour drawn at a world point of a whole-page view (the comic's camera
+// at its origin, scale 1: 1920 x 1080 world pixels).
+std::array<int, 3> ScreenPixelAt(Vector2 world)
+{
+    int width = 0;
+    int height = 0;
+    GraphicsSystem::GetClientSize(width, height);
+    const int x = static_cast<int>(width * (0.5f + world.x * 100.0f / 1920.0f));
+    const int y = static_cast<int>(height * (0.5f + world.y * 100.0f / 1080.0f));
+    std::array<unsigned char, 4> pixel{};
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    return {pixel[0], pixel[1], pixel[2]};
+}
+
+void ExpectColour(const std::array<int, 3>& seen, int r, int g, int b, const char* what)
+{
+    EXPECT_NEAR(seen[0], r, 24) << what;
+    EXPECT_NEAR(seen[1], g, 24) << what;
+    EXPECT_NEAR(seen[2], b, 24) << what;
 }
 
 // What the comic's demo left behind, taken at every frame's end while it runs.
@@ -106,6 +137,61 @@ TEST(FoodFightComicPlay, BotsPlayTheDemosThreePanelsAndTheComicGoesOnToTheInstru
     EXPECT_EQ(watch.releases, 3) << "one release a delivery, one for the two whacks";
     EXPECT_EQ(watch.served, (std::vector<bool>{true, true})) << "each delivery page's guest served";
     EXPECT_EQ(watch.chefPage, 5) << "the page index keeps its last value after the last panel";
+}
+
+// The demo's first page drawn while the Chef carries its dish: the dish
+// gone from the table into his hands, the sign over the guest shown, and
+// every text in front of what is drawn after it. The picture is kept in the
+// folder HV_SCREENSHOTS names (the Xvfb run's screenshots).
+TEST(FoodFightComicPlay, TheDemoOnScreenWithADishCarried)
+{
+    ScriptedPlay play(At64(2000));
+    play.Settings().drawFrames = true; // reads pixels
+    StartIn(play, "LobbyMainMenu");
+    DemoBot bot;
+    bool stopped = false;
+    int heldFrames = 0;
+    std::array<int, 3> sign{};
+    std::array<int, 3> table{};
+    std::vector<std::string> problems;
+    play.EveryFrame([&](ScriptedPlay& p) {
+        if (!stopped)
+            bot.Frame(p);
+    });
+    play.AtFrameEnd([&](ScriptedPlay& p) {
+        Instructions_FoodFight_PlayerLogic* chef = DemoPlayerOf(p, "Chef");
+        if (!DemoHolds(p) || chef == nullptr || chef->carriedFood == nullptr || chef->actionTimer > 0.0f)
+            return;
+        // The bot lets go of the keys once the Chef carries; a few frames
+        // standing, so the holding picture is up.
+        stopped = true;
+        if (++heldFrames != 8)
+            return;
+        GameObject* alert = chef->carriedFood->alertSprite->owner;
+        ASSERT_TRUE(chef->carriedFood->alertSprite->active);
+        sign = ScreenPixelAt(alert->transform.GetWorldPosition() + Vector2(0.2f, 0.2f));
+        // Where the dish stood on its table, the table's brown shows now.
+        table = ScreenPixelAt({-5.6f, 0.45f});
+        problems = LayoutProblems(DrawnFrame());
+        if (const char* folder = std::getenv("HV_SCREENSHOTS"); folder != nullptr && *folder != '\0')
+        {
+            std::filesystem::create_directories(folder);
+            EXPECT_TRUE(GraphicsSystem::SaveScreenshot(std::string(folder) + "/comic_FF_demo_carried.png"));
+        }
+    });
+    play.At(5, [](ScriptedPlay&) {
+            SetLevelOrder(MiniGameId::ZoduDarir, 6, 6, 6, 6, 6);
+            LevelManagerSystem::Get()->LoadLevel("Comic_FF");
+        })
+        .When([&heldFrames](ScriptedPlay&) { return heldFrames >= 8; }, [](ScriptedPlay& p) { p.Stop(); },
+              "the Chef holding the dish on screen");
+    ASSERT_TRUE(play.Run());
+    ASSERT_GE(heldFrames, 8) << "the Chef never carried the demo's dish";
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    // The white "serve" sign (#e0e0e0) over the guest; the empty spot above
+    // the table shows the page's cream paper (#fffaf0), not the soup (#e8a040).
+    ExpectColour(sign, 0xe0, 0xe0, 0xe0, "the serve sign over the guest");
+    ExpectColour(table, 0xff, 0xfa, 0xf0, "no dish left on the table");
 }
 
 TEST(FoodFightLeg, FromTheLobbyThroughTheComicAndTheGameToTheElevatorAndBack)
