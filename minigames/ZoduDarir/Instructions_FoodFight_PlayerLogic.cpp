@@ -61,6 +61,12 @@ void Instructions_FoodFight_PlayerLogic::Update()
     FoodFight_PlayerMoves::Update(*this, "FoodPickup", "FoodWalk", "FoodIdle");
 }
 
+void Instructions_FoodFight_PlayerLogic::OnPageChange(int)
+{
+    canMoveLeft = true;
+    canMoveRight = true;
+}
+
 void Instructions_FoodFight_PlayerLogic::OnActionDown()
 {
     if (page != DeliveryPages[0] && page != DeliveryPages[1])

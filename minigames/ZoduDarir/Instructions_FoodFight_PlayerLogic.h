@@ -26,6 +26,10 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // The comic has just put the player in its place for a demo page: a wall
+    // touched on an earlier page is left behind there (the comic moves the
+    // player without a contact ending), so both ways are free again.
+    void OnPageChange(int page) override;
 
     // Pages 0 and 3 only.
     void OnActionDown();

@@ -263,3 +263,45 @@ TEST(FoodFightLeg, FromTheLobbyThroughTheComicAndTheGameToTheElevatorAndBack)
     EXPECT_EQ(GameResultCount, 0);
     EXPECT_GT(chef.presses(), 0);
 }
+
+// Ponta runs into the left wall while the Chef serves on the first demo
+// page; on the next demo page, moved to its place by the comic, Ponta must
+// still walk left to serve that page's guest.
+TEST(FoodFightComicPlay, AWallTouchedOnOneDemoPageHoldsNoPlayerOnTheNext)
+{
+    ScriptedPlay play(At64(6000));
+    StartIn(play, "LobbyMainMenu");
+    DemoBot bot;
+    bool blocked = false;
+    bool holding = false;
+    int freeOnTheNextPage = -1;
+    play.EveryFrame([&](ScriptedPlay& p) {
+        bot.Frame(p);
+        InstructionPage* comic = FoodFightComic(p);
+        Instructions_FoodFight_PlayerLogic* ponta = DemoPlayerOf(p, "Ponta");
+        if (comic == nullptr || ponta == nullptr || !DemoHolds(p))
+            return;
+        if (comic->currentPage == 0 && !blocked)
+        {
+            if (!holding)
+                p.KeyDown(KeyCode::A);
+            holding = true;
+            if (!ponta->canMoveLeft)
+            {
+                blocked = true;
+                p.KeyUp(KeyCode::A);
+            }
+        }
+        if (comic->currentPage == 3 && freeOnTheNextPage == -1)
+            freeOnTheNextPage = ponta->canMoveLeft ? 1 : 0;
+    });
+    play.At(5, [](ScriptedPlay&) {
+            SetLevelOrder(MiniGameId::ZoduDarir, 6, 6, 6, 6, 6);
+            LevelManagerSystem::Get()->LoadLevel("Comic_FF");
+        })
+        .When(InLevel("Instructions_FF"), [](ScriptedPlay&) {}, "the instruction pages");
+    ASSERT_TRUE(play.Run());
+    EXPECT_TRUE(blocked) << "Ponta never reached the wall";
+    EXPECT_EQ(freeOnTheNextPage, 1);
+    EXPECT_EQ(bot.pagesPlayed, (std::vector<int>{0, 3, 5}));
+}
