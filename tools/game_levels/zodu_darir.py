@@ -127,11 +127,11 @@ DEMO_CAST = {0: ((-1.6, DEMO_ROW_Y, True), (1.6, DEMO_ROW_Y, True)),
              5: ((-0.5, DEMO_ROW_Y, True), (0.5, DEMO_ROW_Y, True))}
 # Per delivery page: the dish's table and the waiting guest.
 DEMO_TABLE_X = {0: -5.6, 3: 5.6}
+DEMO_GUEST_X = {0: 5.6, 3: -5.6}
 # The walls stand just outside the whole page's view (FF_Wall.png is 0.32
 # wide), so the story pages' panels never show them and a player stopped
 # at one is still wholly on screen.
 DEMO_WALL_X = 9.76
-DEMO_GUEST_X = {0: 5.6, 3: -5.6}
 
 
 def demo_player(name, ponta):
