@@ -4,14 +4,12 @@
 #include "engine/TimeSystem.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace
 {
-std::vector<const void*> freezes;
-std::vector<const void*> inputHolds;
-// The time scale in force when the first freeze came.
-float scaleBefore = 1.0f;
+GameHolds::State state;
+std::vector<const void*>& freezes = state.freezes;
+std::vector<const void*>& inputHolds = state.inputHolds;
 
 bool Has(const std::vector<const void*>& owners, const void* owner)
 {
@@ -27,7 +25,7 @@ void SendInputSwitch(int value)
 void GameHolds::Freeze(const void* owner)
 {
     if (freezes.empty())
-        scaleBefore = Time::timeScale != 0.0f ? Time::timeScale : 1.0f;
+        state.scaleBefore = Time::timeScale != 0.0f ? Time::timeScale : 1.0f;
     if (!Has(freezes, owner))
         freezes.push_back(owner);
     Time::timeScale = 0.0f;
@@ -38,7 +36,7 @@ void GameHolds::Unfreeze(const void* owner)
     if (!Has(freezes, owner))
         return;
     std::erase(freezes, owner);
-    Time::timeScale = freezes.empty() ? scaleBefore : 0.0f;
+    Time::timeScale = freezes.empty() ? state.scaleBefore : 0.0f;
 }
 
 bool GameHolds::IsFrozen() { return !freezes.empty(); }
@@ -75,8 +73,8 @@ void GameHolds::Drop(const void* owner)
 
 void GameHolds::Clear()
 {
-    freezes.clear();
-    inputHolds.clear();
-    scaleBefore = 1.0f;
+    state = State{};
     Time::timeScale = 1.0f;
 }
+
+const GameHolds::State& GameHolds::Current() { return state; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 
 // Who holds the game still (time scale 0) and who holds the players' input
 // off. Every open menu holds the players' input, "PauseMenu" and
@@ -36,4 +37,14 @@ public:
     static void Drop(const void* owner);
     // Both sets empty and the time scale 1, without messages.
     static void Clear();
+
+    // The whole record, replaced whole by Clear.
+    struct State
+    {
+        std::vector<const void*> freezes;
+        std::vector<const void*> inputHolds;
+        // The time scale in force when the first freeze came.
+        float scaleBefore = 1.0f;
+    };
+    static const State& Current();
 };
