@@ -4,7 +4,8 @@
     tools/make_prefabs.py [--root REPO] [--check]
 
 "VictoryScreen" (the victory display with its portrait, fans, confetti and
-filter), "LevelTransitionObject" (the curtain) and "ScoreStar". The layout is
+filter), "LevelTransitionObject" (the curtain), "ScoreStar" and the make-up
+game's judgement "ScoreText". The layout is
 for a camera at the origin with the full 1920 x 1080 view (19.2 x 10.8 world
 units): the display sits at world (0, -1.5) once awake. Draw layers put the victory screen
 above any game's sprites (9000 and up) and the curtain above the victory
@@ -151,8 +152,23 @@ def score_star():
                        ("BloomRotations", 1.0), ("UpDist", 1.0), ("DownDist", 1.0)))
 
 
+def score_text():
+    # A judgement of the make-up game: the game sets its picture and, for a
+    # bad one, the star's sign. The star's tunables are shared by every star,
+    # so they are the score star's own (the bloom divides by its retract time,
+    # which stays above 0).
+    return (Obj("ScoreText", active=False)
+            .component(*sprite("Data/Assets/Environment/MakeupMayhem/p2_nice.png", 100))
+            .component("AudioEmitter", ("Volume", 1.0), ("Pitch", 1.0), ("AudioClip", "NULL"))
+            .behaviour("Bloom")
+            .behaviour("ScoreStar",
+                       ("BloomFirstScale", 1.5), ("BloomSecondScale", 0.9), ("BloomEndScale", 1.0),
+                       ("BloomExpandTime", 0.25), ("BloomStillTime", 0.2), ("BloomRetractTime", 0.5),
+                       ("BloomRotations", 1.0), ("UpDist", 1.0), ("DownDist", 1.0)))
+
+
 PREFABS = {"VictoryScreen": victory_screen, "LevelTransitionObject": level_transition_object,
-           "ScoreStar": score_star}
+           "ScoreStar": score_star, "ScoreText": score_text}
 
 
 def render(name, build):
