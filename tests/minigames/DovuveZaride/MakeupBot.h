@@ -68,10 +68,51 @@ inline MakeupMayhem_Prop* PropNamed(MakeupMayhem_GameLogic* game, const std::str
     return nullptr;
 }
 
+// Holds at most one key an axis of a player's keys towards a place.
+class Steering
+{
+public:
+    explicit Steering(Keys keys) : keys(keys) {}
+
+    // True when within the tolerance on both axes: the hand is there.
+    bool Towards(ScriptedPlay& play, Vector2 delta)
+    {
+        const int x = delta.x > Tolerance ? 1 : delta.x < -Tolerance ? -1 : 0;
+        const int y = delta.y > Tolerance ? 1 : delta.y < -Tolerance ? -1 : 0;
+        Hold(play, heldX, x, keys.left, keys.right);
+        Hold(play, heldY, y, keys.down, keys.up);
+        return x == 0 && y == 0;
+    }
+
+    void Stop(ScriptedPlay& play) { Towards(play, {0.0f, 0.0f}); }
+
+    // A press of the player's ActionDown key: down now, up the next frame.
+    void Use(ScriptedPlay& play) { play.Tap(keys.use); }
+
+private:
+    // Less than the step of a frame at the hands' speed, more than half of it.
+    static constexpr float Tolerance = 0.06f;
+
+    static void Hold(ScriptedPlay& play, int& held, int wanted, KeyCode negative, KeyCode positive)
+    {
+        if (held == wanted)
+            return;
+        if (held != 0)
+            play.KeyUp(held < 0 ? negative : positive);
+        if (wanted != 0)
+            play.KeyDown(wanted < 0 ? negative : positive);
+        held = wanted;
+    }
+
+    Keys keys;
+    int heldX = 0;
+    int heldY = 0;
+};
+
 class HandBot
 {
 public:
-    HandBot(bool ponta, Keys keys) : ponta(ponta), keys(keys) {}
+    HandBot(bool ponta, Keys keys) : ponta(ponta), steer(keys) {}
 
     void Frame(ScriptedPlay& play)
     {
@@ -80,7 +121,7 @@ public:
         GameObject* layout = LayoutOf(game, ponta);
         if (!enabled || hand == nullptr || layout == nullptr || game->judging)
         {
-            Steer(play, 0, 0);
+            steer.Stop(play);
             return;
         }
         if (pressedLastFrame)
@@ -95,26 +136,26 @@ public:
             const Vector2* sample = SampleFor(layout, hand->heldProp->PropName);
             if (sample == nullptr)
             {
-                Steer(play, 0, 0);
+                steer.Stop(play);
                 return;
             }
-            // Where the hand must be for the prop to sit on the sample's place.
-            // The face is neither turned nor mirrored.
+            // Where the hand must be for the prop to sit on the sample's
+            // place; the face is neither turned nor mirrored.
             const Vector2 scale = face->owner->transform.GetWorldScale();
-            const Vector2 target = face->owner->transform.GetWorldPosition() + Vector2{sample->x * scale.x, sample->y * scale.y};
+            const Vector2 target =
+                face->owner->transform.GetWorldPosition() + Vector2{sample->x * scale.x, sample->y * scale.y};
             const Vector2 offset = hand->heldProp->owner->transform.GetWorldPosition() - at;
-            if (Steer(play, target.x - offset.x - at.x, target.y - offset.y - at.y) && hand->face == face)
+            if (steer.Towards(play, target - offset - at) && hand->face == face)
                 Press(play);
             return;
         }
         MakeupMayhem_Prop* next = NextProp(game, layout, face);
         if (next == nullptr)
         {
-            Steer(play, 0, 0);
+            steer.Stop(play);
             return;
         }
-        const Vector2 there = next->owner->transform.GetWorldPosition();
-        if (Steer(play, there.x - at.x, there.y - at.y) && hand->highlightedProp == next)
+        if (steer.Towards(play, next->owner->transform.GetWorldPosition() - at) && hand->highlightedProp == next)
             Press(play);
     }
 
@@ -142,41 +183,15 @@ private:
         return nullptr;
     }
 
-    // Holds at most one key an axis towards (dx, dy); true when there.
-    bool Steer(ScriptedPlay& play, float dx, float dy)
-    {
-        const int x = dx > Tolerance ? 1 : dx < -Tolerance ? -1 : 0;
-        const int y = dy > Tolerance ? 1 : dy < -Tolerance ? -1 : 0;
-        Hold(play, heldX, x, keys.left, keys.right);
-        Hold(play, heldY, y, keys.down, keys.up);
-        return x == 0 && y == 0;
-    }
-
-    static void Hold(ScriptedPlay& play, int& held, int wanted, KeyCode negative, KeyCode positive)
-    {
-        if (held == wanted)
-            return;
-        if (held != 0)
-            play.KeyUp(held < 0 ? negative : positive);
-        if (wanted != 0)
-            play.KeyDown(wanted < 0 ? negative : positive);
-        held = wanted;
-    }
-
     void Press(ScriptedPlay& play)
     {
-        play.Tap(keys.use);
+        steer.Use(play);
         pressedLastFrame = true;
         ++presses;
     }
 
-    // Less than the step of a frame at the hands' speed, more than half of it.
-    static constexpr float Tolerance = 0.06f;
-
     bool ponta;
-    Keys keys;
-    int heldX = 0;
-    int heldY = 0;
+    Steering steer;
     bool pressedLastFrame = false;
 };
 } // namespace makeupbot
