@@ -171,6 +171,15 @@ TEST(FlowEndToEnd, TheRevealEndedEarlyByAKey)
     play.At(5, Begin([] { SetLevelOrder(MiniGameId::DovuveZaride, 6, 6, 6, 6, 6); }, "Comic_MM"))
         .When(
             [](ScriptedPlay& p) {
+                InstructionPage* comic = p.LevelFile() == "Comic_MM" ? Comic(p) : nullptr;
+                return comic != nullptr && comic->currentPage == 0 && comic->CurrentPanel() != nullptr &&
+                       comic->CurrentPanel()->gamePlay;
+            },
+            // The demo's ten props end this wait (the game's own leg test
+            // plays them); here it is ended as the demo would.
+            [](ScriptedPlay&) { InstructionPage::ReleaseGameplayWait(); }, "the demo's panel")
+        .When(
+            [](ScriptedPlay& p) {
                 GameObject* panel = p.LevelFile() == "Comic_MM" ? p.Find("Panel1") : nullptr;
                 return panel != nullptr && panel->GetComponent<SpriteRenderer>()->sprite.colour[3] > 0.55f;
             },
