@@ -120,8 +120,9 @@ def hud():
     ui.child(Obj("AngryMid", (1.2, 3.75)).comp("SpriteRenderer", **sprite(MM + "MM_AngryMark.png", 21)))
     ui.child(Obj("P1FaceSample", PONTA_SAMPLE))
     ui.child(Obj("P2FaceSample", GIRL_SAMPLE))
-    ui.child(text("Ponta Target", (PONTA_SAMPLE[0], 1.6), "PONTA: copy this look", 24))
-    ui.child(text("Girl Target", (GIRL_SAMPLE[0], 1.6), "GIRL: copy this look", 24))
+    # Two short lines, so the judging close-up still shows them whole.
+    ui.child(text("Ponta Target", (PONTA_SAMPLE[0] + 0.5, 1.75), "PONTA:\ncopy this look", 22))
+    ui.child(text("Girl Target", (GIRL_SAMPLE[0] - 0.5, 1.75), "GIRL:\ncopy this look", 22))
     return ui
 
 
@@ -177,7 +178,8 @@ DEMO_FACE_AT = (0, 0.9)
 
 def demo_walls():
     group = Obj("Borders")
-    for wall, at, size in [("Top", (0, 4.3), (20, 0.4)), ("Bot", (0, -2.5), (20, 0.4)),
+    # The floor wall keeps the hands above the speech box's words.
+    for wall, at, size in [("Top", (0, 4.3), (20, 0.4)), ("Bot", (0, -1.9), (20, 0.4)),
                            ("Lft", (-9.8, 0), (0.4, 12)), ("Rgt", (9.8, 0), (0.4, 12))]:
         group.child(Obj(wall, at, scale=size).comp("Collider2D", IsTrigger=True))
     return group
@@ -206,7 +208,7 @@ def demo_objects():
                     .comp("RigidBody2D", **kinematic())
                     .comp("Collider2D", IsTrigger=True)
                     .beh("MakeupMayhem_Prop", PropName=CharBuffer(name, size=255)))
-    demo += [demo_hand("DemoPonta", (-2.6, -1.5), True), demo_hand("DemoGirl", (2.6, -1.5), False)]
+    demo += [demo_hand("DemoPonta", (-2.6, -1.2), True), demo_hand("DemoGirl", (2.6, -1.2), False)]
     demo.append(demo_walls())
     return demo
 
