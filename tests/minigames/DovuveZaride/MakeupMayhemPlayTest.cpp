@@ -19,6 +19,7 @@
 
 using namespace makeupbot;
 
+
 namespace
 {
 constexpr float dt = 1.0f / 64.0f;
@@ -68,6 +69,55 @@ struct FaceScores
     }
 };
 
+// ---- The shipped files, read as they are stored ----
+
+using Element = const tinyxml2::XMLElement;
+
+Element* ObjectNamed(Element* parent, const std::string& name)
+{
+    for (Element* object = parent->FirstChildElement("GameObject"); object; object = object->NextSiblingElement("GameObject"))
+    {
+        if (object->FirstChildElement("Name") && name == object->FirstChildElement("Name")->GetText())
+            return object;
+        if (Element* children = object->FirstChildElement("Transform")->FirstChildElement("Children"))
+            if (Element* found = ObjectNamed(children, name))
+                return found;
+    }
+    return nullptr;
+}
+
+std::vector<Element*> ChildrenOf(Element* object)
+{
+    std::vector<Element*> children;
+    Element* list = object->FirstChildElement("Transform")->FirstChildElement("Children");
+    for (Element* child = list->FirstChildElement("GameObject"); child; child = child->NextSiblingElement("GameObject"))
+        children.push_back(child);
+    return children;
+}
+
+std::string NameOf(Element* object) { return object->FirstChildElement("Name")->GetText(); }
+
+Element* BehaviourOf(Element* object, const std::string& name)
+{
+    for (Element* b = object->FirstChildElement("Behaviors")->FirstChildElement("Behavior"); b;
+         b = b->NextSiblingElement("Behavior"))
+        if (name == b->FirstChildElement("Name")->GetText())
+            return b;
+    return nullptr;
+}
+
+float Number(Element* behaviour, const char* key)
+{
+    Element* value = behaviour != nullptr ? behaviour->FirstChildElement(key) : nullptr;
+    return value != nullptr ? value->FloatText(0.0f) : 0.0f;
+}
+
+Vector2 LocalOf(Element* object)
+{
+    Element* at = object->FirstChildElement("Transform")->FirstChildElement("LocalPosition");
+    return {at->FloatAttribute("X"), at->FloatAttribute("Y")};
+}
+
 std::string Text(const ScriptedPlay& play, const char* name)
 {
     GameObject* object = play.Find(name);
@@ -90,6 +140,67 @@ TEST(MakeupMayhemPlay, TheGamesLabelLeadsToTheSalon)
     rules.detectors = {"MakeupMayhem_PlayerLogic", "MakeupMayhem_Prop", "Instructions_MakeupMayhem_PlayerLogic"};
     EXPECT_EQ(CheckLevelPhysics("Data/Levels/MakeUpMayhem.xml", rules), std::vector<std::string>{});
     EXPECT_EQ(CheckLevelPhysics("Data/Levels/Comic_MM.xml", rules), std::vector<std::string>{});
+}
+
+// Every tunable a new behaviour leaves at 0 where 0 stops the game is set,
+// in the order the game needs, and the layouts tell the players apart: for
+// each prop name no two layouts put their samples within distanceMin2 of
+// each other, so a prop on one player's target never counts as much for the
+// other (the bots would tie faces otherwise).
+TEST(MakeupMayhemPlay, TheShippedTunablesPlayAndTheLayoutsTellThePlayersApart)
+{
+    tinyxml2::XMLDocument level;
+    ASSERT_EQ(level.LoadFile("Data/Levels/MakeUpMayhem.xml"), tinyxml2::XML_SUCCESS);
+    Element* root = level.RootElement();
+    Element* game = BehaviourOf(ObjectNamed(root, "Game"), "MakeupMayhem_GameLogic");
+    ASSERT_NE(game, nullptr);
+    for (const char* key : {"numberOfFaces", "judgeInterval", "timeAfterJudging", "distanceMin", "distanceMin2"})
+        EXPECT_GT(Number(game, key), 0.0f) << key;
+    const float nice = Number(game, "distanceMin2");
+    EXPECT_LT(Number(game, "distanceMin"), nice);
+    Element* faces = ObjectNamed(root, "Faces");
+    ASSERT_NE(faces, nullptr);
+    EXPECT_GE(ChildrenOf(faces).size(), 3u);
+    for (Element* face : ChildrenOf(faces))
+    {
+        SCOPED_TRACE(NameOf(face));
+        Element* logic = BehaviourOf(face, "MakeupMayhem_Face");
+        ASSERT_NE(logic, nullptr);
+        EXPECT_GT(Number(logic, "duration"), 0.0f);
+        EXPECT_GT(Number(logic, "angerRate"), 0.0f);
+        EXPECT_GT(Number(logic, "angerTime"), 0.0f);
+        EXPECT_LT(Number(logic, "angerMeterMin"), Number(logic, "angryValue"));
+        EXPECT_LT(Number(logic, "angryValue"), Number(logic, "angerMeterMax"));
+    }
+    for (const char* hand : {"Player1", "Player2"})
+    {
+        Element* logic = BehaviourOf(ObjectNamed(root, hand), "MakeupMayhem_PlayerLogic");
+        ASSERT_NE(logic, nullptr) << hand;
+        EXPECT_GT(Number(logic, "Speed"), 0.0f) << hand;
+    }
+    Element* layouts = ObjectNamed(root, "Layouts");
+    ASSERT_NE(layouts, nullptr);
+    const std::vector<Element*> all = ChildrenOf(layouts);
+    ASSERT_GE(all.size(), 2u);
+    for (std::size_t a = 0; a < all.size(); ++a)
+        for (std::size_t b = a + 1; b < all.size(); ++b)
+            for (Element* sa : ChildrenOf(all[a]))
+                for (Element* sb : ChildrenOf(all[b]))
+                {
+                    if (NameOf(sa) == NameOf(sb))
+                    {
+                        EXPECT_GT((LocalOf(sa) - LocalOf(sb)).Length(), nice)
+                            << NameOf(sa) << " in " << NameOf(all[a]) << " and " << NameOf(all[b]);
+                    }
+                }
+
+    tinyxml2::XMLDocument prefab;
+    ASSERT_EQ(prefab.LoadFile("Data/Prefabs/ScoreText.xml"), tinyxml2::XML_SUCCESS);
+    Element* popUp = ObjectNamed(prefab.RootElement(), "ScoreText");
+    ASSERT_NE(popUp, nullptr);
+    EXPECT_GT(Number(BehaviourOf(popUp, "ScoreStar"), "BloomRetractTime"), 0.0f)
+        << "the score's bloom divides by it";
+    EXPECT_NE(BehaviourOf(popUp, "Bloom"), nullptr);
 }
 
 TEST(MakeupMayhemPlay, LeftAloneEveryFaceIsATieAndTheCurtainFalls)
