@@ -11,6 +11,7 @@
 //   both demo players walking, then the restaurant, standing and with both
 //   players walking.
 // - GameFrames/Elevator: the elevator scene between two games of a campaign.
+// - GameFrames/MakeUpMayhem: the make-up game's salon with both hands moving.
 // Each screen reports its median and slowest frame in milliseconds (16.7 is
 // 60 frames per second); switch_<level> is the frame in which the level was
 // switched to (the load included); resident_MB is the process's resident
@@ -361,3 +362,34 @@ static void BM_GameFramesElevator(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GameFramesElevator)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The make-up game's salon from a quick play of it, both hands moving.
+static void BM_GameFramesMakeUpMayhem(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        FreshFrontEnd();
+        FrameLog log;
+        ScriptedPlay play(Drawn(2000));
+        log.Attach(play);
+        play.At(5,
+                [](ScriptedPlay&) {
+                    SetLevelOrder(MiniGameId::DovuveZaride, 6, 6, 6, 6, 6);
+                    LevelManagerSystem::Get()->LoadLevel("MakeUpMayhem");
+                })
+            .When(InLevel("MakeUpMayhem"), Screen(log, "game_MakeUpMayhem"), "the salon")
+            .After(10,
+                   [](ScriptedPlay& p) {
+                       p.KeyDown(KeyCode::W);
+                       p.KeyDown(KeyCode::RightArrow);
+                   })
+            .After(240, [](ScriptedPlay& p) { p.Stop(); });
+        if (!Quietly(play))
+        {
+            state.SkipWithError("the run did not reach the salon");
+            return;
+        }
+        log.Report(state);
+    }
+}
+BENCHMARK(BM_GameFramesMakeUpMayhem)->Iterations(1)->Unit(benchmark::kSecond);
