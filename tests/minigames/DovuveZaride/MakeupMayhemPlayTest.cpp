@@ -6,6 +6,7 @@
 #include "MakeupBot.h"
 
 #include "gameplay/Playthrough.h"
+#include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
 #include "harness/LevelChecks.h"
 #include "screens/LevelTransitionObj.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -209,9 +211,22 @@ TEST(MakeupMayhemPlay, LeftAloneEveryFaceIsATieAndTheCurtainFalls)
     PlayShippedLevel(play);
     StopAtTheElevator(play);
     FaceScores scores;
-    play.AtFrameEnd([&scores](ScriptedPlay& p) { scores.Look(p); });
+    int poofShown = 0;
+    bool poofHiddenAgain = false;
+    play.AtFrameEnd([&](ScriptedPlay& p) {
+        scores.Look(p);
+        MakeupMayhem_GameLogic* game = Game(p);
+        if (game == nullptr || game->poof == nullptr)
+            return;
+        if (game->poof->active)
+            ++poofShown;
+        else if (poofShown > 0)
+            poofHiddenAgain = true;
+    });
     ASSERT_TRUE(play.Run());
     EXPECT_EQ(scores.afterEachFace, (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 3}}));
+    EXPECT_GT(poofShown, 1) << "the puff between faces plays";
+    EXPECT_TRUE(poofHiddenAgain);
     ASSERT_EQ(GameResultCount, 1);
     EXPECT_EQ(GameResults[0].MiniGameId, MiniGameId::DovuveZaride);
     EXPECT_EQ(GameResults[0].result, 2);
@@ -243,6 +258,17 @@ TEST(MakeupMayhemPlay, PontasHandMakingUpEveryFaceWins)
     EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::Ponta);
     EXPECT_NE(play.Output().find("1 | 3 v.s 0\n"), std::string::npos) << play.Output();
     EXPECT_EQ(shownScore, "3:0");
+    // The clips in their places: a face coming in, a prop taken off the
+    // shelf and put on, a judgement shown; the game's music, faded at the end.
+    const std::vector<std::string> clips = play.PlayedClips();
+    for (const char* clip : {"SFX_Whoosh.wav", "SFX_Click.wav", "SFX_Magic.wav", "SFX_Zip.wav"})
+        EXPECT_NE(std::find(clips.begin(), clips.end(), clip), clips.end()) << clip;
+    const std::vector<AudioSystem::CallRecord> calls = play.AudioCalls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), AudioSystem::CallRecord{"SetBGM", "BGM_MakeupMayhem.wav"}),
+              calls.end());
+    EXPECT_NE(std::find_if(calls.begin(), calls.end(),
+                           [](const AudioSystem::CallRecord& c) { return c.call == "FadeOutBGM"; }),
+              calls.end());
 }
 
 TEST(MakeupMayhemPlay, TheGirlsHandMakingUpEveryFaceWins)

@@ -10,6 +10,7 @@
 #include "graphics/ParticleEmitter.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
+#include "minigames/DovuveZaride/Instructions_MakeupMayhem_PlayerLogic.h"
 #include "minigames/DovuveZaride/MakeupMayhem_Face.h"
 #include "minigames/DovuveZaride/MakeupMayhem_GameLogic.h"
 #include "minigames/DovuveZaride/MakeupMayhem_PlayerLogic.h"
@@ -19,6 +20,8 @@
 #include "physics/RigidBody2D.h"
 #include "screens/LevelTransitionObj.h"
 #include "screens/VictoryDisplay.h"
+
+#include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
@@ -822,4 +825,71 @@ TEST_F(MakeupMayhemTest, AScoreTextRisesFadesAndGoes)
     EXPECT_NEAR(text->fontColour[3], (0.5f - 16.0f * dt) / 0.5f, 1e-4f);
     Frames(20);
     EXPECT_EQ(manager->FindObject("Score"), nullptr);
+}
+
+TEST_F(MakeupMayhemTest, AnArmedSmackMakesTheOtherHandLetGoAndPushesItAway)
+{
+    // Nothing in the game arms it; what it does once armed is kept ready.
+    MakeupMayhem_PlayerLogic::SmackForce = 2.0f;
+    MakeupMayhem_PlayerLogic* ponta = Hand("Player1", true, {0.0f, 0.0f});
+    MakeupMayhem_PlayerLogic* girl = Hand("Player2", false, {1.0f, 0.0f});
+    MakeupMayhem_Prop* prop = Prop("Lipstick", {1.0f, 0.0f});
+    Frame();
+    girl->OnCollisionEnter(ColliderOf(prop));
+    girl->UseProp();
+    ASSERT_EQ(girl->heldProp, prop);
+    RigidBody2D* body = girl->owner->GetComponent<RigidBody2D>();
+    body->AffectedByGravity = false;
+    ponta->OnCollisionStay(ponta->otherHandCollider);
+    EXPECT_EQ(girl->heldProp, prop) << "unarmed, touching changes nothing";
+    ponta->smackArmed = true;
+    ponta->smackTime = 0.5f;
+    ponta->OnCollisionStay(ponta->otherHandCollider);
+    EXPECT_FALSE(ponta->smackArmed);
+    EXPECT_EQ(girl->heldProp, nullptr);
+    EXPECT_EQ(prop->holder, nullptr);
+    EXPECT_VEC_NEAR(body->GetNetForce(), (Vector2{2.0f, 0.0f}));
+    // An armed smack that meets nobody runs out with its time.
+    ponta->smackArmed = true;
+    ponta->smackTime = 2.0f * dt;
+    Frames(2);
+    EXPECT_FALSE(ponta->smackArmed);
+}
+
+TEST_F(MakeupMayhemTest, ThePanelsDrawInAGuiFrameAndThePropNameTakesTypedText)
+{
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1280.0f, 720.0f);
+    io.DeltaTime = 1.0f / 60.0f;
+    io.Fonts->Build();
+    GameObject* object = Object("Panels");
+    std::vector<ScriptableBehaviour*> panels = {
+        object->AddBehaviour<MakeupMayhem_GameLogic>(),   object->AddBehaviour<MakeupMayhem_Face>(),
+        object->AddBehaviour<MakeupMayhem_PlayerLogic>(), object->AddBehaviour<MakeupMayhem_Score>(),
+        object->AddBehaviour<Instructions_MakeupMayhem_PlayerLogic>()};
+    MakeupMayhem_Prop* prop = object->AddBehaviour<MakeupMayhem_Prop>();
+    prop->PropName[0] = '\0';
+    auto frame = [&](auto draw) {
+        ImGui::NewFrame();
+        ImGui::Begin("Inspector");
+        draw();
+        ImGui::End();
+        ImGui::Render();
+    };
+    frame([&] {
+        for (ScriptableBehaviour* panel : panels)
+            panel->Inspect();
+        ImGui::SetKeyboardFocusHere();
+        prop->Inspect();
+    });
+    frame([&] { prop->Inspect(); });
+    frame([&] {
+        io.AddInputCharactersUTF8("Rouge");
+        prop->Inspect();
+    });
+    frame([&] { prop->Inspect(); });
+    ImGui::DestroyContext();
+    EXPECT_STREQ(prop->PropName, "Rouge");
 }
