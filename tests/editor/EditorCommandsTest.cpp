@@ -154,7 +154,8 @@ TEST_F(EditorTest, LevelSelectionLeavesOutOnlyTheEditorsOwnFiles)
                                         "FixtureLevel.xml", "FoodFight.xml", "Instructions_DD.xml",
                                         "Instructions_FF.xml", "Instructions_MM.xml", "Instructions_RR.xml",
                                         "Instructions_TT.xml", "lastsave.xml", "LobbyMainMenu.xml",
-                                        "MissingLevel.xml", "TitleMenu.xml", "TransitionLevel.xml"}));
+                                        "MakeUpMayhem.xml", "MissingLevel.xml", "TitleMenu.xml",
+                                        "TransitionLevel.xml"}));
     OpenEditor();
     editor->OpenLevelSelection();
     Frame();
