@@ -22,10 +22,14 @@
 struct LevelCheckRules
 {
     // Behaviour names whose object is a zone: its collider must be a trigger.
-    std::vector<std::string> zones = {"Item", "Hidable", "Stairs", "LobbyInteractable", "FoodFight_NPCLogic"};
+    std::vector<std::string> zones = {"Item", "Hidable", "Stairs", "LobbyInteractable", "FoodFight_NPCLogic",
+                                      "MakeupMayhem_Face", "MakeupMayhem_Prop", "Instructions_MakeupMayhem_Face"};
     // Behaviour names whose collider must meet static colliders (a dish must
     // also land on its table and the floor).
-    std::vector<std::string> detectors = {"ActionPlayable", "FoodFight_PlayerLogic", "FoodFight_Food"};
+    // A prop is both: it passes over faces without pushing and must meet them.
+    std::vector<std::string> detectors = {"ActionPlayable", "FoodFight_PlayerLogic", "FoodFight_Food",
+                                          "MakeupMayhem_PlayerLogic", "MakeupMayhem_Prop",
+                                          "Instructions_MakeupMayhem_PlayerLogic"};
 };
 
 // The problems of a level file; a file that cannot be read is one problem.

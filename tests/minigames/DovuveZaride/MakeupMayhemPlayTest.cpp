@@ -137,11 +137,8 @@ TEST(MakeupMayhemPlay, TheGamesLabelLeadsToTheSalon)
         if (std::string(level->Attribute("label")) == "MakeUpMayhem")
             files.emplace_back(level->Attribute("filename"));
     EXPECT_EQ(files, std::vector<std::string>{"MakeUpMayhem"});
-    LevelCheckRules rules;
-    rules.zones = {"MakeupMayhem_Face", "MakeupMayhem_Prop", "Instructions_MakeupMayhem_Face"};
-    rules.detectors = {"MakeupMayhem_PlayerLogic", "MakeupMayhem_Prop", "Instructions_MakeupMayhem_PlayerLogic"};
-    EXPECT_EQ(CheckLevelPhysics("Data/Levels/MakeUpMayhem.xml", rules), std::vector<std::string>{});
-    EXPECT_EQ(CheckLevelPhysics("Data/Levels/Comic_MM.xml", rules), std::vector<std::string>{});
+    EXPECT_EQ(CheckLevelPhysics("Data/Levels/MakeUpMayhem.xml"), std::vector<std::string>{});
+    EXPECT_EQ(CheckLevelPhysics("Data/Levels/Comic_MM.xml"), std::vector<std::string>{});
 }
 
 // Every tunable a new behaviour leaves at 0 where 0 stops the game is set,
