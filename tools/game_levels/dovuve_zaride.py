@@ -69,7 +69,8 @@ def face(index):
 
 
 def prop(name, at, layer=4):
-    return (Obj(name, at)
+    # Tagged as the prop tags itself when it wakes.
+    return (Obj(name, at, tag="PROP")
             .comp("SpriteRenderer", **sprite(file_name(name), layer))
             .comp("RigidBody2D", **kinematic())
             .comp("Collider2D", IsTrigger=True)
@@ -203,7 +204,7 @@ def demo_objects():
             Obj("PropEmitter").comp("ParticleEmitter", **emitter("Data/Assets/UI/SatisfactionBar_STAR.png", 29, 8)),
             text("Demo Goal", (0, 3.3), "Put ten props on her face!", 30)]
     for name, at in zip(DEMO_PROPS, demo_prop_places()):
-        demo.append(Obj("Demo" + name, at)
+        demo.append(Obj("Demo" + name, at, tag="PROP")
                     .comp("SpriteRenderer", **sprite(file_name(name), 24))
                     .comp("RigidBody2D", **kinematic())
                     .comp("Collider2D", IsTrigger=True)
