@@ -181,7 +181,8 @@ void MakeupMayhem_GameLogic::EndGame()
     if (pontaScore == girlScore)
     {
         RecordGameResult(MiniGameId::DovuveZaride, 2);
-        GameObject* curtain = objects != nullptr ? objects->Instantiate("LevelTransitionObject", {0.0f, 0.0f}) : nullptr;
+        GameObject* curtain =
+            objects != nullptr ? objects->Instantiate("LevelTransitionObject", {0.0f, 0.0f}) : nullptr;
         if (LevelTransitionObj* transition = curtain != nullptr ? curtain->GetBehaviour<LevelTransitionObj>() : nullptr)
             transition->Begin("TransitionLevelv2");
     }

@@ -77,7 +77,8 @@ using Element = const tinyxml2::XMLElement;
 
 Element* ObjectNamed(Element* parent, const std::string& name)
 {
-    for (Element* object = parent->FirstChildElement("GameObject"); object; object = object->NextSiblingElement("GameObject"))
+    for (Element* object = parent->FirstChildElement("GameObject"); object;
+         object = object->NextSiblingElement("GameObject"))
     {
         if (object->FirstChildElement("Name") && name == object->FirstChildElement("Name")->GetText())
             return object;

@@ -591,7 +591,8 @@ TEST_F(MakeupMayhemTest, HandsTakePropsOffTheShelfTheFaceAndEachOtherAndPutThemO
     MakeupMayhem_PlayerLogic* ponta = Hand("Player1", true, {-3.0f, -4.0f});
     MakeupMayhem_PlayerLogic* girl = Hand("Player2", false, {-3.0f, -4.0f});
     Frame();
-    EXPECT_EQ(ponta->otherHandCollider, girl->owner->transform.GetChildByName("ColliderBox")->GetComponent<Collider2D>());
+    EXPECT_EQ(ponta->otherHandCollider,
+              girl->owner->transform.GetChildByName("ColliderBox")->GetComponent<Collider2D>());
     EXPECT_EQ(ponta->otherHandCollider->owner->tag, "PLAYER");
 
     ponta->UseProp(); // nothing lit: nothing
@@ -763,7 +764,8 @@ TEST_F(MakeupMayhemTest, APropNameKeepsAllItsBytesAndTheReaderClampsAndTerminate
         {"a missing element leaves the name", "", "NamelessProp"},
         {"a negative size reads nothing", "<PropName Size=\"-4\" elem0=\"66\"/>", "NamelessProp"},
         {"no size reads nothing", "<PropName elem0=\"66\"/>", "NamelessProp"},
-        {"reading stops at a missing byte", "<PropName Size=\"5\" elem0=\"66\" elem1=\"79\" elem3=\"0\"/>", "BOmelessProp"},
+        {"reading stops at a missing byte", "<PropName Size=\"5\" elem0=\"66\" elem1=\"79\" elem3=\"0\"/>",
+         "BOmelessProp"},
         {"a size past the buffer is clamped and terminated", full, std::string(254, 'A')},
     };
     for (const Case& c : cases)
