@@ -1,6 +1,6 @@
 """Zuvuz Eruv: the towel game, in a cross-section of two hotel floors, and its comic's demo."""
 import make_flow_levels as flow
-from game_levels.common import Obj, base, kinematic, sheet, sprite, still_body, text
+from game_levels.common import CharBuffer, Obj, base, kinematic, sheet, sprite, still_body
 
 TT = "Data/Assets/TowelTime/"
 PONTA_ANIMATIONS = [("Idle", (0, 0), (1, 0), 2), ("Run", (0, 1), (3, 1), 12), ("KnockBack", (0, 2), (3, 2), 8)]
@@ -25,6 +25,20 @@ FLOORS = [0.6, -4.4]  # the top of each floor's slab
 STAND = 0.85          # players, guests, stairs and doors stand this far above it
 CORRIDOR_END = 9.0    # the boundaries' inner edges
 OFF_SCREEN_Y = 9.0    # the parked towels' shelves, above the view
+
+
+TEXT_LAYER = 30  # every text in front of what it names
+
+
+def text(name, at, words, size):
+    return Obj(name, at).comp("TextRenderer", fontSize_=size, alignment_=1, layer=TEXT_LAYER,
+                              TextField=CharBuffer(words))
+
+
+def name_tag(words):
+    # Words on a picture that turns would be mirrored: who it is goes on top.
+    return Obj("Name", (0, -0.05)).comp("TextRenderer", fontSize_=20, alignment_=1, layer=TEXT_LAYER,
+                                         fontColour_=base.colour(1, 1, 1), TextField=CharBuffer(words))
 
 
 def dust():
@@ -67,6 +81,7 @@ def player(name, at, ponta, behaviour="TowelTime_PlayerLogic", tunables=None):
             .beh("InputHandler")
             .beh(behaviour, **fields)
             .child(text("Inventory", (0, 1.1), "0/%d" % fields["TowelCapacity"], 28))
+            .child(name_tag("PONTA" if ponta else "JANITOR"))
             .child(trolley)
             .child(Obj("Particle", (0.9, -0.9)).comp("ParticleEmitter", **dict(dust(), emissionRate_=0.02)))
             .child(Obj("Footsteps").beh("Footsteps")))
@@ -107,7 +122,8 @@ def guest(name, x, floor, direction):
             .comp("SpriteRenderer", **sprite(TT + "TT_Guest.png", 3))
             .comp("RigidBody2D", **kinematic())
             .comp("Collider2D", IsTrigger=False)
-            .beh("TowelTime_NPCLogic", Speed=1.2, Direction=direction))
+            .beh("TowelTime_NPCLogic", Speed=1.2, Direction=direction)
+            .child(name_tag("GUEST")))
 
 
 def slab(name, at, width=1.0):
@@ -183,7 +199,7 @@ def towel_time_level():
 
 # ---- The comic with its demo ----
 
-DEMO_FLOOR = -3.6
+DEMO_FLOOR = -1.9  # above the first page's speech box
 DEMO_PAGES = 6
 # Page by page: the move the panel waits for (the collect panel is ours, first on page 2).
 DEMO_CAPTIONS = ["Ponta: stand in the room and take 3 towels (G)", "Ponta: throw the 3 towels about (H)",

@@ -4,10 +4,13 @@
 // and wins by more; a bot steering the Janitor (arrows, Numpad2, Numpad3)
 // carries every towel back and wins. Each run records one result and asks
 // for the elevator scene after the victory screen.
+#include "harness/DrawnFrame.h"
 #include "harness/ScriptedPlay.h"
 
 #include "gameplay/Playthrough.h"
+#include "graphics/GraphicsSystem.h"
 #include "gameplay/RatingBar.h"
+#include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
 #include "minigames/ZuvuzEruv/TowelTime_Stairs.h"
 #include "screens/VictoryDisplay.h"
@@ -17,6 +20,8 @@
 #include <tinyxml2.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -318,4 +323,169 @@ TEST(TowelTimePlay, AJanitorCarryingEveryTowelBackWins)
     EXPECT_EQ(ending.towelsOut, 0);
     EXPECT_GT(bot.stores, 0);
     EXPECT_GT(ElevatorRequest(play), ending.frame);
+}
+
+// Ponta takes two towels and comes down the stairs; the Janitor dashes into
+// him: both towels fly out and count, Ponta is knocked back, then untouchable
+// at half alpha, then himself again; a second dash in between passes through.
+TEST(TowelTimePlay, AJanitorDashKnocksTheTowelsOutOfACarryingPonta)
+{
+    ScriptedPlay play(At64());
+    PlayShippedLevel(play);
+    Keys ponta(Keys::Ponta);
+    Keys janitor(Keys::Janitor);
+    int tackleFrame = 0;
+    int outBefore = -1;
+    int outAfter = -1;
+    std::vector<int> states;
+    play.EveryFrame([&](ScriptedPlay& p) {
+        TowelTime_PlayerLogic* pl = Player(true);
+        TowelTime_PlayerLogic* jl = Player(false);
+        if (pl == nullptr || jl == nullptr || tackleFrame != 0)
+            return;
+        TowelTime_JanitorRoomLogic* room = RoomOn(0);
+        const float px = At(pl).x;
+        if (FloorOf(pl) == 0 && pl->carriedTowels.size() < 2)
+        {
+            if (ponta.WalkTo(p, px, At(room).x, 0.3f) && pl->currentRoom == room)
+                ponta.Tap(p, ponta.map.actionDown);
+            return;
+        }
+        if (!GoToFloor(p, ponta, pl, 1))
+            return;
+        ponta.Hold(p, 0);
+        // The Janitor walks up to within dash reach and dashes.
+        const float jx = At(jl).x;
+        if (jx - px > 3.0f)
+            janitor.Hold(p, -1);
+        else if (!jl->isDashing)
+        {
+            janitor.Hold(p, 0);
+            if (janitor.taps == 0)
+            {
+                outBefore = TowelsOut();
+                janitor.Tap(p, janitor.map.actionRight);
+            }
+        }
+    });
+    play.AtFrameEnd([&](ScriptedPlay& p) {
+        TowelTime_PlayerLogic* pl = Player(true);
+        if (pl == nullptr)
+            return;
+        if (tackleFrame == 0 && pl->state == TowelTime_PlayerLogic::KnockedBack)
+        {
+            tackleFrame = p.Frame();
+            outAfter = TowelsOut();
+            EXPECT_TRUE(pl->carriedTowels.empty());
+            EXPECT_FALSE(Player(false)->isDashing);
+        }
+        if (tackleFrame != 0 && (states.empty() || states.back() != pl->state))
+            states.push_back(pl->state);
+        if (tackleFrame != 0 && pl->state == TowelTime_PlayerLogic::Untouchable)
+        {
+            EXPECT_FLOAT_EQ(pl->sprite->sprite.colour[3], 0.5f);
+        }
+    });
+    play.When([&](ScriptedPlay&) { return tackleFrame != 0; },
+              [&](ScriptedPlay& p) {
+                  // A second dash while Ponta is down passes through him.
+                  janitor.Tap(p, janitor.map.actionRight);
+              },
+              "the tackle")
+        .After(200, [&](ScriptedPlay& p) {
+            TowelTime_PlayerLogic* pl = Player(true);
+            EXPECT_EQ(pl->state, TowelTime_PlayerLogic::Normal);
+            EXPECT_FLOAT_EQ(pl->sprite->sprite.colour[3], 1.0f);
+            // Still on his floor, inside the corridor.
+            EXPECT_EQ(FloorOf(pl), 1);
+            EXPECT_GT(At(pl).x, -9.0f);
+            p.Stop();
+        });
+    ASSERT_TRUE(play.Run());
+    ASSERT_GT(tackleFrame, 0);
+    EXPECT_EQ(outAfter, outBefore + 2) << "both towels knocked out count as thrown";
+    EXPECT_EQ(states, (std::vector<int>{TowelTime_PlayerLogic::KnockedBack, TowelTime_PlayerLogic::Untouchable,
+                                         TowelTime_PlayerLogic::Normal}));
+    EXPECT_EQ(GameResultCount, 0);
+}
+
+TEST(TowelTimePlay, CtrlF2EndsTheGameAtOnce)
+{
+    ScriptedPlay play(At64());
+    PlayShippedLevel(play);
+    play.At(100, [](ScriptedPlay& p) { p.KeyDown(KeyCode::LeftControl); })
+        .After(1, [](ScriptedPlay& p) { p.Tap(KeyCode::F2); })
+        .After(1, [](ScriptedPlay& p) {
+            EXPECT_EQ(GameResultCount, 1);
+            p.KeyUp(KeyCode::LeftControl);
+        });
+    StopAtTheElevator(play);
+    ASSERT_TRUE(play.Run());
+    ASSERT_EQ(GameResultCount, 1);
+    EXPECT_EQ(GameResults[0].result, 1) << "no towel is out yet";
+    EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::LaundryLady);
+    EXPECT_LT(play.Frame(), 1500);
+}
+
+TEST(TowelTimePlay, CtrlF3KeepsTheGameRunningPastItsTime)
+{
+    ScriptedPlay play(At64());
+    PlayShippedLevel(play);
+    play.At(100, [](ScriptedPlay& p) { p.KeyDown(KeyCode::LeftControl); })
+        .After(1, [](ScriptedPlay& p) { p.Tap(KeyCode::F3); })
+        .After(1, [](ScriptedPlay& p) { p.KeyUp(KeyCode::LeftControl); })
+        .At(PlayFrames + 200, [](ScriptedPlay& p) {
+            TowelTime_GameLogic* game = Game();
+            ASSERT_NE(game, nullptr);
+            EXPECT_TRUE(game->isRunning);
+            EXPECT_EQ(GameResultCount, 0);
+            GameObject* timer = p.Find("GameTimer");
+            ASSERT_NE(timer, nullptr);
+            // Clamped before it became an integer.
+            EXPECT_STREQ(timer->GetComponent<TextRenderer>()->GetText(), "2147483520");
+            p.Stop();
+        });
+    ASSERT_TRUE(play.Run());
+}
+
+// Under Xvfb (the xvfb test runs it in a real X window) and offscreen: the
+// hotel mid-game with towels lying about, looked at as drawn (every text
+// inside the window and in front of what is drawn after it) and kept as a
+// picture in the folder HV_SCREENSHOTS names.
+TEST(TowelTimePlay, TheHotelOnScreenWithTowelsLyingAbout)
+{
+    ScriptedPlay play(At64());
+    play.Settings().drawFrames = true;
+    PlayShippedLevel(play);
+    PontaBot bot(3);
+    bool look = false;
+    bool looked = false;
+    play.EveryFrame([&bot](ScriptedPlay& p) { bot.Frame(p); });
+    // The frame just drawn, at its end.
+    play.AtFrameEnd([&](ScriptedPlay&) {
+        if (!look || looked)
+            return;
+        looked = true;
+        const DrawnFrameView frame = DrawnFrame();
+        for (const std::string& problem : LayoutProblems(frame))
+            ADD_FAILURE() << problem;
+        // Every towel lying about is on a floor, where the Janitor reaches it.
+        for (TowelTime_Towel* towel : Lying())
+        {
+            const float y = At(towel).y;
+            EXPECT_TRUE(std::fabs(y - 0.75f) < 0.1f || std::fabs(y + 4.25f) < 0.1f) << y;
+        }
+        const char* folder = std::getenv("HV_SCREENSHOTS");
+        if (folder != nullptr && *folder != '\0')
+        {
+            std::filesystem::create_directories(folder);
+            EXPECT_TRUE(GraphicsSystem::SaveScreenshot(std::string(folder) + "/towel_time_mid_game.png"));
+        }
+    });
+    play.When([&bot](ScriptedPlay&) { return bot.thrown >= 3 && Lying().size() >= 5; },
+              [](ScriptedPlay&) {}, "towels lying about")
+        .After(90, [&look](ScriptedPlay&) { look = true; })
+        .After(1, [](ScriptedPlay& p) { p.Stop(); });
+    ASSERT_TRUE(play.Run());
+    EXPECT_TRUE(looked);
 }
