@@ -12,6 +12,8 @@
 
 #include <imgui.h>
 
+#include <cmath>
+
 namespace
 {
 const BehaviourRegistration<TowelTime_Towel> registration("TowelTime_Towel");
@@ -88,8 +90,12 @@ void TowelTime_Towel::SetForeground(bool hotel)
     }
     if (alertSprite != nullptr)
         alertSprite->active = hotel;
-    // A world scale, whatever the parents' scales (SetWorldScale divides by them).
-    owner->transform.SetWorldScale(hotel ? Vector2{bigScaleX, bigScaleY} : Vector2{smallScaleX, smallScaleY});
+    // A world scale, whatever the parents' scales (SetWorldScale divides by
+    // them). A level that gives no scales leaves them at 0, which no picture
+    // can be drawn at: the towel keeps the size it has.
+    const Vector2 scale = hotel ? Vector2{bigScaleX, bigScaleY} : Vector2{smallScaleX, smallScaleY};
+    if (std::isfinite(scale.x) && std::isfinite(scale.y) && scale.x != 0.0f && scale.y != 0.0f)
+        owner->transform.SetWorldScale(scale);
     inHotel = hotel;
 }
 

@@ -156,10 +156,21 @@ TEST(FlowEndToEnd, AComicPlayedThroughWithItsSpeechBox)
             EXPECT_EQ(box->speechText->alignment, 0);
         }
     });
+    // The comic's demo panels wait for play, which the game's own tests push
+    // keys for (tests/minigames/ZuvuzEruv): here each is let go after a while.
+    int waited = 0;
+    play.EveryFrame([&waited](ScriptedPlay& p) {
+        InstructionPage* comic = p.LevelFile() == "Comic_TT" ? Comic(p) : nullptr;
+        const InstructionPage::Panel* panel = comic != nullptr ? comic->CurrentPanel() : nullptr;
+        if (panel == nullptr || !panel->gamePlay)
+            return;
+        if (++waited % 30 == 0)
+            InstructionPage::ReleaseGameplayWait();
+    });
     play.At(5, Begin([] { SetLevelOrder(MiniGameId::ZuvuzEruv, 6, 6, 6, 6, 6); }, "Comic_TT"))
         .When(InLevel("Instructions_TT"), [](ScriptedPlay&) {}, "the comic's end");
     ASSERT_TRUE(play.Run());
-    EXPECT_EQ(pages, (std::vector<int>{0, 1}));
+    EXPECT_EQ(pages, (std::vector<int>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(darkest, 1.0f) << "a fade to black between the pages";
     // Zoomed into the first panel: its cream paper fills the top of the screen.
     ExpectColour(panel, 0xff, 0xfa, 0xf0, "the comic's first panel on screen");

@@ -36,9 +36,10 @@ def text(name, at, words, size):
 
 
 def name_tag(words):
-    # Words on a picture that turns would be mirrored: who it is goes on top.
-    return Obj("Name", (0, -0.05)).comp("TextRenderer", fontSize_=20, alignment_=1, layer=TEXT_LAYER,
-                                         fontColour_=base.colour(1, 1, 1), TextField=CharBuffer(words))
+    # Words on a picture that turns would be mirrored: who it is stands over
+    # the head, dark on the light walls.
+    return Obj("Name", (0, 1.4)).comp("TextRenderer", fontSize_=22, alignment_=1, layer=TEXT_LAYER,
+                                       fontColour_=base.colour(0.15, 0.12, 0.1), TextField=CharBuffer(words))
 
 
 def dust():
@@ -53,8 +54,9 @@ def burst(count, life):
             "velocity_": 3.0, "scale_": 0.4}
 
 
-def towel(name, at, tunables=True):
-    fields = TOWEL_TUNABLES if tunables else {}
+def towel(name, at):
+    # Every towel stores the shared tunables, so any one of them sets them.
+    fields = TOWEL_TUNABLES
     return (Obj(name, at)
             .comp("SpriteRenderer", **sprite(TT + "TT_Towel.png", 4))
             .comp("RigidBody2D", Type=0, Mass=0.1, AffecetedByGravity=True)
@@ -80,7 +82,7 @@ def player(name, at, ponta, behaviour="TowelTime_PlayerLogic", tunables=None):
             .comp("ParticleEmitter", **dust())
             .beh("InputHandler")
             .beh(behaviour, **fields)
-            .child(text("Inventory", (0, 1.1), "0/%d" % fields["TowelCapacity"], 28))
+            .child(text("Inventory", (0, 1.05), "0/%d" % fields["TowelCapacity"], 26))
             .child(name_tag("PONTA" if ponta else "JANITOR"))
             .child(trolley)
             .child(Obj("Particle", (0.9, -0.9)).comp("ParticleEmitter", **dict(dust(), emissionRate_=0.02)))
@@ -89,19 +91,19 @@ def player(name, at, ponta, behaviour="TowelTime_PlayerLogic", tunables=None):
 
 def room(name, x, floor, towels, tunables=True):
     # The trigger is the whole room; the stack rests on the washing machine.
-    y = floor + 1.3
+    y = floor + 1.6  # 3.2 tall: its count stays clear of the names of players inside
     r = (Obj(name, (x, y))
          .comp("SpriteRenderer", **sheet(TT + "TT_Room.png", 4, 1, 0, ROOM_ANIMATIONS, "0"))
          .comp("Collider2D", IsTrigger=True)
          .beh("TowelTime_JanitorRoomLogic", **({"TowelCapacity": ROOM_CAPACITY} if tunables else {}))
-         .child(Obj("Inventory", (0, 0.9)).comp("SpriteRenderer", **sheet(TT + "TT_RoomCount.png", 8, 1, 2,
+         .child(Obj("Inventory", (0, 1.2)).comp("SpriteRenderer", **sheet(TT + "TT_RoomCount.png", 8, 1, 2,
                                                                             COUNT_ANIMATIONS, "0")))
-         .child(Obj("WashingMachine", (-0.6, -0.9)).comp("SpriteRenderer", **sprite(TT + "TT_Washer.png", 1))
+         .child(Obj("WashingMachine", (-0.6, -1.2)).comp("SpriteRenderer", **sprite(TT + "TT_Washer.png", 1))
                 .comp("Collider2D", IsTrigger=False))
-         .child(Obj("PlacePosition", (-0.6, -0.39)))
+         .child(Obj("PlacePosition", (-0.6, -0.69)))
          .child(Obj("Light", (0, 0), active=False).comp("SpriteRenderer", **sprite(TT + "TT_Light.png", 3))))
     for i in range(towels):
-        r.child(towel("Towel", (-0.6, -0.39 + 0.2 * i), tunables=False))
+        r.child(towel("Towel", (-0.6, -0.69 + 0.2 * i)))
     return r
 
 
@@ -230,9 +232,9 @@ def comic_tt():
     gameplay = {(0, 0), (1, 0), (2, 0), (3, 0), (5, 0)}
     captions = {p: [text("Caption", (0, 4.4), words, 36)] for p, words in enumerate(DEMO_CAPTIONS)}
     [root] = flow.comic_level("TT", pages=pages, gameplay=gameplay, page_children=captions, extra=[demo_scene()])
-    # The comic's own pictures cover its first two pages; the demo's pages share one.
+    # One panel a page, each the whole page: the demo plays on it.
     for page in root.children:
-        if page.name.startswith("Page") and int(page.name[4:]) > 2:
+        if page.name.startswith("Page"):
             page.components = [("SpriteRenderer", sprite(TT + "TT_ComicPage.png", 0))]
     root.beh("Instructions_TowelTime_GameLogic")
     return [root]

@@ -474,6 +474,18 @@ TEST_F(TowelTimeTest, SetForegroundReachesTheWorldScaleUnderAScaledParent)
     EXPECT_FALSE(towel->alertSprite->active);
 }
 
+TEST_F(TowelTimeTest, TowelsOfALevelWithoutScalesKeepTheirSize)
+{
+    ClearTunables();
+    GameObject* parent = Object("Shelf");
+    parent->transform.SetLocalScale({2.0f, 2.0f});
+    TowelTime_Towel* towel = Towel("Towel", {}, parent);
+    Frame();
+    towel->SetForeground(false);
+    EXPECT_VEC_NEAR(towel->owner->transform.GetWorldScale(), (Vector2{2.0f, 2.0f}));
+    EXPECT_FALSE(towel->inHotel);
+}
+
 TEST_F(TowelTimeTest, TheAlertBobsBetweenItsHeightsOnlyInTheHotel)
 {
     TowelTime_Towel* towel = Towel("Towel", {});
