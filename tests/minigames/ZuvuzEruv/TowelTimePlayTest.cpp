@@ -13,6 +13,7 @@
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
 #include "minigames/ZuvuzEruv/TowelTime_Stairs.h"
+#include "physics/RigidBody2D.h"
 #include "screens/VictoryDisplay.h"
 #include "TowelTimeProbes.h"
 
@@ -488,4 +489,132 @@ TEST(TowelTimePlay, TheHotelOnScreenWithTowelsLyingAbout)
         .After(1, [](ScriptedPlay& p) { p.Stop(); });
     ASSERT_TRUE(play.Run());
     EXPECT_TRUE(looked);
+}
+
+// The shipped hotel as the game finds it once started: what the controller,
+// the rooms and the players look for, with the values the instruction pages
+// promise (60 seconds; more than 4 towels lying about and Ponta wins).
+TEST(TowelTimePlay, TheShippedHotelHoldsWhatTheGameNeeds)
+{
+    ScriptedPlay play(At64());
+    PlayShippedLevel(play);
+    play.At(3, [](ScriptedPlay& p) {
+        TowelTime_GameLogic* game = Game();
+        ASSERT_NE(game, nullptr);
+        EXPECT_NEAR(game->GameTime, 60.0f, 0.1f);
+        EXPECT_EQ(game->pontaWinTowel, 5);
+        EXPECT_FLOAT_EQ(game->noSpawnTime, 15.0f);
+        EXPECT_NE(game->timerText, nullptr);
+        ASSERT_NE(game->ratingBar, nullptr);
+        EXPECT_EQ(game->ratingBar->rating, 5);
+        // Enough spare towels, each with a door, so the Janitor must work.
+        EXPECT_GE(static_cast<int>(game->spareTowels.size()), game->pontaWinTowel);
+        EXPECT_GE(game->closedDoors.size(), game->spareTowels.size());
+        const auto offScreen = [](Vector2 at) { return std::fabs(at.x) > 9.6f || std::fabs(at.y) > 5.4f; };
+        for (TowelTime_Towel* spare : game->spareTowels)
+            EXPECT_TRUE(offScreen(At(spare))) << spare->owner->name << " is within reach";
+        for (const char* spot : {"p1TowelSpawn", "p2TowelSpawn"})
+        {
+            ASSERT_NE(p.Find(spot), nullptr) << spot;
+            EXPECT_TRUE(offScreen(p.Find(spot)->transform.GetWorldPosition())) << spot;
+        }
+        EXPECT_NE(p.Find("DeathParticle"), nullptr);
+        // Two rooms at most at capacity, with their parts.
+        EXPECT_EQ(TowelTime_JanitorRoomLogic::TowelCapacity, 5);
+        const std::vector<TowelTime_JanitorRoomLogic*> rooms = All<TowelTime_JanitorRoomLogic>();
+        EXPECT_GE(rooms.size(), 2u);
+        for (TowelTime_JanitorRoomLogic* room : rooms)
+        {
+            EXPECT_GT(room->storedTowels.size(), 0u);
+            EXPECT_LE(static_cast<int>(room->storedTowels.size()), TowelTime_JanitorRoomLogic::TowelCapacity);
+            EXPECT_NE(room->inventorySprite, nullptr);
+            EXPECT_NE(room->lightSprite, nullptr);
+            EXPECT_NE(room->placePosition, nullptr);
+            EXPECT_NE(room->owner->transform.GetChildByName("WashingMachine"), nullptr);
+        }
+        // Two floors, every stairs leading to the other.
+        const std::vector<TowelTime_Stairs*> stairs = All<TowelTime_Stairs>();
+        EXPECT_GE(stairs.size(), 2u);
+        for (TowelTime_Stairs* flight : stairs)
+        {
+            const TowelTime_Stairs* to = flight->topStairs != nullptr ? flight->topStairs : flight->bottomStairs;
+            ASSERT_NE(to, nullptr) << flight->owner->name;
+            EXPECT_NE(FloorOf(to), FloorOf(flight));
+        }
+        // Both players with what they use.
+        for (bool ponta : {true, false})
+        {
+            TowelTime_PlayerLogic* player = Player(ponta);
+            ASSERT_NE(player, nullptr);
+            EXPECT_EQ(player->TowelCapacity, ponta ? 3 : 5);
+            EXPECT_NE(player->inputHandler, nullptr);
+            EXPECT_NE(player->body, nullptr);
+            EXPECT_FALSE(player->body->AffectedByGravity);
+            EXPECT_NE(player->dustParticle, nullptr);
+            EXPECT_NE(player->inventoryText, nullptr);
+            EXPECT_NE(player->dashParticle, nullptr);
+            EXPECT_NE(player->footsteps, nullptr);
+            EXPECT_NE(player->owner->transform.GetChildByName("Trolley"), nullptr);
+            EXPECT_EQ(player->towelSpawn, p.Find(ponta ? "p1TowelSpawn" : "p2TowelSpawn"));
+        }
+        EXPECT_NE(Player(false)->trolleySprite, nullptr);
+        EXPECT_FLOAT_EQ(TowelTime_PlayerLogic::tunables.PontaSpeed, 4.0f);
+        p.Stop();
+    });
+    ASSERT_TRUE(play.Run());
+}
+
+// Ponta walks into the top room, the Janitor comes up the stairs and joins
+// him, Ponta leaves, then the Janitor: the switch clicks for the first one in
+// and the last one out, and the light is on in between.
+TEST(TowelTimePlay, TheLightSwitchClicksForTheFirstInAndTheLastOut)
+{
+    ScriptedPlay play(At64());
+    PlayShippedLevel(play);
+    Keys ponta(Keys::Ponta);
+    Keys janitor(Keys::Janitor);
+    int step = 0;
+    std::vector<int> clicks; // switch clicks heard at each step's end
+    const auto heard = [](const ScriptedPlay& p) {
+        int count = 0;
+        for (const std::string& clip : p.PlayedClips())
+            count += clip == "SFX_Lightswitch.wav" ? 1 : 0;
+        return count;
+    };
+    play.EveryFrame([&](ScriptedPlay& p) {
+        TowelTime_PlayerLogic* pl = Player(true);
+        TowelTime_PlayerLogic* jl = Player(false);
+        TowelTime_JanitorRoomLogic* room = RoomOn(0);
+        if (pl == nullptr || jl == nullptr || room == nullptr)
+            return;
+        const float roomX = At(room).x;
+        bool done = false;
+        switch (step)
+        {
+        case 0:
+            done = ponta.WalkTo(p, At(pl).x, roomX - 0.4f) && pl->currentRoom == room;
+            break;
+        case 1:
+            done = GoToFloor(p, janitor, jl, 0) && janitor.WalkTo(p, At(jl).x, roomX + 0.4f) &&
+                   jl->currentRoom == room;
+            break;
+        case 2:
+            done = ponta.WalkTo(p, At(pl).x, roomX - 3.5f) && pl->currentRoom == nullptr;
+            break;
+        case 3:
+            done = janitor.WalkTo(p, At(jl).x, roomX + 3.5f) && jl->currentRoom == nullptr;
+            break;
+        default:
+            return;
+        }
+        if (!done)
+            return;
+        EXPECT_EQ(room->occupantCount, step == 0 ? 1 : step == 1 ? 2 : step == 2 ? 1 : 0);
+        EXPECT_EQ(room->lightSprite->active, step < 3);
+        clicks.push_back(heard(p));
+        ++step;
+    });
+    play.When([&step](ScriptedPlay&) { return step == 4; }, [](ScriptedPlay& p) { p.Stop(); }, "both out again");
+    ASSERT_TRUE(play.Run());
+    EXPECT_EQ(clicks, (std::vector<int>{1, 1, 1, 2}));
 }
