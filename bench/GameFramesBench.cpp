@@ -12,6 +12,8 @@
 //   players walking.
 // - GameFrames/Elevator: the elevator scene between two games of a campaign.
 // - GameFrames/MakeUpMayhem: the make-up game's salon with both hands moving.
+// - GameFrames/TowelTime: the towel game's hotel, both players walking and
+//   the guests on their way.
 // Each screen reports its median and slowest frame in milliseconds (16.7 is
 // 60 frames per second); switch_<level> is the frame in which the level was
 // switched to (the load included); resident_MB is the process's resident
@@ -393,3 +395,30 @@ static void BM_GameFramesMakeUpMayhem(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GameFramesMakeUpMayhem)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The towel game's hotel, both players walking.
+static void BM_GameFramesTowelTime(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        FreshFrontEnd();
+        FrameLog log;
+        ScriptedPlay play(Drawn(1000));
+        log.Attach(play);
+        play.At(5,
+                [](ScriptedPlay& p) {
+                    LevelManagerSystem::Get()->LoadLevel("TowelTime");
+                    p.KeyDown(KeyCode::D);
+                    p.KeyDown(KeyCode::LeftArrow);
+                })
+            .When(InLevel("TowelTime"), Screen(log, "game_TowelTime"), "the hotel")
+            .After(240, [](ScriptedPlay& p) { p.Stop(); });
+        if (!Quietly(play))
+        {
+            state.SkipWithError("the run did not reach the hotel");
+            return;
+        }
+        log.Report(state);
+    }
+}
+BENCHMARK(BM_GameFramesTowelTime)->Iterations(1)->Unit(benchmark::kSecond);
