@@ -11,7 +11,7 @@
 #include "scene/GameObject.h"
 #include "scene/LevelManagerSystem.h"
 #include "screens/InstructionPage.h"
-#include "TowelTimeProbes.h"
+#include "TowelTimeBots.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-using namespace towelprobe;
+using namespace towelbot;
 
 namespace
 {
@@ -36,157 +36,6 @@ void StartInTheComic(ScriptedPlay& play)
     play.Data().WriteLevelOrder(
         {{"EntryLevel", "Comic_TT"}, {"Instructions_TT", "Instructions_TT"}, {"TowelTime", "TowelTime"}});
 }
-
-InstructionPage* Comic(const ScriptedPlay& p)
-{
-    GameObject* root = p.Find("Comic");
-    return root != nullptr ? root->GetBehaviour<InstructionPage>() : nullptr;
-}
-
-Instructions_TowelTime_GameLogic* DemoOf(const ScriptedPlay& p)
-{
-    GameObject* root = p.Find("Comic");
-    return root != nullptr ? root->GetBehaviour<Instructions_TowelTime_GameLogic>() : nullptr;
-}
-
-// The page whose gameplay panel waits now; -1 while none waits.
-int WaitingPage(const ScriptedPlay& p)
-{
-    InstructionPage* comic = p.LevelFile() == "Comic_TT" ? Comic(p) : nullptr;
-    const InstructionPage::Panel* panel = comic != nullptr ? comic->CurrentPanel() : nullptr;
-    return panel != nullptr && panel->gamePlay ? comic->currentPage : -1;
-}
-
-// One player's keys; a tap needs a frame up before the next one counts.
-struct Keys
-{
-    KeyCode left, right, actionDown, actionRight;
-    int held = 0;
-    int lastTap = -10;
-
-    void Hold(ScriptedPlay& play, int direction)
-    {
-        if (direction == held)
-            return;
-        if (held != 0)
-            play.KeyUp(held < 0 ? left : right);
-        if (direction != 0)
-            play.KeyDown(direction < 0 ? left : right);
-        held = direction;
-    }
-    bool WalkTo(ScriptedPlay& play, float from, float to, float reach = 0.15f)
-    {
-        if (std::fabs(to - from) <= reach)
-        {
-            Hold(play, 0);
-            return true;
-        }
-        Hold(play, to > from ? 1 : -1);
-        return false;
-    }
-    void Tap(ScriptedPlay& play, KeyCode key)
-    {
-        if (play.Frame() <= lastTap + 1)
-            return;
-        play.Tap(key);
-        lastTap = play.Frame();
-    }
-};
-
-Instructions_TowelTime_PlayerLogic* PlayerOf(const ScriptedPlay& p, bool ponta)
-{
-    Instructions_TowelTime_GameLogic* demo = DemoOf(p);
-    if (demo == nullptr)
-        return nullptr;
-    return ponta ? demo->pontaPlayer : demo->janitorPlayer;
-}
-
-// Plays the page that waits, with the move that page teaches.
-class DemoBot
-{
-public:
-    void Frame(ScriptedPlay& play)
-    {
-        Instructions_TowelTime_PlayerLogic* ponta = PlayerOf(play, true);
-        Instructions_TowelTime_PlayerLogic* janitor = PlayerOf(play, false);
-        const int page = WaitingPage(play);
-        if (ponta == nullptr || janitor == nullptr || page < 0)
-        {
-            pontaKeys.Hold(play, 0);
-            janitorKeys.Hold(play, 0);
-            return;
-        }
-        pages.push_back(page);
-        const float px = At(ponta).x;
-        const float jx = At(janitor).x;
-        TowelTime_JanitorRoomLogic* room = All<TowelTime_JanitorRoomLogic>().front();
-        switch (page)
-        {
-        case 0: // into the room, three presses of G
-            if (pontaKeys.WalkTo(play, px, At(room).x, 0.3f) && ponta->currentRoom == room)
-                pontaKeys.Tap(play, pontaKeys.actionDown);
-            break;
-        case 1: // out of the room, three presses of H
-            if (pontaKeys.WalkTo(play, px, throwSpot))
-                pontaKeys.Tap(play, pontaKeys.actionRight);
-            break;
-        case 2: // the Janitor walks into every towel lying about
-        {
-            const std::vector<TowelTime_Towel*> lying = LyingTowels(play);
-            if (!lying.empty())
-                janitorKeys.WalkTo(play, jx, At(lying.front()).x, 0.1f);
-            else
-                janitorKeys.Hold(play, 0);
-            break;
-        }
-        case 3: // into the room, Numpad 2
-            if (janitorKeys.WalkTo(play, jx, At(room).x, 0.3f) && janitor->currentRoom == room)
-                janitorKeys.Tap(play, janitorKeys.actionDown);
-            break;
-        case 5: // face Ponta from a few steps off and dash
-            if (jx > px - 2.5f)
-                janitorKeys.Hold(play, -1);
-            else if (janitor->facing < 0 || jx < px - 3.2f)
-                janitorKeys.Hold(play, 1);
-            else
-            {
-                janitorKeys.Hold(play, 0);
-                if (!janitor->isDashing)
-                    janitorKeys.Tap(play, janitorKeys.actionRight);
-            }
-            break;
-        default:
-            break;
-        }
-    }
-
-    // The demo's towels out in the room, neither stored nor carried nor away.
-    static std::vector<TowelTime_Towel*> LyingTowels(const ScriptedPlay& p)
-    {
-        std::vector<TowelTime_Towel*> lying;
-        Instructions_TowelTime_GameLogic* demo = DemoOf(p);
-        if (demo == nullptr)
-            return lying;
-        for (TowelTime_Towel* towel : demo->towels)
-        {
-            bool held = false;
-            for (Instructions_TowelTime_PlayerLogic* player : {demo->pontaPlayer, demo->janitorPlayer})
-                for (TowelTime_Towel* carried : player->carriedTowels)
-                    held = held || carried == towel;
-            for (TowelTime_JanitorRoomLogic* room : All<TowelTime_JanitorRoomLogic>())
-                for (TowelTime_Towel* stored : room->storedTowels)
-                    held = held || stored == towel;
-            if (!held && towel->owner->active)
-                lying.push_back(towel);
-        }
-        return lying;
-    }
-
-    Keys pontaKeys{KeyCode::A, KeyCode::D, KeyCode::G, KeyCode::H};
-    Keys janitorKeys{KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::Numpad2, KeyCode::Numpad3};
-    float throwSpot = -1.0f;
-    std::vector<int> pages;
-};
 
 std::vector<int> Distinct(const std::vector<int>& pages)
 {

@@ -15,7 +15,7 @@
 #include "minigames/ZuvuzEruv/TowelTime_Stairs.h"
 #include "physics/RigidBody2D.h"
 #include "screens/VictoryDisplay.h"
-#include "TowelTimeProbes.h"
+#include "TowelTimeBots.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-using namespace towelprobe;
+using namespace towelbot;
 
 namespace
 {
@@ -66,176 +66,6 @@ int Rating(const ScriptedPlay& play)
     GameObject* bar = play.Find("RatingBar");
     return bar != nullptr ? bar->GetBehaviour<RatingBar>()->rating : -1;
 }
-
-// One player's keys, held and tapped the way a person would: a tap needs a
-// frame up before the next one counts.
-class Keys
-{
-public:
-    struct Map
-    {
-        KeyCode left, right, up, down, actionDown, actionRight;
-    };
-    static constexpr Map Ponta{KeyCode::A, KeyCode::D, KeyCode::W, KeyCode::S, KeyCode::G, KeyCode::H};
-    static constexpr Map Janitor{KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::UpArrow, KeyCode::DownArrow,
-                                 KeyCode::Numpad2, KeyCode::Numpad3};
-
-    explicit Keys(Map keys) : map(keys) {}
-
-    // -1 left, 1 right, 0 neither.
-    void Hold(ScriptedPlay& play, int direction)
-    {
-        if (direction == held)
-            return;
-        if (held != 0)
-            play.KeyUp(held < 0 ? map.left : map.right);
-        if (direction != 0)
-            play.KeyDown(direction < 0 ? map.left : map.right);
-        held = direction;
-    }
-
-    // False while the last tap still needs its frame up.
-    bool Tap(ScriptedPlay& play, KeyCode key)
-    {
-        if (play.Frame() <= lastTap + 1)
-            return false;
-        play.Tap(key);
-        lastTap = play.Frame();
-        ++taps;
-        return true;
-    }
-
-    // Walks towards x; true once within reach.
-    bool WalkTo(ScriptedPlay& play, float from, float to, float reach = 0.2f)
-    {
-        if (std::fabs(to - from) <= reach)
-        {
-            Hold(play, 0);
-            return true;
-        }
-        Hold(play, to > from ? 1 : -1);
-        return false;
-    }
-
-    Map map;
-    int held = 0;
-    int lastTap = -10;
-    int taps = 0;
-};
-
-// The stairs of the shipped level on a floor, nearest to x.
-TowelTime_Stairs* StairsNear(int floor, float x)
-{
-    TowelTime_Stairs* best = nullptr;
-    for (TowelTime_Stairs* stairs : All<TowelTime_Stairs>())
-        if (FloorOf(stairs) == floor && (best == nullptr || std::fabs(At(stairs).x - x) < std::fabs(At(best).x - x)))
-            best = stairs;
-    return best;
-}
-
-// Takes a player to a floor by the nearest stairs; true once there.
-bool GoToFloor(ScriptedPlay& play, Keys& keys, TowelTime_PlayerLogic* player, int floor)
-{
-    const int now = FloorOf(player);
-    if (now == floor)
-        return true;
-    const float x = At(player).x;
-    TowelTime_Stairs* stairs = StairsNear(now, x);
-    if (stairs == nullptr)
-        return false;
-    if (keys.WalkTo(play, x, At(stairs).x) && player->currentStairs == stairs)
-        keys.Tap(play, floor < now ? keys.map.up : keys.map.down);
-    return false;
-}
-
-// Ponta: fills up in the room of its floor, throws everything in the
-// corridor, and again, then takes the stairs to the other room, until `goal`
-// towels were thrown.
-class PontaBot
-{
-public:
-    explicit PontaBot(int goal) : goal(goal) {}
-
-    void Frame(ScriptedPlay& play)
-    {
-        TowelTime_PlayerLogic* ponta = Player(true);
-        if (ponta == nullptr || thrown >= goal)
-            return keys.Hold(play, 0);
-        const float x = At(ponta).x;
-        TowelTime_JanitorRoomLogic* room = RoomOn(FloorOf(ponta));
-        if (room == nullptr)
-            return keys.Hold(play, 0);
-        const bool roomEmpty = room->storedTowels.empty();
-        if (!ponta->carriedTowels.empty() && (ponta->IsFull() || roomEmpty || throwing))
-        {
-            throwing = true;
-            // Out of the room, towards the middle of the corridor, where the
-            // idle Janitor standing farther out is not hit.
-            const float spot = At(room).x + (At(room).x < 0.0f ? 3.5f : -3.5f);
-            if (keys.WalkTo(play, x, spot) && keys.Tap(play, keys.map.actionRight))
-                ++thrown;
-            return;
-        }
-        throwing = false;
-        if (roomEmpty)
-        {
-            // On to the other floor's room.
-            GoToFloor(play, keys, ponta, 1 - FloorOf(ponta));
-            return;
-        }
-        if (keys.WalkTo(play, x, At(room).x, 0.3f) && ponta->currentRoom == room)
-            keys.Tap(play, keys.map.actionDown);
-    }
-
-    Keys keys{Keys::Ponta};
-    int goal;
-    int thrown = 0;
-    bool throwing = false;
-};
-
-// The Janitor: to every towel lying about, floor by floor, then into the
-// room of its floor to store what it carries.
-class JanitorBot
-{
-public:
-    void Frame(ScriptedPlay& play)
-    {
-        TowelTime_PlayerLogic* janitor = Player(false);
-        if (janitor == nullptr)
-            return keys.Hold(play, 0);
-        const float x = At(janitor).x;
-        const int floor = FloorOf(janitor);
-        // The nearest towel, those on this floor first.
-        TowelTime_Towel* target = nullptr;
-        float best = std::numeric_limits<float>::max();
-        for (TowelTime_Towel* towel : Lying())
-        {
-            const float cost = std::fabs(At(towel).x - x) + (FloorOf(towel) == floor ? 0.0f : 100.0f);
-            if (cost < best)
-            {
-                best = cost;
-                target = towel;
-            }
-        }
-        if (target != nullptr && !janitor->IsFull())
-        {
-            if (GoToFloor(play, keys, janitor, FloorOf(target)))
-                keys.WalkTo(play, x, At(target).x, 0.1f);
-            return;
-        }
-        if (janitor->carriedTowels.empty())
-            return keys.Hold(play, 0);
-        TowelTime_JanitorRoomLogic* room = RoomOn(floor);
-        if (room == nullptr)
-            return keys.Hold(play, 0);
-        if (keys.WalkTo(play, x, At(room).x, 0.3f) && janitor->currentRoom == room &&
-            keys.Tap(play, keys.map.actionDown))
-            ++stores;
-    }
-
-    Keys keys{Keys::Janitor};
-    int stores = 0;
-};
 
 struct Ending
 {

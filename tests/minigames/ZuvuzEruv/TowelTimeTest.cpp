@@ -480,9 +480,10 @@ TEST_F(TowelTimeTest, TowelsOfALevelWithoutScalesKeepTheirSize)
     GameObject* parent = Object("Shelf");
     parent->transform.SetLocalScale({2.0f, 2.0f});
     TowelTime_Towel* towel = Towel("Towel", {}, parent);
+    const Vector2 size = towel->owner->transform.GetWorldScale();
     Frame();
     towel->SetForeground(false);
-    EXPECT_VEC_NEAR(towel->owner->transform.GetWorldScale(), (Vector2{2.0f, 2.0f}));
+    EXPECT_VEC_NEAR(towel->owner->transform.GetWorldScale(), size);
     EXPECT_FALSE(towel->inHotel);
 }
 
