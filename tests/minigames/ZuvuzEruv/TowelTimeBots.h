@@ -304,4 +304,13 @@ public:
     std::vector<int> pages;
 };
 
+// The pages in the order first seen.
+inline std::vector<int> Distinct(const std::vector<int>& pages)
+{
+    std::vector<int> seen;
+    for (int page : pages)
+        if (seen.empty() || seen.back() != page)
+            seen.push_back(page);
+    return seen;
+}
 } // namespace towelbot

@@ -37,14 +37,6 @@ void StartInTheComic(ScriptedPlay& play)
         {{"EntryLevel", "Comic_TT"}, {"Instructions_TT", "Instructions_TT"}, {"TowelTime", "TowelTime"}});
 }
 
-std::vector<int> Distinct(const std::vector<int>& pages)
-{
-    std::vector<int> seen;
-    for (int page : pages)
-        if (seen.empty() || seen.back() != page)
-            seen.push_back(page);
-    return seen;
-}
 } // namespace
 
 TEST(TowelTimeComicPlay, TheDemoIsPlayedPageByPageToTheInstructionPages)
