@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -113,6 +114,15 @@ TEST(TowelTimePlay, LeftAloneTheSpareTowelsAloneGivePontaTheGame)
     // All five spare towels came out of five doors; nothing else moved.
     EXPECT_EQ(ending.towelsOut, 5);
     EXPECT_EQ(ending.rating, 0) << "a star off for each";
+    // The track plays at its own level, and the ambience under it.
+    const std::vector<AudioSystem::CallRecord> calls = play.AudioCalls();
+    const auto called = [&calls](const char* call, const char* clip) {
+        return std::find(calls.begin(), calls.end(), AudioSystem::CallRecord{call, clip}) != calls.end();
+    };
+    EXPECT_TRUE(called("SetBGM", "BGM_TowelTime.wav"));
+    EXPECT_TRUE(called("SetBGMVolume", "0.5"));
+    const std::vector<std::string> clips = play.PlayedClips();
+    EXPECT_NE(std::find(clips.begin(), clips.end(), "AMB_Restaurant_Med.wav"), clips.end());
     // 60 s are 3840 frames of 1/64 s; the end follows one frame after the
     // time is out.
     EXPECT_NEAR(ending.frame, PlayFrames + 1, 2);
