@@ -3,9 +3,11 @@
 // collects and stores them and dashes into Ponta, each on its own page, and
 // the comic goes on to the instruction pages. A count spent where no panel
 // waits leaves a page waiting, which the comic's skip still gets out of.
+#include "harness/DrawnFrame.h"
 #include "harness/ScriptedPlay.h"
 
 #include "gameplay/Playthrough.h"
+#include "graphics/GraphicsSystem.h"
 #include "minigames/ZuvuzEruv/Instructions_TowelTime_GameLogic.h"
 #include "minigames/ZuvuzEruv/Instructions_TowelTime_PlayerLogic.h"
 #include "scene/GameObject.h"
@@ -16,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -99,4 +103,43 @@ TEST(TowelTimeComicPlay, SkippingLeavesTheComicEvenWhenACountWasLost)
               [](ScriptedPlay& p) { p.Stop(); }, "the instruction pages");
     ASSERT_TRUE(play.Run());
     EXPECT_EQ(lostOnPage, 2);
+}
+
+// Under Xvfb and offscreen: the comic's collect page with the thrown towels
+// lying about, looked at as drawn and kept as a picture in the folder
+// HV_SCREENSHOTS names.
+TEST(TowelTimeComicPlay, TheCollectPageOnScreenWithTowelsLyingAbout)
+{
+    ScriptedPlay play(At64());
+    play.Settings().drawFrames = true;
+    StartInTheComic(play);
+    DemoBot bot;
+    bool look = false;
+    bool looked = false;
+    play.EveryFrame([&bot](ScriptedPlay& p) {
+        // The Janitor waits while the picture is taken.
+        if (WaitingPage(p) != 2)
+            bot.Frame(p);
+    });
+    play.AtFrameEnd([&](ScriptedPlay&) {
+        if (!look || looked)
+            return;
+        looked = true;
+        for (const std::string& problem : LayoutProblems(DrawnFrame()))
+            ADD_FAILURE() << problem;
+        const char* folder = std::getenv("HV_SCREENSHOTS");
+        if (folder != nullptr && *folder != '\0')
+        {
+            std::filesystem::create_directories(folder);
+            EXPECT_TRUE(GraphicsSystem::SaveScreenshot(std::string(folder) + "/comic_TT_collect.png"));
+        }
+    });
+    play.When([](ScriptedPlay& p) { return WaitingPage(p) == 2; }, [](ScriptedPlay&) {}, "the collect page")
+        .After(60, [&look](ScriptedPlay&) { look = true; })
+        .After(1, [](ScriptedPlay& p) {
+            EXPECT_EQ(DemoBot::LyingTowels(p).size(), 3u);
+            p.Stop();
+        });
+    ASSERT_TRUE(play.Run());
+    EXPECT_TRUE(looked);
 }
