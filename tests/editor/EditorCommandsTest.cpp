@@ -5,7 +5,10 @@
 #include "editor/EditorTheme.h"
 #include "graphics/UIRenderer.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 
 using edtest::EditorTest;
 
@@ -148,14 +151,26 @@ TEST_F(EditorTest, LevelSelectionLeavesOutOnlyTheEditorsOwnFiles)
     edtest::WriteText(Levels() / "EditorLevelGame.xml", edtest::LevelWith("b"));
     edtest::WriteText(Levels() / "lastsave.xml", edtest::LevelWith("c"));
     edtest::WriteText(Levels() / "Notes.txt", "not a level");
-    EXPECT_EQ(editor->EditableLevelFiles(),
-              (std::vector<std::string>{"Comic_BB.xml", "Comic_DD.xml", "Comic_FF.xml", "Comic_MM.xml",
-                                        "Comic_RR.xml", "Comic_TT.xml", "EntryLevel.xml", "ErrorLevel.xml",
-                                        "FixtureLevel.xml", "FoodFight.xml", "Instructions_DD.xml",
-                                        "Instructions_FF.xml", "Instructions_MM.xml", "Instructions_RR.xml",
-                                        "Instructions_TT.xml", "lastsave.xml", "LobbyMainMenu.xml",
-                                        "MakeUpMayhem.xml", "MissingLevel.xml", "TitleMenu.xml",
-                                        "TransitionLevel.xml"}));
+    // Every level file of the folder but the editor's own and the order,
+    // in name order whatever the case; a name that differs from "LastSave"
+    // only by case is a designer's.
+    const std::vector<std::string> files = editor->EditableLevelFiles();
+    std::vector<std::string> expected;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(Levels()))
+    {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".xml" && name != "LastSave.xml" && name != "EditorLevelGame.xml" &&
+            name != "LevelOrder.xml")
+            expected.push_back(name);
+    }
+    std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+        });
+    });
+    EXPECT_EQ(files, expected);
+    for (const char* shipped : {"EntryLevel.xml", "FixtureLevel.xml", "lastsave.xml", "LobbyMainMenu.xml"})
+        EXPECT_NE(std::find(files.begin(), files.end(), shipped), files.end()) << shipped;
     OpenEditor();
     editor->OpenLevelSelection();
     Frame();
