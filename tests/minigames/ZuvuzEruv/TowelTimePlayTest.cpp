@@ -155,6 +155,21 @@ TEST(TowelTimePlay, AJanitorCarryingEveryTowelBackWins)
     JanitorBot bot;
     Ending ending;
     WatchTheEnd(play, ending);
+    // At the end every stored towel rests in its room, on the stack.
+    std::vector<std::string> strays;
+    int stored = 0;
+    play.AtFrameEnd([&](ScriptedPlay& p) {
+        if (ending.frame != p.Frame())
+            return;
+        for (TowelTime_JanitorRoomLogic* room : All<TowelTime_JanitorRoomLogic>())
+            for (TowelTime_Towel* towel : room->storedTowels)
+            {
+                ++stored;
+                const Vector2 d = At(towel) - At(room);
+                if (std::fabs(d.x) > 1.2f || std::fabs(d.y) > 1.6f)
+                    strays.push_back(room->owner->name + " (" + std::to_string(d.x) + ", " + std::to_string(d.y) + ")");
+            }
+    });
     play.EveryFrame([&bot](ScriptedPlay& p) { bot.Frame(p); });
     ASSERT_TRUE(play.Run());
     ASSERT_EQ(GameResultCount, 1);
@@ -163,6 +178,9 @@ TEST(TowelTimePlay, AJanitorCarryingEveryTowelBackWins)
     EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::LaundryLady);
     EXPECT_EQ(ending.towelsOut, 0);
     EXPECT_GT(bot.stores, 0);
+    // Both rooms full; what did not fit stays carried, which is not lying about.
+    EXPECT_EQ(stored, 2 * TowelTime_JanitorRoomLogic::TowelCapacity);
+    EXPECT_EQ(strays, std::vector<std::string>{});
     EXPECT_GT(ElevatorRequest(play), ending.frame);
 }
 
