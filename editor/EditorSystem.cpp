@@ -1,5 +1,6 @@
 #include "editor/EditorSystem.h"
 
+#include "audio/AudioEmitter.h"
 #include "audio/AudioSystem.h"
 #include "editor/EditorTheme.h"
 #include "editor/ImGuiBackend.h"
@@ -9,14 +10,21 @@
 #include "engine/TimeSystem.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsSystem.h"
+#include "graphics/InspectorPopups.h"
+#include "graphics/ParticleEmitter.h"
+#include "graphics/ParticleRenderer.h"
 #include "graphics/SpriteRenderer.h"
+#include "graphics/TextRenderer.h"
 #include "graphics/TextureManager.h"
 #include "graphics/UIRenderer.h"
+#include "physics/Collider2D.h"
 #include "physics/PhysicsSystem.h"
+#include "physics/RigidBody2D.h"
 #include "platform/FileSystem.h"
 #include "platform/InputSystem.h"
 #include "platform/PlatformWindow.h"
 #include "platform/WindowSystem.h"
+#include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
 #include "scene/LevelManagerSystem.h"
 #include "scene/ObjectManager.h"
@@ -29,6 +37,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -97,6 +106,21 @@ ImVec2 CentredIn(float clientWidth, float clientHeight, ImVec2 size)
 // (-1 leaves the y handle's frame as it is).
 constexpr int gizmoFrames[3][3] = {{0, 4, 3}, {1, 5, 5}, {2, 6, -1}};
 
+// The panel the editor viewport draws the scene into, in the 1920 x 1080
+// mouse space (y up), and its centre.
+constexpr float panelLeft = 320.0f;
+constexpr float panelRight = 1536.0f;
+constexpr float panelBottom = 216.0f;
+constexpr float panelTop = 1080.0f;
+const Vector2 panelCentre(960.0f, 540.0f);
+// Where the handles stand from the centre, in the centre's own units.
+constexpr float handleOffset = 2.7f;
+// The zoom keeps at least this share of the unzoomed view: at 0 the gizmo
+// would be scaled to nothing and the view would fold over.
+constexpr float smallestZoom = 0.01f;
+
+float NonZero(float scale) { return scale == 0.0f ? 0.0001f : scale; }
+
 std::string WithoutExtension(const std::string& fileName)
 {
     return fileName.size() >= 4 ? fileName.substr(0, fileName.size() - 4) : std::string();
@@ -154,6 +178,9 @@ EditorSystem::EditorSystem()
                                     [this](bool png, const std::string& name) {
                                         RefreshTextureFileList();
                                         AddTextureToLibrary(png, name, "Data/Assets/" + name, Vector2(1.0f, 1.0f));
+                                        // Registered, not shown: the scene view stays clear.
+                                        if (textureViewer != nullptr)
+                                            textureViewer->sprite.SetSize(0.0f, 0.0f);
                                     });
     FileSystem::SetTextureCataloguedHook(
         [this](bool alpha, const std::string& name, const std::string& path, const Vector2& slicing) {
@@ -409,6 +436,8 @@ void EditorSystem::EndOpenGuiFrame()
 void EditorSystem::ResetServicesAndViews()
 {
     selectedObject = nullptr;
+    // The reset destroys every object, the sprite that asked for a texture too.
+    textureTarget = nullptr;
     if (Engine* engine = Engine::Get())
         engine->ResetSystems();
     if (GraphicsSystem* graphics = GraphicsSystem::Get())
@@ -599,7 +628,7 @@ void EditorSystem::EditFrame()
     const std::function<void()> sections[] = {
         [this] { DrawMenuBar(); },        [this] { DrawSaveDialog(); }, [this] { DrawOverwriteWindow(); },
         [this] { DrawLevelSelection(); }, [this] { DrawBuildOrder(); }, [this] { DrawExitWindow(); },
-        [this] { DrawMessageWindow(); },
+        [this] { DrawMessageWindow(); },  [this] { DrawViewWindows(); },
     };
     for (const auto& section : sections)
     {
@@ -607,7 +636,8 @@ void EditorSystem::EditFrame()
         if (pendingCommand)
             break;
     }
-    FinishGuiFrame();
+    if (FinishGuiFrame())
+        SceneViewInput();
 }
 
 void EditorSystem::PlayFrame()
@@ -633,7 +663,7 @@ void EditorSystem::PlayFrame()
 
 // A command deferred from inside a window runs once the frame is ended (never
 // rendered), since it may switch levels or modes under the GUI.
-void EditorSystem::FinishGuiFrame()
+bool EditorSystem::FinishGuiFrame()
 {
     if (pendingCommand)
     {
@@ -642,11 +672,47 @@ void EditorSystem::FinishGuiFrame()
         std::function<void()> command = std::move(pendingCommand);
         pendingCommand = nullptr;
         command();
-        return;
+        return false;
     }
     ImGui::Render();
     guiFrameOpen = false;
     RenderImGuiDrawData(ImGui::GetDrawData());
+    return true;
+}
+
+void EditorSystem::DrawViewWindows()
+{
+    if (viewMode == ViewMode::Scene)
+    {
+        DrawArchetypes();
+        DrawInspector();
+        DrawHierarchy();
+        DrawCameraFrames();
+    }
+    else
+    {
+        DrawTextureUI();
+        DrawSelectTexture();
+        DrawAnimationData();
+    }
+}
+
+void EditorSystem::SceneViewInput()
+{
+    // Letters typed into a text field are not tool keys.
+    const bool typing = ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantTextInput;
+    if (!typing)
+    {
+        if (Input::IsKeyTriggered(KeyCode::Q))
+            SetGizmoMode(0);
+        if (Input::IsKeyTriggered(KeyCode::W))
+            SetGizmoMode(1);
+        if (Input::IsKeyTriggered(KeyCode::E))
+            SetGizmoMode(2);
+    }
+    ZoomWithWheel();
+    if (viewMode == ViewMode::Scene)
+        HandleSceneMouse();
 }
 
 // ---- Commands ----
@@ -1000,14 +1066,581 @@ void EditorSystem::ZoomEditorView(float direction)
     backState = BackState::LeavesEditor;
     if (editorViewSize == nullptr || editorViewBaseSize == nullptr)
         return;
-    *editorViewSize = *editorViewSize - *editorViewBaseSize * (Time::scaledFrameTime * direction);
+    Vector2 size = *editorViewSize - *editorViewBaseSize * (Time::scaledFrameTime * direction);
+    size.x = std::max(size.x, editorViewBaseSize->x * smallestZoom);
+    size.y = std::max(size.y, editorViewBaseSize->y * smallestZoom);
+    *editorViewSize = size;
+}
+
+// ---- Object windows ----
+
+const std::array<EditorSystem::AddEntry, 9> EditorSystem::ComponentEntries = {{
+    {"AudioEmitter", "AudioEmitter"},
+    {"Camera", "Camera"},
+    {"Collider2D", "Collider2D"},
+    {"RigidBody2D", "RigidBody2D"},
+    {"Particle Emitter", "ParticleEmitter"},
+    {"Particle Renderer", "ParticleRenderer"},
+    {"SpriteRenderer", "SpriteRenderer"},
+    {"UIRenderer", "UIRenderer"},
+    {"TextRenderer", "TextRenderer"},
+}};
+
+const std::array<EditorSystem::AddEntry, 78> EditorSystem::BehaviourEntries = {{
+    {"Function Tester", "FunctionTester"},
+    {"Input Handler", "InputHandler"},
+    {"Action Playable", "ActionPlayable"},
+    {"Stairs", "Stairs"},
+    {"Item", "Item"},
+    {"Hidable", "Hidable"},
+    {"Pathfinder", "Pathfinder"},
+    {"PathfinderWaypoint", "PathfinderWaypoint"},
+    {"Icon", "Icon"},
+    {"LevelTransitionObj", "LevelTransitionObj"},
+    {"RatingBar", "RatingBar"},
+    {"PercentageBar", "PercentageBar"},
+    {"JitterController", "JitterController"},
+    {"LobbyMenu", "LobbyMenu"},
+    {"LobbyInteractable", "LobbyInteractable"},
+    {"Jitter", "Jitter"},
+    {"ColourFlash", "ColourFlash"},
+    {"Bloom", "Bloom"},
+    {"Pulsate", "Pulsate"},
+    {"WalkPuffRB2D", "WalkPuffRB2D"},
+    {"Footsteps", "Footsteps"},
+    {"TwoPanelFade", "TwoPanelFade"},
+    {"VictoryDisplay", "VictoryDisplay"},
+    {"InterpMovement", "InterpMovement"},
+    {"ScoreStar", "ScoreStar"},
+    {"DiscoCrowd", "DiscoCrowd"},
+    {"DiscoTutorial", "DiscoTutorial"},
+    {"PlayerIcon", "PlayerIcon"},
+    {"Transition_Level", "LevelTransition"},
+    {"Transition_LevelP2", "LevelTransitionP2"},
+    {"RoomRental", "RoomRental"},
+    {"RentalDoor", "RentalDoor"},
+    {"RentalPlayable", "RentalPlayable"},
+    {"RentalGuest", "RentalGuest"},
+    {"RentalLuggage", "RentalLuggage"},
+    {"RentalUI", "RentalUI"},
+    {"RentalTutorial", "RentalTutorial"},
+    {"WaypointSystem", "WaypointSystem"},
+    {"WaypointEntity", "WaypointEntity"},
+    {"WaypointNode", "WaypointNode"},
+    {"Disco", "DiscoDanceoff"},
+    {"DiscoPlayable", "DiscoPlayable"},
+    {"InputBar", "InputBar"},
+    {"InputButton", "InputButton"},
+    {"DiscoDisplay", "DiscoDisplay"},
+    {"FoodFight_GameLogic", "FoodFight_GameLogic"},
+    {"FoodFight_PlayerLogic", "FoodFight_PlayerLogic"},
+    {"FoodFight_NPCLogic", "FoodFight_NPCLogic"},
+    {"FoodFight_Food", "FoodFight_Food"},
+    {"FoodFight_FoodSpawn", "FoodFight_FoodSpawn"},
+    {"Instructions_FoodFight_GameLogic", "Instructions_FoodFight_GameLogic"},
+    {"Instructions_FoodFight_PlayerLogic", "Instructions_FoodFight_PlayerLogic"},
+    {"Instructions_FoodFight_NPCLogic", "Instructions_FoodFight_NPCLogic"},
+    {"Instructions_FoodFight_Food", "Instructions_FoodFight_Food"},
+    {"TowelTime_GameLogic", "TowelTime_GameLogic"},
+    {"TowelTime_PlayerLogic", "TowelTime_PlayerLogic"},
+    {"TowelTime_JanitorRoomLogic", "TowelTime_JanitorRoomLogic"},
+    {"TowelTime_Towel", "TowelTime_Towel"},
+    {"TowelTime_Stairs", "TowelTime_Stairs"},
+    {"TowelTime_NPCLogic", "TowelTime_NPCLogic"},
+    {"Instructions_TowelTime_GameLogic", "Instructions_TowelTime_GameLogic"},
+    {"Instructions_TowelTime_PlayerLogic", "Instructions_TowelTime_PlayerLogic"},
+    {"MakeupMayhem_GameLogic", "MakeupMayhem_GameLogic"},
+    {"MakeupMayhem_PlayerLogic", "MakeupMayhem_PlayerLogic"},
+    {"MakeupMayhem_Face", "MakeupMayhem_Face"},
+    {"MakeupMayhem_Prop", "MakeupMayhem_Prop"},
+    {"MakeupMayhem_Score", "MakeupMayhem_Score"},
+    {"Instructions_MakeupMayhem_GameLogic", "Instructions_MakeupMayhem_GameLogic"},
+    {"Instructions_MakeupMayhem_PlayerLogic", "Instructions_MakeupMayhem_PlayerLogic"},
+    {"Instructions_MakeupMayhem_Face", "Instructions_MakeupMayhem_Face"},
+    {"MG_Bouquet", "MG_Bouquet"},
+    {"Bouquet Playable", "BouquetPlayable"},
+    {"Bouquet Main", "BouquetMain"},
+    {"Bouquet Ground", "BouquetGroundCheck"},
+    {"InstructionPage", "InstructionPage"},
+    {"BouquetComicText", "BouquetComicText"},
+    {"InstructionsText", "InstructionsText"},
+    {"MenuCam", "MenuCam"},
+}};
+
+std::vector<std::string> EditorSystem::ArchetypeNames() const
+{
+    std::vector<std::string> names;
+    for (const std::string& file : FileSystem::ListDirectory(PrefabsFolder, "xml"))
+        if (file.size() > 4)
+            names.push_back(WithoutExtension(file));
+    return names;
+}
+
+GameObject* EditorSystem::InstantiateArchetype(const std::string& prefabName)
+{
+    ObjectManager* objects = ObjectManager::Get();
+    if (objects == nullptr)
+        return nullptr;
+    GameObject* created = objects->Instantiate(prefabName, Vector2(0.0f, 0.0f), nullptr);
+    if (created == nullptr)
+        return nullptr;
+    selectedObject = created;
+    CopyText(archetypeName, sizeof archetypeName, prefabName);
+    if (SpriteRenderer* sprite = created->GetComponent<SpriteRenderer>())
+        sprite->sprite.SortDrawList();
+    return created;
+}
+
+namespace
+{
+bool IsListed(const GameObject* object) { return object->name.rfind("##", 0) != 0; }
+
+bool IsAncestorOf(const GameObject* ancestor, const GameObject* object)
+{
+    for (const GameObject* o = object->transform.GetParent(); o != nullptr; o = o->transform.GetParent())
+        if (o == ancestor)
+            return true;
+    return false;
+}
+
+std::vector<GameObject*> ListedObjects()
+{
+    std::vector<GameObject*> listed;
+    if (ObjectManager* objects = ObjectManager::Get())
+        for (GameObject* object : objects->GetCreatedObjects())
+            if (IsListed(object))
+                listed.push_back(object);
+    return listed;
+}
+
+// The object and everything below it, children before their parents.
+void CollectSubtree(GameObject* object, std::vector<GameObject*>& out)
+{
+    for (GameObject* child : object->transform.GetChildren())
+        CollectSubtree(child, out);
+    out.push_back(object);
+}
+}
+
+// A descendant as parent, or an ancestor as child, would close a loop in
+// the tree: the world matrices, the hierarchy and the level writer would
+// recurse for ever.
+std::vector<GameObject*> EditorSystem::ParentCandidates() const
+{
+    std::vector<GameObject*> candidates;
+    if (selectedObject == nullptr)
+        return candidates;
+    for (GameObject* object : ListedObjects())
+        if (object != selectedObject && !IsAncestorOf(selectedObject, object))
+            candidates.push_back(object);
+    return candidates;
+}
+
+std::vector<GameObject*> EditorSystem::ChildCandidates() const
+{
+    std::vector<GameObject*> candidates;
+    if (selectedObject == nullptr)
+        return candidates;
+    for (GameObject* object : ListedObjects())
+        if (object != selectedObject && object->transform.GetParent() != selectedObject &&
+            !IsAncestorOf(object, selectedObject))
+            candidates.push_back(object);
+    return candidates;
+}
+
+std::vector<GameObject*> EditorSystem::RemovableChildren() const
+{
+    return selectedObject != nullptr ? selectedObject->transform.GetChildren() : std::vector<GameObject*>();
+}
+
+void EditorSystem::ChooseParent(GameObject* parent)
+{
+    if (selectedObject != nullptr && parent != selectedObject)
+        selectedObject->transform.SetParent(parent);
+}
+
+void EditorSystem::ChooseChild(GameObject* child)
+{
+    if (selectedObject != nullptr && child != selectedObject)
+        selectedObject->transform.AddChild(child);
+}
+
+void EditorSystem::ChooseChildToRemove(GameObject* child)
+{
+    if (selectedObject != nullptr)
+        selectedObject->transform.RemoveChild(child);
+}
+
+void EditorSystem::ChooseLibraryTexture(const std::string& imageName)
+{
+    if (textureTarget == nullptr)
+        return;
+    textureTarget->SetAnimationSet(imageName);
+    textureTarget->playing = false;
+    textureTarget->SetFrame(0, 0);
+}
+
+void EditorSystem::ChooseParticleTexture(const std::string& imageName)
+{
+    if (selectedObject == nullptr)
+        return;
+    if (ParticleRenderer* particles = selectedObject->GetComponent<ParticleRenderer>())
+    {
+        particles->SetLibraryTexture(imageName);
+        particles->SetFrame(0, 0);
+    }
+}
+
+void EditorSystem::OpenTextureLibraryFromPicker()
+{
+    if (viewerBackdrop != nullptr)
+        viewerBackdrop->SetScale(10.0f, 10.0f);
+    if (textureViewer != nullptr)
+        textureViewer->sprite.SortDrawList();
+    viewMode = ViewMode::TextureLibrary;
+    backState = BackState::LeavesEditor;
+}
+
+Component* EditorSystem::AddComponentByLabel(const std::string& label)
+{
+    GameObject* object = selectedObject;
+    if (object == nullptr)
+        return nullptr;
+    if (label == "AudioEmitter")
+        return object->AddComponent<AudioEmitter>();
+    if (label == "Camera")
+    {
+        if (Camera* existing = object->GetComponent<Camera>())
+            return existing;
+        GraphicsSystem* graphics = GraphicsSystem::Get();
+        const std::size_t cameras =
+            graphics != nullptr ? graphics->ActiveCameras().size() + graphics->PendingCameras().size() : 0;
+        if (cameras >= 4)
+        {
+            ShowMessage("Maximum Camera Limit 4");
+            return nullptr;
+        }
+        return object->AddComponent<Camera>();
+    }
+    if (label == "Collider2D")
+        return object->AddComponent<Collider2D>();
+    if (label == "RigidBody2D")
+        return object->AddComponent<RigidBody2D>();
+    if (label == "Particle Emitter")
+        return object->AddComponent<ParticleEmitter>();
+    if (label == "Particle Renderer")
+    {
+        ParticleRenderer* particles = object->AddComponent<ParticleRenderer>();
+        particles->SetTexture(false, true, "Data/Assets/White.png", 1.0f, 1.0f);
+        if (GraphicsSystem* graphics = GraphicsSystem::Get())
+            graphics->SortWorldList();
+        return particles;
+    }
+    if (label == "SpriteRenderer")
+    {
+        SpriteRenderer* sprite = object->AddComponent<SpriteRenderer>();
+        sprite->SetTexture(false, true, whitePicture, 1.0f, 1.0f);
+        sprite->sprite.SortDrawList();
+        return sprite;
+    }
+    if (label == "UIRenderer")
+    {
+        UIRenderer* ui = object->AddComponent<UIRenderer>();
+        ui->SetTexture(false, true, whitePicture, 1.0f, 1.0f);
+        ui->SetScale(1.0f, 1.0f);
+        ui->sprite.SortDrawList();
+        return ui;
+    }
+    if (label == "TextRenderer")
+        return object->AddComponent<TextRenderer>();
+    return nullptr;
+}
+
+ScriptableBehaviour* EditorSystem::AddBehaviourByLabel(const std::string& label)
+{
+    if (selectedObject == nullptr)
+        return nullptr;
+    for (const AddEntry& entry : BehaviourEntries)
+        if (label == entry.label)
+        {
+            const BehaviourFactory::Creator creator = BehaviourFactory::Find(entry.className);
+            if (creator == nullptr)
+            {
+                ShowMessage(std::string(entry.className) + " is not part of this build");
+                return nullptr;
+            }
+            return creator(selectedObject);
+        }
+    return nullptr;
+}
+
+bool EditorSystem::GenerateObject()
+{
+    if (selectedObject == nullptr)
+        return false;
+    if (SpriteRenderer* sprite = selectedObject->GetComponent<SpriteRenderer>())
+        sprite->sprite.playing = false;
+    if (UIRenderer* ui = selectedObject->GetComponent<UIRenderer>())
+        ui->sprite.playing = false;
+    const std::string name = archetypeName;
+    if (!FileSystem::IsPlainFileName(name))
+    {
+        ShowMessage("\"" + name + "\" is not a prefab name");
+        return false;
+    }
+    if (!FileSystem::SavePrefab(name, selectedObject))
+    {
+        ShowMessage("Could not write the prefab \"" + name + "\"");
+        return false;
+    }
+    return true;
+}
+
+void EditorSystem::DeleteSelectedObject()
+{
+    ObjectManager* objects = ObjectManager::Get();
+    if (selectedObject == nullptr || objects == nullptr)
+        return;
+    // Children go with their parent: left behind they would wait, unparented
+    // and switched off, for a destruction pass edit mode never runs, and the
+    // next save would write them as roots.
+    std::vector<GameObject*> doomed;
+    CollectSubtree(selectedObject, doomed);
+    for (GameObject* object : doomed)
+    {
+        if (textureTarget != nullptr && textureTarget->owner == object)
+            textureTarget = nullptr;
+        objects->RemoveObject(object);
+    }
+    selectedObject = nullptr;
+}
+
+GameObject* EditorSystem::CloneSelectedObject()
+{
+    ObjectManager* objects = ObjectManager::Get();
+    if (selectedObject == nullptr || objects == nullptr)
+        return nullptr;
+    GameObject* clone = objects->CloneObject(selectedObject);
+    if (clone == nullptr)
+        return nullptr;
+    clone->FillEditorBuffers();
+    selectedObject = clone;
+    if (SpriteRenderer* sprite = clone->GetComponent<SpriteRenderer>())
+        sprite->sprite.SortDrawList();
+    return clone;
+}
+
+// ---- Scene view ----
+
+void EditorSystem::EarlyUpdate()
+{
+    if (playMode || !active || editorViewPosition == nullptr || editorViewSize == nullptr)
+        return;
+    GraphicsSystem* graphics = GraphicsSystem::Get();
+    if (graphics == nullptr)
+        return;
+    const Vector2 p = *editorViewPosition;
+    const Vector2 s = *editorViewSize;
+    graphics->DrawDebugLine(0.0f, 1.0f, 0.0f, p.x - s.x, 0.0f, p.x + s.x, 0.0f);
+    graphics->DrawDebugLine(0.0f, 1.0f, 0.0f, 0.0f, p.y - s.y, 0.0f, p.y + s.y);
+    const CameraView& player = graphics->views.views[0];
+    const Vector2 c = player.position;
+    const Vector2 h = player.size;
+    graphics->DrawDebugLine(0.6f, 0.6f, 0.6f, c.x - h.x, c.y - h.y, c.x - h.x, c.y + h.y);
+    graphics->DrawDebugLine(0.6f, 0.6f, 0.6f, c.x + h.x, c.y - h.y, c.x + h.x, c.y + h.y);
+    graphics->DrawDebugLine(0.6f, 0.6f, 0.6f, c.x - h.x, c.y - h.y, c.x + h.x, c.y - h.y);
+    graphics->DrawDebugLine(0.6f, 0.6f, 0.6f, c.x - h.x, c.y + h.y, c.x + h.x, c.y + h.y);
+}
+
+bool EditorSystem::InScenePanel(const Vector2& mouse)
+{
+    return mouse.x >= panelLeft && mouse.x <= panelRight && mouse.y >= panelBottom && mouse.y <= panelTop;
+}
+
+float EditorSystem::ZoomFactor() const
+{
+    if (editorViewSize == nullptr || editorViewBaseSize == nullptr || editorViewBaseSize->y == 0.0f)
+        return 1.0f;
+    return editorViewSize->y / editorViewBaseSize->y;
+}
+
+Vector2 EditorSystem::MouseToView(const Vector2& mouse) const
+{
+    const Vector2 position = editorViewPosition != nullptr ? *editorViewPosition : Vector2(0.0f, 0.0f);
+    return (mouse - panelCentre) * (2.0f * ZoomFactor()) + position;
+}
+
+GameObject* EditorSystem::PickAt(const Vector2& p) const
+{
+    GraphicsSystem* graphics = GraphicsSystem::Get();
+    if (graphics == nullptr)
+        return nullptr;
+    const std::vector<RenderingBase*>& list = graphics->WorldList();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+    {
+        if ((*it)->kind != RenderingBase::Sprite)
+            continue;
+        const auto* sprite = dynamic_cast<const SpriteRenderer*>((*it)->GetComponent());
+        if (sprite == nullptr || sprite->owner == nullptr || !IsListed(sprite->owner))
+            continue;
+        if (sprite->ContainsPoint(p.x, p.y))
+            return sprite->owner;
+    }
+    return nullptr;
+}
+
+void EditorSystem::PressAt(const Vector2& p)
+{
+    GameObject* hit = PickAt(p);
+    dragHandle = NoHandle;
+    for (int i = 0; i < 3; ++i)
+        if (hit != nullptr && hit == gizmoObjects[i].get())
+            dragHandle = CentreHandle + i;
+    if (dragHandle != NoHandle)
+        return;
+    selectedObject = hit;
+    if (hit != nullptr)
+        if (SpriteRenderer* sprite = hit->GetComponent<SpriteRenderer>())
+            sprite->sprite.SortDrawList();
+}
+
+void EditorSystem::DragTo(const Vector2& p)
+{
+    if (selectedObject == nullptr || dragHandle == NoHandle)
+        return;
+    Transform& object = selectedObject->transform;
+    Transform& centre = gizmoObjects[0]->transform;
+    const Vector2 q = p / 100.0f;
+    const Vector2 c = centre.GetWorldPosition();
+    const Vector2 x = gizmoObjects[1]->transform.GetWorldPosition();
+    const Vector2 y = gizmoObjects[2]->transform.GetWorldPosition();
+    const Vector2 centreScale = centre.GetWorldScale();
+    switch (gizmoMode)
+    {
+    case GizmoMode::Translate:
+        if (dragHandle == CentreHandle)
+            object.SetWorldPosition(q);
+        else if (dragHandle == XHandle)
+            object.SetWorldPosition(Vector2(q.x - handleOffset * centreScale.x, object.GetWorldPosition().y));
+        else
+            object.SetWorldPosition(Vector2(object.GetWorldPosition().x, q.y - handleOffset * centreScale.y));
+        break;
+    case GizmoMode::Scale:
+    {
+        Vector2 scale = object.GetLocalScale();
+        if (dragHandle == CentreHandle)
+        {
+            const float d = ((q.x - c.x) + (q.y - c.y)) / 100.0f;
+            scale = Vector2(scale.x + d, scale.y + d);
+        }
+        else if (dragHandle == XHandle)
+            scale.x += (q.x - x.x) / 100.0f;
+        else
+            scale.y += ((q.x - y.x) + (q.y - y.y)) / 100.0f;
+        object.SetLocalScale(Vector2(NonZero(scale.x), NonZero(scale.y)));
+        break;
+    }
+    case GizmoMode::Rotate:
+    {
+        if (dragHandle != XHandle)
+            break;
+        const Vector2 a(12.0f, 0.0f);
+        const Vector2 b = q - c;
+        const float length = std::sqrt(b.x * b.x + b.y * b.y);
+        // On the centre there is no direction to turn to; rounding can put
+        // the cosine a hair outside [-1, 1]. Either would write NaN.
+        if (length < 1e-6f)
+            break;
+        const float cosine = std::clamp((b.x * a.x + b.y * a.y) / (length * 12.0f), -1.0f, 1.0f);
+        float angle = std::acos(cosine) * 180.0f / 3.14159f;
+        if (c.y > q.y)
+            angle = 360.0f - angle;
+        centre.SetLocalRotation(angle);
+        object.SetLocalRotation(angle);
+        break;
+    }
+    }
+    centre.SetWorldPosition(object.GetWorldPosition());
+}
+
+void EditorSystem::PlaceGizmo()
+{
+    if (selectedObject == nullptr || gizmoSprites[0] == nullptr)
+    {
+        HideGizmo();
+        return;
+    }
+    Transform& centre = gizmoObjects[0]->transform;
+    centre.SetWorldPosition(selectedObject->transform.GetWorldPosition());
+    gizmoObjects[1]->transform.SetLocalPosition(Vector2(handleOffset, 0.0f));
+    gizmoObjects[2]->transform.SetLocalPosition(Vector2(0.0f, handleOffset));
+    const bool rotating = gizmoMode == GizmoMode::Rotate;
+    gizmoSprites[2]->active = !rotating;
+    centre.SetLocalRotation(rotating ? selectedObject->transform.GetLocalRotation() : 0.0f);
+    gizmoSprites[0]->active = true;
+    gizmoSprites[1]->active = true;
+    const float s = ZoomFactor();
+    centre.SetWorldScale(Vector2(s, s));
+}
+
+void EditorSystem::ZoomWithWheel()
+{
+    // The right Control key is left to other uses.
+    if (!Input::IsKeyDown(KeyCode::LeftControl) || mouseWheel == 0)
+        return;
+    ZoomEditorView(mouseWheel > 0 ? 1.0f : -1.0f);
+}
+
+void EditorSystem::HandleSceneMouse()
+{
+    const Vector2 m = mousePosition;
+    if (!InScenePanel(m))
+    {
+        dragHandle = NoHandle;
+        return;
+    }
+    const Vector2 p = MouseToView(m);
+    // A press the GUI takes (a tool button, a window over the panel) is not
+    // a click in the scene: "Locate" would first lose the selection.
+    const bool guiTakesMouse = ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantCaptureMouse;
+    if (Input::IsKeyTriggered(KeyCode::Mouse0) && !guiTakesMouse)
+        PressAt(p);
+    if (selectedObject != nullptr && Input::IsKeyDown(KeyCode::Mouse0))
+        DragTo(p);
+    if (Input::IsKeyReleased(KeyCode::Mouse0))
+        dragHandle = NoHandle;
+    if (editorViewPosition != nullptr)
+    {
+        if (Input::IsKeyTriggered(KeyCode::Mouse2))
+            panAnchor = m;
+        if (Input::IsKeyDown(KeyCode::Mouse2))
+        {
+            panCurrent = m;
+            *editorViewPosition = *editorViewPosition - (panCurrent - panAnchor) * 2.0f;
+            panAnchor = panCurrent;
+        }
+    }
 }
 
 // ---- Texture catalogue ----
 
-// The texture picker arrives with the texture library windows; until then
-// there are no lists to rebuild.
-void EditorSystem::RefreshTextureFileList() {}
+void EditorSystem::RefreshTextureFileList()
+{
+    textureFolders.clear();
+    pngFiles.clear();
+    jpgFiles.clear();
+    textureFolders.push_back(AssetsFolder);
+    // The cleaned index of "./Data/Assets/" reads "/Data/Assets/..."; one more
+    // character off gives the paths relative to the working folder.
+    for (const std::string& folder : FileSystem::IndexDirectoryPaths("./" + AssetsFolder, true, true))
+        if (folder.size() > 1)
+            textureFolders.push_back(folder.substr(1) + "/");
+    for (const std::string& folder : textureFolders)
+    {
+        pngFiles.push_back(FileSystem::ListDirectory(folder, "png"));
+        jpgFiles.push_back(FileSystem::ListDirectory(folder, "jpg"));
+    }
+}
 
 void EditorSystem::AddTextureToLibrary(bool alpha, const std::string& name, const std::string& path,
                                        const Vector2& columnsRows)
@@ -1024,10 +1657,68 @@ void EditorSystem::AddTextureToLibrary(bool alpha, const std::string& name, cons
     // (1, 1) is what a plain drop or pick passes: it keeps a slicing already set.
     if (columnsRows.x != 1.0f || columnsRows.y != 1.0f)
     {
-        entry.columns = columnsRows.x;
-        entry.rows = columnsRows.y;
+        entry.columns = std::max(1.0f, columnsRows.x);
+        entry.rows = std::max(1.0f, columnsRows.y);
     }
-    textures.GetAnimationFrames(name);
+    std::vector<AnimationFrame>& animations = textures.GetAnimationFrames(name);
+    // The catalogue is read while the editor is off: nothing to show then.
+    if (!active || textureViewer == nullptr)
+        return;
+    textureViewer->SetTexture(false, alpha, path, 1.0f, 1.0f);
+    textureViewer->SetScale(1.0f, 1.0f);
+    selectedTexture = &entry;
+    selectedTextureName = name;
+    selectedAnimations = &animations;
+    uvSliceInput[0] = static_cast<int>(entry.columns);
+    uvSliceInput[1] = static_cast<int>(entry.rows);
+    textureViewer->sprite.playing = false;
+    textureViewer->sprite.SetFrame(0, 0);
+}
+
+void EditorSystem::EraseLibraryTexture(const std::string& name)
+{
+    GraphicsSystem* graphics = GraphicsSystem::Get();
+    if (graphics == nullptr)
+        return;
+    // "Animation Data" reads the selected entry every frame.
+    if (name == selectedTextureName)
+        DeselectTexture();
+    graphics->textureManager.EraseLibraryEntry(name);
+}
+
+void EditorSystem::DeselectTexture()
+{
+    if (textureViewer != nullptr)
+        textureViewer->SetScale(0.0f, 0.0f);
+    selectedAnimations = nullptr;
+    selectedTexture = nullptr;
+    selectedTextureName.clear();
+}
+
+void EditorSystem::SetSelectedSlicing(int columns, int rows)
+{
+    // A frame is the picture's size over these: 0 would divide by zero.
+    uvSliceInput[0] = std::max(1, columns);
+    uvSliceInput[1] = std::max(1, rows);
+    if (textureViewer != nullptr)
+        textureViewer->sprite.SetUVSlice(static_cast<float>(uvSliceInput[0]), static_cast<float>(uvSliceInput[1]));
+    if (selectedTexture != nullptr)
+    {
+        selectedTexture->columns = static_cast<float>(uvSliceInput[0]);
+        selectedTexture->rows = static_cast<float>(uvSliceInput[1]);
+    }
+}
+
+void EditorSystem::EraseAnimation(std::size_t index)
+{
+    if (selectedAnimations != nullptr && index < selectedAnimations->size())
+        selectedAnimations->erase(selectedAnimations->begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void EditorSystem::AddAnimation()
+{
+    if (selectedAnimations != nullptr)
+        selectedAnimations->push_back(AnimationFrame{});
 }
 
 // ---- Item rectangles ----
@@ -1333,4 +2024,321 @@ void EditorSystem::DrawMessageWindow()
         if (Button("Ok"))
             messageOpen = false;
     });
+}
+
+void EditorSystem::DrawArchetypes()
+{
+    ImGui::SetNextWindowPos(ImVec2(0.0f, menuBarHeight));
+    ImGui::SetNextWindowSize(ImVec2(clientWidth / 6.0f, clientHeight / 3.0f - menuBarHeight));
+    if (ImGui::Begin("Archetypes", nullptr, windowFlags))
+    {
+        archetypesHeight = ImGui::GetWindowHeight();
+        int index = 0;
+        for (const std::string& name : ArchetypeNames())
+        {
+            ImGui::PushID(index++);
+            if (Button(name.c_str()))
+                InstantiateArchetype(name);
+            ImGui::PopID();
+        }
+    }
+    ImGui::End();
+}
+
+bool EditorSystem::Selectable(const char* label, bool selected, bool enabled)
+{
+    const bool chosen =
+        ImGui::Selectable(label, selected, enabled ? ImGuiSelectableFlags_None : ImGuiSelectableFlags_Disabled);
+    RecordItem(label);
+    return chosen;
+}
+
+void EditorSystem::DrawInspector()
+{
+    ImGui::SetNextWindowPos(ImVec2(clientWidth - clientWidth / 5.0f, menuBarHeight));
+    ImGui::SetNextWindowSize(ImVec2(clientWidth / 5.0f, clientHeight - menuBarHeight));
+    // Drawn whatever its close box says: it is where the selection is edited.
+    bool open = mainWindowsOpen;
+    if (ImGui::Begin("Inspector", &open, windowFlags))
+    {
+        if (selectedObject == nullptr)
+            HideGizmo();
+        else
+        {
+            PlaceGizmo();
+            selectedObject->Inspect();
+            DrawInspectorPopups();
+            if (selectedObject != nullptr)
+            {
+                ImGui::Text(" ");
+                ImGui::InputText("Archetype Name", archetypeName, sizeof archetypeName);
+                RecordItem("Archetype Name");
+                if (Button("Generate Object"))
+                    GenerateObject();
+                if (Button("Delete Object"))
+                    DeleteSelectedObject();
+                else if (Button("Clone Object"))
+                    CloneSelectedObject();
+            }
+        }
+    }
+    ImGui::End();
+    mainWindowsOpen = open;
+}
+
+void EditorSystem::DrawInspectorPopups()
+{
+    // The panels' own pickers, opened here so they share this window's ids.
+    const InspectorPopups::Request request = InspectorPopups::Take();
+    if (!request.popup.empty())
+    {
+        if (request.textureTarget != nullptr)
+            textureTarget = request.textureTarget;
+        ImGui::OpenPopup(request.popup.c_str());
+    }
+    // Items are kept by object, not by name: two objects may share one.
+    const auto objectList = [this](const char* popup, const std::vector<GameObject*>& offered,
+                                   void (EditorSystem::*choose)(GameObject*)) {
+        if (!ImGui::BeginPopup(popup))
+            return;
+        for (GameObject* object : offered)
+        {
+            ImGui::PushID(object);
+            if (Selectable(object->name.c_str()))
+                (this->*choose)(object);
+            ImGui::PopID();
+        }
+        ImGui::EndPopup();
+    };
+    objectList("addingParent", ParentCandidates(), &EditorSystem::ChooseParent);
+    objectList("addingChild", ChildCandidates(), &EditorSystem::ChooseChild);
+    objectList("removingChild", RemovableChildren(), &EditorSystem::ChooseChildToRemove);
+
+    GraphicsSystem* graphics = GraphicsSystem::Get();
+    const auto textureList = [this, graphics](const char* popup, void (EditorSystem::*choose)(const std::string&)) {
+        if (!ImGui::BeginPopup(popup))
+            return;
+        if (graphics != nullptr)
+        {
+            // Copied: a choice may not change the table, but the list stays whole anyway.
+            std::vector<std::string> names;
+            for (const auto& [name, entry] : graphics->textureManager.GetLibrary())
+                names.push_back(name);
+            for (const std::string& name : names)
+                if (Selectable(name.c_str()))
+                    (this->*choose)(name);
+        }
+        if (Button("New Texture"))
+            OpenTextureLibraryFromPicker();
+        ImGui::EndPopup();
+    };
+    textureList("selectTexture", &EditorSystem::ChooseLibraryTexture);
+    textureList("selectParticleTexture", &EditorSystem::ChooseParticleTexture);
+
+    if (Button("Add Component"))
+        ImGui::OpenPopup("AddComponent");
+    if (ImGui::BeginPopup("AddComponent"))
+    {
+        for (const AddEntry& entry : ComponentEntries)
+            if (Selectable(entry.label))
+                AddComponentByLabel(entry.label);
+        ImGui::EndPopup();
+    }
+    if (Button("Add Behaviour"))
+        ImGui::OpenPopup("AddBehaviour");
+    if (ImGui::BeginPopup("AddBehaviour"))
+    {
+        // A class this build does not hold is shown, but cannot be chosen.
+        for (const AddEntry& entry : BehaviourEntries)
+            if (Selectable(entry.label, false, BehaviourFactory::Find(entry.className) != nullptr))
+                AddBehaviourByLabel(entry.label);
+        ImGui::EndPopup();
+    }
+}
+
+void EditorSystem::DrawHierarchyNode(const std::vector<GameObject*>& children)
+{
+    for (GameObject* object : children)
+    {
+        if (!IsListed(object))
+            continue;
+        ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_OpenOnDoubleClick;
+        const std::vector<GameObject*> grandchildren = object->transform.GetChildren();
+        if (grandchildren.empty())
+            flags |= ImGuiTreeNodeFlags_Leaf;
+        if (object == selectedObject)
+            flags |= ImGuiTreeNodeFlags_Selected;
+        const bool open = ImGui::TreeNodeEx(object->name.c_str(), flags);
+        RecordItem(object->name.c_str());
+        if (ImGui::IsItemClicked(ImGuiMouseButton_Left))
+            selectedObject = object;
+        if (open)
+        {
+            if (!grandchildren.empty())
+                DrawHierarchyNode(grandchildren);
+            ImGui::TreePop();
+        }
+    }
+}
+
+void EditorSystem::DrawHierarchy()
+{
+    ImGui::SetNextWindowPos(ImVec2(0.0f, menuBarHeight + archetypesHeight));
+    ImGui::SetNextWindowSize(ImVec2(clientWidth / 6.0f, clientHeight - archetypesHeight - menuBarHeight));
+    bool open = hierarchyOpen;
+    if (ImGui::Begin("Hierachy", &open, windowFlags))
+    {
+        std::vector<GameObject*> roots;
+        for (GameObject* object : ListedObjects())
+            if (object->transform.GetParent() == nullptr)
+                roots.push_back(object);
+        DrawHierarchyNode(roots);
+    }
+    ImGui::End();
+    hierarchyOpen = open;
+}
+
+void EditorSystem::DrawCameraFrames()
+{
+    const float width = clientWidth / 6.3f;
+    const float steps[4] = {0.0f, 1.0f, 2.0f, 2.999f};
+    bool open = mainWindowsOpen;
+    for (int k = 0; k < 4; ++k)
+    {
+        const std::string title = "Camera " + std::to_string(k);
+        ImGui::SetNextWindowPos(ImVec2(clientWidth / 6.0f + steps[k] * width, clientHeight - clientHeight / 5.0f));
+        ImGui::SetNextWindowSize(ImVec2(width, 0.0f));
+        ImGui::Begin(title.c_str(), &open, windowFlags);
+        ImGui::End();
+    }
+    mainWindowsOpen = open;
+}
+
+void EditorSystem::DrawTextureUI()
+{
+    ImGui::SetNextWindowPos(ImVec2(0.0f, menuBarHeight));
+    ImGui::SetNextWindowSize(ImVec2(clientWidth / 6.0f, 40.0f));
+    bool open = mainWindowsOpen;
+    if (ImGui::Begin("Texture UI", &open, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove))
+    {
+        if (Button("Update filelist"))
+            RefreshTextureFileList();
+        ImGui::SameLine();
+        if (Button("Save library") && !FileSystem::SaveTextureLibrary())
+            ShowMessage("Could not write the texture library");
+        ImGui::SameLine();
+        if (Button("Deselect"))
+            DeselectTexture();
+    }
+    ImGui::End();
+    mainWindowsOpen = open;
+}
+
+void EditorSystem::DrawSelectTexture()
+{
+    ImGui::SetNextWindowPos(ImVec2(0.0f, menuBarHeight + 40.0f));
+    ImGui::SetNextWindowSize(ImVec2(clientWidth / 6.0f, clientHeight - menuBarHeight - 40.0f));
+    bool open = textureWindowsOpen;
+    if (ImGui::Begin("Select Texture", &open, windowFlags))
+    {
+        GraphicsSystem* graphics = GraphicsSystem::Get();
+        ImGui::Separator();
+        for (std::size_t i = 0; i < textureFolders.size() && graphics != nullptr; ++i)
+        {
+            const bool shown = ImGui::CollapsingHeader(textureFolders[i].c_str());
+            RecordItem(textureFolders[i].c_str());
+            if (!shown)
+                continue;
+            ImGui::PushID(static_cast<int>(i));
+            for (const std::vector<std::string>* files : {&pngFiles[i], &jpgFiles[i]})
+                for (const std::string& file : *files)
+                {
+                    const auto& library = graphics->textureManager.GetLibrary();
+                    const bool wasIn = library.find(file) != library.end();
+                    bool in = wasIn;
+                    const std::string box = "##" + file;
+                    ImGui::Checkbox(box.c_str(), &in);
+                    RecordItem(box.c_str());
+                    ImGui::SameLine();
+                    const bool chosen = Button(file.c_str());
+                    const bool png = files == &pngFiles[i];
+                    if (chosen || (!wasIn && in))
+                        AddTextureToLibrary(png, file, textureFolders[i] + file, Vector2(1.0f, 1.0f));
+                    else if (wasIn && !in)
+                        EraseLibraryTexture(file);
+                }
+            ImGui::PopID();
+        }
+        ImGui::Text(" ");
+    }
+    ImGui::End();
+    textureWindowsOpen = open;
+}
+
+void EditorSystem::DrawAnimationData()
+{
+    if (selectedAnimations == nullptr)
+        return;
+    ImGui::SetNextWindowPos(ImVec2(clientWidth - clientWidth / 5.0f, menuBarHeight));
+    ImGui::SetNextWindowSize(ImVec2(clientWidth / 5.0f, clientHeight - menuBarHeight));
+    bool open = textureWindowsOpen;
+    if (ImGui::Begin("Animation Data", &open, windowFlags))
+    {
+        if (selectedTexture != nullptr)
+        {
+            uvSliceInput[0] = static_cast<int>(selectedTexture->columns);
+            uvSliceInput[1] = static_cast<int>(selectedTexture->rows);
+        }
+        int slice[2] = {uvSliceInput[0], uvSliceInput[1]};
+        ImGui::InputInt2("UV", slice);
+        RecordItem("UV");
+        SetSelectedSlicing(slice[0], slice[1]);
+        if (Button("Stop Animation"))
+            textureViewer->sprite.playing = false;
+        std::vector<AnimationFrame>& animations = *selectedAnimations;
+        for (std::size_t j = 0; j < animations.size(); ++j)
+        {
+            AnimationFrame& frame = animations[j];
+            const std::string n = std::to_string(j);
+            ImGui::Text(" ");
+            ImGui::Separator();
+            ImGui::Text(" ");
+            ImGui::InputText(("Name##" + n).c_str(), frame.nameBuffer, sizeof frame.nameBuffer);
+            RecordItem(("Name##" + n).c_str());
+            frame.name = std::string(frame.nameBuffer, strnlen(frame.nameBuffer, sizeof frame.nameBuffer));
+            int start[2] = {static_cast<int>(frame.startColumn), static_cast<int>(frame.startRow)};
+            int end[2] = {static_cast<int>(frame.endColumn), static_cast<int>(frame.endRow)};
+            ImGui::InputInt2(("Start Frame##" + n).c_str(), start);
+            ImGui::InputInt2(("End Frame##" + n).c_str(), end);
+            frame.startColumn = static_cast<float>(start[0]);
+            frame.startRow = static_cast<float>(start[1]);
+            frame.endColumn = static_cast<float>(end[0]);
+            frame.endRow = static_cast<float>(end[1]);
+            ImGui::InputFloat(("Frame Speed##" + n).c_str(), &frame.speed, 0.0f, 0.0f, "%f");
+            if (Button(("Play Animation##" + n).c_str()))
+            {
+                textureViewer->sprite.framesPerSecond = static_cast<int>(frame.speed);
+                textureViewer->sprite.PlayRange(frame.startColumn, frame.startRow, frame.endColumn, frame.endRow);
+            }
+            ImGui::SameLine();
+            if (Button(("Play Once##" + n).c_str()))
+            {
+                textureViewer->sprite.framesPerSecond = static_cast<int>(frame.speed);
+                textureViewer->sprite.PlayRangeOnce(frame.startColumn, frame.startRow, frame.endColumn,
+                                                    frame.endRow);
+            }
+            if (Button(("Erase Animaton##" + n).c_str()))
+            {
+                EraseAnimation(j);
+                break;
+            }
+            ImGui::Text(" ");
+        }
+        if (Button("Add Animation"))
+            AddAnimation();
+        if (Button("Save Texture") && !FileSystem::SaveTextureLibrary())
+            ShowMessage("Could not write the texture library");
+    }
+    ImGui::End();
+    textureWindowsOpen = open;
 }

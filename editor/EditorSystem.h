@@ -2,6 +2,7 @@
 #include "engine/System.h"
 #include "engine/Vector2.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,11 +10,14 @@
 #include <utility>
 #include <vector>
 
+class Component;
 class GameObject;
 struct ImGuiContext;
+class ScriptableBehaviour;
 class SpriteComponent;
 class SpriteRenderer;
 class UIRenderer;
+struct AnimationFrame;
 struct TextureLibraryEntry;
 
 // The in-game level editor. Off until opened; then either edit mode (the
@@ -32,6 +36,8 @@ public:
     // Dark theme, the build order, the GUI back end, the viewer and gizmo
     // objects, the texture catalogue (read once per run); leaves the editor off.
     void Initialize() override;
+    // The scene view's guide lines, in edit mode.
+    void EarlyUpdate() override;
     // The edit-mode frame or the play-mode frame.
     void Update() override;
     // Writes "LastSave" while the editor is on, releases the GUI.
@@ -101,13 +107,99 @@ public:
     // The ".xml" files of the levels folder without the editor's own three.
     std::vector<std::string> EditableLevelFiles() const;
 
+    // ---- Object windows: the GUI calls these, so can anything else ----
+    // The prefab names "Archetypes" offers: the prefab folder's ".xml" files
+    // without the extension, in the listing's sorted order.
+    std::vector<std::string> ArchetypeNames() const;
+    // An instance at (0, 0), selected; null when none could be made.
+    GameObject* InstantiateArchetype(const std::string& prefabName);
+    // What "addingParent" offers: listed objects (created, no "##" name)
+    // other than the selection and its descendants, which would make a loop.
+    std::vector<GameObject*> ParentCandidates() const;
+    // What "addingChild" offers: listed objects other than the selection,
+    // its present children and its ancestors.
+    std::vector<GameObject*> ChildCandidates() const;
+    // What "removingChild" offers: every child, "##" names included.
+    std::vector<GameObject*> RemovableChildren() const;
+    void ChooseParent(GameObject* parent);
+    void ChooseChild(GameObject* child);
+    void ChooseChildToRemove(GameObject* child);
+    // "selectTexture": textureTarget takes the catalogue image at frame (0, 0).
+    void ChooseLibraryTexture(const std::string& imageName);
+    // "selectParticleTexture": the selection's particle renderer takes it.
+    void ChooseParticleTexture(const std::string& imageName);
+    // The pickers' "New Texture".
+    void OpenTextureLibraryFromPicker();
+
+    // A label of "Add Component" or "Add Behaviour" and the class it adds.
+    struct AddEntry
+    {
+        const char* label;
+        const char* className;
+    };
+    static const std::array<AddEntry, 9> ComponentEntries;
+    static const std::array<AddEntry, 78> BehaviourEntries;
+    // The entry's component on the selection (get or add, with the entry's
+    // set-up); null for an unknown label, no selection or a refused camera.
+    Component* AddComponentByLabel(const std::string& label);
+    // The entry's behaviour on the selection (get or add); null for an
+    // unknown label, no selection, or a class nothing has registered.
+    ScriptableBehaviour* AddBehaviourByLabel(const std::string& label);
+    // "Generate Object": the selection saved as the prefab archetypeName.
+    bool GenerateObject();
+    // "Delete Object": the selection and its descendants removed at once.
+    void DeleteSelectedObject();
+    // "Clone Object": the copy becomes the selection; null when none was made.
+    GameObject* CloneSelectedObject();
+
+    // ---- Scene view ----
+    // Gizmo handles: what dragHandle holds.
+    enum Handle : int
+    {
+        NoHandle = 0,
+        CentreHandle = 1,
+        XHandle = 2,
+        YHandle = 3,
+    };
+    // The centre panel of the 1920 x 1080 mouse space (y up) the editor view
+    // is drawn into.
+    static bool InScenePanel(const Vector2& mouse);
+    // A mouse position of that space to editor-view units (world x 100).
+    Vector2 MouseToView(const Vector2& mouse) const;
+    // What a left press at p (view units) hits: the last drawn world sprite
+    // that holds p, objects named "##..." passed over; null when none.
+    GameObject* PickAt(const Vector2& p) const;
+    // The left press: a gizmo handle starts a drag, anything else is selected
+    // (nothing hit: nothing selected).
+    void PressAt(const Vector2& p);
+    // One frame of a drag of dragHandle to p (view units) in the gizmo mode.
+    void DragTo(const Vector2& p);
+    // Puts the gizmo on the selection (hides it without one).
+    void PlaceGizmo();
+    // The zoom factor: the view's size over its unzoomed size.
+    float ZoomFactor() const;
+    GameObject* GizmoObject(int index) const { return gizmoObjects[index].get(); }
+
     // ---- Texture catalogue ----
     // Rebuilds the texture picker's lists of the asset folders and files.
     void RefreshTextureFileList();
     // Adds (or updates) the catalogue entry of an image; columns and rows are
-    // stored only when not (1, 1).
+    // stored only when not (1, 1). While the editor is on, the entry is also
+    // selected and shown in the viewer.
     void AddTextureToLibrary(bool alpha, const std::string& name, const std::string& path,
                              const Vector2& columnsRows);
+    // The name of the selected entry, empty when none is.
+    const std::string& SelectedTextureName() const { return selectedTextureName; }
+    // Drops a catalogue entry, deselecting it first when it is selected.
+    void EraseLibraryTexture(const std::string& name);
+    // "Deselect": the viewer hidden, no entry selected.
+    void DeselectTexture();
+    // "UV": the selected entry cut into columns x rows (each at least 1).
+    void SetSelectedSlicing(int columns, int rows);
+    // The selected entry's animations, null when none is selected.
+    std::vector<AnimationFrame>* SelectedAnimations() const { return selectedAnimations; }
+    void EraseAnimation(std::size_t index);
+    void AddAnimation();
 
     // ---- Item rectangles, for scripted runs that click through real events ----
     struct DrawnItem
@@ -197,9 +289,10 @@ public:
     ViewMode viewMode = ViewMode::Scene;
     BackState backState = BackState::LeavesEditor;
     std::vector<std::string> textureFolders;
-    std::vector<std::string> pngFiles;
-    std::vector<std::string> jpgFiles;
-    void* selectedAnimations = nullptr;
+    // Entry i: the ".png" (".jpg") file names directly in textureFolders[i].
+    std::vector<std::vector<std::string>> pngFiles;
+    std::vector<std::vector<std::string>> jpgFiles;
+    std::vector<AnimationFrame>* selectedAnimations = nullptr;
     int uvSliceInput[2] = {1, 1};
     SpriteComponent* textureTarget = nullptr;
 
@@ -231,7 +324,12 @@ private:
     bool KeepPreviousLastSave();
     void EditFrame();
     void PlayFrame();
-    void FinishGuiFrame();
+    // False when a deferred command ended the frame in place of its drawing.
+    bool FinishGuiFrame();
+    // The windows of the view shown: the scene's or the texture library's.
+    void DrawViewWindows();
+    // Tool keys, the wheel zoom and the scene view's mouse, after the GUI.
+    void SceneViewInput();
     // Runs a switch after the frame's windows are closed: the GUI refuses to
     // end a frame inside a window.
     void Defer(std::function<void()> command);
@@ -245,6 +343,19 @@ private:
     void DrawExitWindow();
     void DrawMessageWindow();
     void ApplyErase();
+    void DrawArchetypes();
+    void DrawInspector();
+    void DrawInspectorPopups();
+    void DrawHierarchy();
+    void DrawHierarchyNode(const std::vector<GameObject*>& children);
+    void DrawCameraFrames();
+    void DrawTextureUI();
+    void DrawSelectTexture();
+    void DrawAnimationData();
+    // The scene view's mouse, after the GUI has been rendered.
+    void HandleSceneMouse();
+    void ZoomWithWheel();
+    bool Selectable(const char* label, bool selected = false, bool enabled = true);
     void RecordItem(const char* label);
     // Records the current window itself, under the label windowItem.
     void RecordWindow();
@@ -265,6 +376,7 @@ private:
     std::function<void()> pendingCommand;
     std::vector<DrawnItem> drawnItems;
     int eraseRow = -1;
+    std::string selectedTextureName;
 };
 
 // EditorSystem::SetActive (true) on the editor, with the system cursor shown.

@@ -365,6 +365,8 @@ std::vector<AnimationFrame> TextureManager::CopyAnimationFrames(const std::strin
 
 TextureLibraryEntry& TextureManager::GetLibraryEntry(const std::string& imageName) { return library[imageName]; }
 
+void TextureManager::EraseLibraryEntry(const std::string& imageName) { library.erase(imageName); }
+
 void TextureManager::ReleaseTextures()
 {
     if (GLContext::Exists())
@@ -400,3 +402,4 @@ void TextureManager::BindUnsampled(unsigned name)
     glBindTexture(GL_TEXTURE_2D, name);
     glBindSampler(0, 0);
 }
+

@@ -68,6 +68,8 @@ public:
     std::vector<AnimationFrame> CopyAnimationFrames(const std::string& imageName);
     // The catalogue entry; an unknown name gets one with the initial values.
     TextureLibraryEntry& GetLibraryEntry(const std::string& imageName);
+    // Drops the catalogue entry (its animations and loaded textures stay).
+    void EraseLibraryEntry(const std::string& imageName);
 
     const std::map<std::string, TextureLibraryEntry>& GetLibrary() const { return library; }
     const std::map<std::string, std::vector<AnimationFrame>>& GetAllAnimationFrames() const { return animationFrames; }
