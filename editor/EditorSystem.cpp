@@ -180,7 +180,7 @@ EditorSystem::EditorSystem()
                                         AddTextureToLibrary(png, name, "Data/Assets/" + name, Vector2(1.0f, 1.0f));
                                         // Registered, not shown: the scene view stays clear.
                                         if (textureViewer != nullptr)
-                                            textureViewer->sprite.SetSize(0.0f, 0.0f);
+                                            textureViewer->SetScale(0.0f, 0.0f);
                                     });
     FileSystem::SetTextureCataloguedHook(
         [this](bool alpha, const std::string& name, const std::string& path, const Vector2& slicing) {
@@ -1629,10 +1629,11 @@ void EditorSystem::RefreshTextureFileList()
     textureFolders.clear();
     pngFiles.clear();
     jpgFiles.clear();
-    textureFolders.push_back(AssetsFolder);
+    // Paths relative to the working folder, as the catalogue stores them.
+    textureFolders.push_back("Data/Assets/");
     // The cleaned index of "./Data/Assets/" reads "/Data/Assets/..."; one more
     // character off gives the paths relative to the working folder.
-    for (const std::string& folder : FileSystem::IndexDirectoryPaths("./" + AssetsFolder, true, true))
+    for (const std::string& folder : FileSystem::IndexDirectoryPaths("./Data/Assets/", true, true))
         if (folder.size() > 1)
             textureFolders.push_back(folder.substr(1) + "/");
     for (const std::string& folder : textureFolders)

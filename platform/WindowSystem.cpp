@@ -345,14 +345,30 @@ void WindowSystem::ImportDroppedFile(const std::string& path)
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const auto dot = path.find_last_of('.');
     const std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
-    if (name.empty())
+    // The name is joined to a data folder: one the file layer would read as
+    // a path ("..\\x.png" turns into "../x.png") would reach outside it.
+    if (!FileSystem::IsPlainFileName(name))
+    {
+        if (!name.empty())
+            DebugSystem::LogAndPrint("WindowSystem: dropped file \"" + name + "\" is not a plain file name; not imported");
         return;
+    }
     if (extension == ".png" || extension == ".jpg")
     {
         // Images belong to the texture catalogue, which only the editor edits.
         if (!imageDropAccepting || !imageDropAccepting())
             return;
-        CopyWithoutOverwrite(path, (std::filesystem::path(FileSystem::ResolvePath(AssetsFolder)) / name).string());
+        const std::string target = (std::filesystem::path(FileSystem::ResolvePath(AssetsFolder)) / name).string();
+        std::error_code error;
+        const bool present = std::filesystem::exists(target, error);
+        if (!CopyWithoutOverwrite(path, target))
+        {
+            // An image of that name is kept as it is, and is what gets catalogued.
+            DebugSystem::LogAndPrint(present ? "WindowSystem: " + name + " is already in " + AssetsFolder + "; kept"
+                                             : "WindowSystem: could not copy " + path + " into " + AssetsFolder);
+            if (!present)
+                return;
+        }
         if (imageDropImported)
             imageDropImported(extension == ".png", name);
     }
