@@ -186,6 +186,7 @@ EditorSystem::EditorSystem()
         [this](bool alpha, const std::string& name, const std::string& path, const Vector2& slicing) {
             AddTextureToLibrary(alpha, name, path, slicing);
         });
+    GameObject::SetInspectItemHook([this](const char* label) { RecordItem(label); });
     // The program makes one editor, so these last as long as it runs; a
     // second program run in one process starts from them afresh too.
     std::snprintf(levelLabelInput, sizeof levelLabelInput, "%s", "New level label");
@@ -201,6 +202,7 @@ EditorSystem::~EditorSystem()
         WindowSystem::SetEditingQuery({});
         WindowSystem::SetImageDropHooks({}, {});
         FileSystem::SetTextureCataloguedHook({});
+        GameObject::SetInspectItemHook({});
     }
     if (ownsGuiContext && guiContext != nullptr)
         ImGui::DestroyContext(guiContext);

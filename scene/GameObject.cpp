@@ -189,13 +189,29 @@ void GameObject::FillEditorBuffers()
     CopyCut(tagBuffer, EditBufferSize, tag);
 }
 
+namespace
+{
+std::function<void(const char*)> inspectItemHook;
+
+void Drawn(const char* label)
+{
+    if (inspectItemHook)
+        inspectItemHook(label);
+}
+}
+
+void GameObject::SetInspectItemHook(std::function<void(const char* label)> hook) { inspectItemHook = std::move(hook); }
+
 void GameObject::Inspect()
 {
     ImGui::InputText("Name", nameBuffer, EditBufferSize);
+    Drawn("Name");
     name = FromBuffer(nameBuffer, EditBufferSize);
     ImGui::InputText("Tag", tagBuffer, EditBufferSize);
+    Drawn("Tag");
     tag = FromBuffer(tagBuffer, EditBufferSize);
     ImGui::Checkbox("GameObject Active", &active);
+    Drawn("GameObject Active");
     transform.Inspect();
 
     // A header closed last frame removes its component; one per frame, as
@@ -213,7 +229,9 @@ void GameObject::Inspect()
         }
         ImGui::Separator();
         ImGui::PushID(component);
-        if (ImGui::CollapsingHeader(component->name.c_str(), &component->editorOpen))
+        const bool componentOpen = ImGui::CollapsingHeader(component->name.c_str(), &component->editorOpen);
+        Drawn(component->name.c_str());
+        if (componentOpen)
             component->Inspect();
         ImGui::PopID();
     }
@@ -229,7 +247,9 @@ void GameObject::Inspect()
         }
         ImGui::Separator();
         ImGui::PushID(behaviour);
-        if (ImGui::CollapsingHeader(behaviour->name.c_str(), &behaviour->editorOpen))
+        const bool behaviourOpen = ImGui::CollapsingHeader(behaviour->name.c_str(), &behaviour->editorOpen);
+        Drawn(behaviour->name.c_str());
+        if (behaviourOpen)
             behaviour->Inspect();
         ImGui::PopID();
     }

@@ -5,6 +5,7 @@
 #include "scene/Transform.h"
 
 #include <cstddef>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -57,6 +58,10 @@ public:
     // and the tag into the text fields, cut to fit them.
     void Inspect();
     void FillEditorBuffers();
+    // Told the label of each item Inspect draws itself (the name and tag
+    // fields, the active box, each panel's header) just after drawing it:
+    // the editor keeps their places for scripted runs. Empty: nobody is told.
+    static void SetInspectItemHook(std::function<void(const char* label)> hook);
     // The object's part of the object manager's console dump.
     void Dump() const;
 
