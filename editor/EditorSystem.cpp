@@ -2074,6 +2074,8 @@ void EditorSystem::DrawInspector()
             if (selectedObject != nullptr)
             {
                 ImGui::Text(" ");
+                // Narrower than the panels' fields: its label is longer.
+                ImGui::SetNextItemWidth(ImGui::GetWindowWidth() * 0.5f);
                 ImGui::InputText("Archetype Name", archetypeName, sizeof archetypeName);
                 RecordItem("Archetype Name");
                 if (Button("Generate Object"))
@@ -2220,18 +2222,28 @@ void EditorSystem::DrawCameraFrames()
 void EditorSystem::DrawTextureUI()
 {
     ImGui::SetNextWindowPos(ImVec2(0.0f, menuBarHeight));
-    ImGui::SetNextWindowSize(ImVec2(clientWidth / 6.0f, 40.0f));
+    // As high as its buttons need: in a narrow window they take two lines.
+    ImGui::SetNextWindowSize(ImVec2(clientWidth / 6.0f, 0.0f));
     bool open = mainWindowsOpen;
     if (ImGui::Begin("Texture UI", &open, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove))
     {
+        const ImGuiStyle& style = ImGui::GetStyle();
+        // Each button on the line before, while the line has room for it.
+        const auto onTheLine = [&style](const char* label) {
+            const float width = ImGui::CalcTextSize(label).x + style.FramePadding.x * 2.0f;
+            const float end = ImGui::GetItemRectMax().x + style.ItemSpacing.x + width;
+            if (end <= ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x)
+                ImGui::SameLine();
+        };
         if (Button("Update filelist"))
             RefreshTextureFileList();
-        ImGui::SameLine();
+        onTheLine("Save library");
         if (Button("Save library") && !FileSystem::SaveTextureLibrary())
             ShowMessage("Could not write the texture library");
-        ImGui::SameLine();
+        onTheLine("Deselect");
         if (Button("Deselect"))
             DeselectTexture();
+        textureUIHeight = ImGui::GetWindowHeight();
     }
     ImGui::End();
     mainWindowsOpen = open;
@@ -2239,8 +2251,8 @@ void EditorSystem::DrawTextureUI()
 
 void EditorSystem::DrawSelectTexture()
 {
-    ImGui::SetNextWindowPos(ImVec2(0.0f, menuBarHeight + 40.0f));
-    ImGui::SetNextWindowSize(ImVec2(clientWidth / 6.0f, clientHeight - menuBarHeight - 40.0f));
+    ImGui::SetNextWindowPos(ImVec2(0.0f, menuBarHeight + textureUIHeight));
+    ImGui::SetNextWindowSize(ImVec2(clientWidth / 6.0f, clientHeight - menuBarHeight - textureUIHeight));
     bool open = textureWindowsOpen;
     if (ImGui::Begin("Select Texture", &open, windowFlags))
     {
@@ -2250,6 +2262,9 @@ void EditorSystem::DrawSelectTexture()
         {
             const bool shown = ImGui::CollapsingHeader(textureFolders[i].c_str());
             RecordItem(textureFolders[i].c_str());
+            // A long path is cut at the window's edge.
+            if (ImGui::IsItemHovered())
+                ImGui::SetTooltip("%s", textureFolders[i].c_str());
             if (!shown)
                 continue;
             ImGui::PushID(static_cast<int>(i));
@@ -2287,6 +2302,8 @@ void EditorSystem::DrawAnimationData()
     bool open = textureWindowsOpen;
     if (ImGui::Begin("Animation Data", &open, windowFlags))
     {
+        // Room for the longest label beside its field.
+        ImGui::PushItemWidth(ImGui::GetWindowWidth() * 0.5f);
         if (selectedTexture != nullptr)
         {
             uvSliceInput[0] = static_cast<int>(selectedTexture->columns);
@@ -2341,6 +2358,7 @@ void EditorSystem::DrawAnimationData()
             AddAnimation();
         if (Button("Save Texture") && !FileSystem::SaveTextureLibrary())
             ShowMessage("Could not write the texture library");
+        ImGui::PopItemWidth();
     }
     ImGui::End();
     textureWindowsOpen = open;

@@ -247,6 +247,8 @@ public:
     std::string overwriteFile;
     float menuBarHeight = 50.0f;
     float archetypesHeight = 0.0f;
+    // The height "Texture UI" took last frame; "Select Texture" stands below it.
+    float textureUIHeight = 40.0f;
     bool levelSelectionOpen = false;
     bool buildOrderOpen = false;
     bool drawAllColliders = false;

@@ -8,6 +8,7 @@
 #include "editor/EditorSystem.h"
 #include "gameplay/Item.h"
 #include "graphics/GraphicsSystem.h"
+#include "graphics/SpriteRenderer.h"
 #include "graphics/UIRenderer.h"
 #include "scene/GameObject.h"
 
@@ -16,6 +17,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -277,5 +279,61 @@ TEST(EditorEndToEnd, AnImageDroppedOnTheWindowIsCopiedCataloguedAndListed)
             EXPECT_EQ(Editor()->textureViewer->size.x, 0.0f);
             p.Stop();
         });
+    ASSERT_TRUE(play.Run());
+}
+
+// The editor on a shipped level with an object selected, in each tool mode,
+// and the texture library with an image chosen: the gizmo on the object, the
+// inspector beside the scene. The pictures go to HV_SCREENSHOTS when it is set.
+TEST(EditorOnShippedLevel, TheGizmoInEachModeTheInspectorAndTheTextureLibrary)
+{
+    ScriptedPlay play;
+    play.Settings().drawFrames = true;
+    play.Settings().maxFrames = 400;
+    const char* shots = std::getenv("HV_SCREENSHOTS");
+    const std::string folder = shots != nullptr && *shots != '\0' ? shots : play.Data().Root() + "/shots";
+    std::filesystem::create_directories(folder);
+    const auto keep = [folder](const std::string& name) {
+        EXPECT_TRUE(GraphicsSystem::SaveScreenshot(folder + "/" + name + ".png")) << name;
+    };
+    std::string look;
+    play.AtFrameEnd([&look, keep](ScriptedPlay&) {
+        if (!look.empty())
+            keep(look);
+        look.clear();
+    });
+
+    OpenWithTheChord(play);
+    play.After(1, [](ScriptedPlay&) { Editor()->ChooseLevel("FoodFight.xml"); })
+        .When([](ScriptedPlay& p) { return p.Find("Ponta") != nullptr && Drawn("File"); },
+              [](ScriptedPlay& p) {
+                  Editor()->selectedObject = p.Find("Ponta");
+                  Editor()->LocateEditorView();
+              },
+              "the restaurant in the editor");
+    const char* const modes[] = {"Translate", "Scale", "Rotate"};
+    for (int mode = 0; mode < 3; ++mode)
+    {
+        ClickWhenDrawn(play, modes[mode]);
+        play.After(3, [&look, mode, modes](ScriptedPlay&) {
+            EXPECT_EQ(static_cast<int>(Editor()->gizmoMode), mode);
+            EXPECT_NE(Editor()->FindDrawnItem("Delete Object", "Inspector"), nullptr);
+            EXPECT_TRUE(Editor()->gizmoSprites[0]->active);
+            EXPECT_EQ(Editor()->gizmoSprites[2]->active, mode != 2);
+            look = std::string("editor_") + modes[mode];
+        });
+    }
+    ClickWhenDrawn(play, "File");
+    ClickWhenDrawn(play, "Texture Library");
+    play.After(2, [](ScriptedPlay&) {
+            // A catalogued sheet keeps its slicing and its animations.
+            Editor()->AddTextureToLibrary(true, "FF_Chef.png", "Data/Assets/FoodFight/FF_Chef.png",
+                                          Vector2(1.0f, 1.0f));
+        })
+        .After(3, [&look](ScriptedPlay&) {
+            EXPECT_NE(Editor()->FindDrawnItem("Add Animation", "Animation Data"), nullptr);
+            look = "editor_texture_library";
+        })
+        .After(2, [](ScriptedPlay& p) { p.Stop(); });
     ASSERT_TRUE(play.Run());
 }
