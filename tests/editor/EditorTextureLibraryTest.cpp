@@ -42,7 +42,8 @@ protected:
         EditorTest::SetUp();
         OpenEditor();
         editor->OpenTextureLibrary();
-        Frame();
+        // "Texture UI" fits its height to its buttons: measured in its first frame.
+        Frames(2);
     }
 
     // A small picture under its own name: a copy of the plain white one.
