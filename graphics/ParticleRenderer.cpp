@@ -515,7 +515,12 @@ void ParticleRenderer::Deserialize(tinyxml2::XMLElement* element)
     emissionTimer = emittionRate;
     // Sized rather than appended to: reading twice must not double the ring.
     ResizeRing();
+    // Loading the picture switches the renderer on; one stored as off stays
+    // off (an empty path leaves it off either way).
+    const bool storedActive = active;
     SetTexture(mirrorRepeat, png, path, columns, rows);
+    if (!path.empty())
+        active = storedActive;
 }
 
 // ---- Editor panel ----

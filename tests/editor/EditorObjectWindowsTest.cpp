@@ -9,6 +9,8 @@
 #include "graphics/SpriteRenderer.h"
 #include "scene/BehaviourFactory.h"
 
+#include <tinyxml2.h>
+
 #include <algorithm>
 #include <set>
 
@@ -405,4 +407,85 @@ TEST_F(ObjectWindowsTest, ClicksInTheHierarchyAndTheAddComponentPopupGiveTheSele
     SpriteRenderer* sprite = second->GetComponent<SpriteRenderer>();
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->sprite.texturePath, "Data/Assets/White540.png");
+}
+
+namespace
+{
+// The stored form of an object's components or behaviours.
+std::string StoredParts(GameObject* object, const char* parts)
+{
+    tinyxml2::XMLDocument document;
+    tinyxml2::XMLElement* element = FileSystem::SaveGameObject(document, object);
+    document.InsertEndChild(element);
+    tinyxml2::XMLPrinter printer;
+    element->FirstChildElement(parts)->Accept(&printer);
+    return printer.CStr();
+}
+}
+
+// The first widget of each panel, edited through the GUI (a click, then "7"
+// typed over what a field holds), either leaves the stored form as it was (a
+// button, a list) or changes it in a way a copy made through the stored form
+// keeps: what the panel edits is what Serialize writes and Deserialize reads.
+TEST_F(ObjectWindowsTest, AnEditThroughEachPanelIsKeptByTheStoredForm)
+{
+    std::vector<std::pair<std::string, bool>> panels; // name, behaviour
+    for (const EditorSystem::AddEntry& entry : EditorSystem::ComponentEntries)
+        panels.emplace_back(entry.label, false);
+    for (const char* name : BehaviourFactory::Names)
+        if (BehaviourFactory::Find(name) != nullptr)
+            panels.emplace_back(name, true);
+    std::vector<std::string> edited;
+    for (const auto& [name, behaviour] : panels)
+    {
+        SCOPED_TRACE(name);
+        GameObject* object = Make("Edited " + name);
+        editor->selectedObject = object;
+        const bool added = behaviour ? BehaviourFactory::Find(name)(object) != nullptr
+                                     : editor->AddComponentByLabel(name) != nullptr;
+        ASSERT_TRUE(added);
+        const std::string header =
+            behaviour ? object->GetBehaviours().front()->name : object->GetComponents().front()->name;
+        const char* parts = behaviour ? "Behaviors" : "Components";
+        Frame();
+        ASSERT_TRUE(Click(header, "Inspector"));
+        Frame();
+        const std::string before = StoredParts(object, parts);
+        const EditorSystem::DrawnItem* drawn = editor->FindDrawnItem(header, "Inspector");
+        ASSERT_NE(drawn, nullptr);
+        const float y = drawn->maxY + ImGui::GetStyle().ItemSpacing.y + ImGui::GetFrameHeight() / 2.0f;
+        Frame({Mouse(drawn->minX + 30.0f, y)});
+        Frame({Mouse(drawn->minX + 30.0f, y, RawMouseButtons::LeftDown)});
+        Frame({Mouse(drawn->minX + 30.0f, y, RawMouseButtons::LeftUp)});
+        Frame({}, {{0x1D, RawKeyFlags::Make, 17}, {0x1E, RawKeyFlags::Make, 65}});
+        Frame({}, {{0x1E, RawKeyFlags::Break, 65}, {0x1D, RawKeyFlags::Break, 17}});
+        Type("7");
+        Frame({}, {{0x1C, RawKeyFlags::Make, 13}});
+        Frame({}, {{0x1C, RawKeyFlags::Break, 13}});
+        // Away from any field, so nothing is being typed into.
+        Frame({Mouse(900.0f, 500.0f, RawMouseButtons::LeftDown)});
+        Frame({Mouse(900.0f, 500.0f, RawMouseButtons::LeftUp)});
+        ImGui::ClosePopupsExceptModals();
+        Frame();
+        editor->selectedObject = object;
+        const std::string after = StoredParts(object, parts);
+        if (after != before)
+        {
+            edited.push_back(name);
+            GameObject* copy = objects->CloneObject(object);
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(StoredParts(copy, parts), after);
+            objects->RemoveObject(copy);
+        }
+        editor->selectedObject = object;
+        editor->DeleteSelectedObject();
+        Frame();
+    }
+    std::string list;
+    for (const std::string& name : edited)
+        list += name + " ";
+    RecordProperty("PanelsEdited", list);
+    // The engine's own panels each open on a field or a box.
+    for (const EditorSystem::AddEntry& entry : EditorSystem::ComponentEntries)
+        EXPECT_NE(std::find(edited.begin(), edited.end(), entry.label), edited.end()) << entry.label << " kept no edit";
 }

@@ -255,6 +255,9 @@ TEST(EditorEndToEnd, AnImageDroppedOnTheWindowIsCopiedCataloguedAndListed)
     play.Data().WriteLevel("Quiet", {ObjectSpec("Nothing")});
     play.Data().WriteLevelOrder({{"EntryLevel", "Quiet"}, {"LevelMainMenu", "Quiet"}});
     const std::string data = play.Data().Root() + "/Data/";
+    // The run's assets folder links to the shipped one: made a folder of its
+    // own first, so the dropped copy stays in the run's data.
+    play.Data().WriteFile("Assets/Unused.txt", "");
     const std::string incoming = play.Data().Root() + "/incoming/";
     std::filesystem::create_directories(incoming);
     std::filesystem::copy_file("Data/Assets/White.png", incoming + "Dropped.png");
@@ -270,6 +273,7 @@ TEST(EditorEndToEnd, AnImageDroppedOnTheWindowIsCopiedCataloguedAndListed)
                    ASSERT_EQ(SDL_PushEvent(&event), 1);
                })
         .After(2, [data, incoming](ScriptedPlay& p) {
+            EXPECT_FALSE(std::filesystem::is_symlink(data + "Assets"));
             EXPECT_EQ(ReadText(data + "Assets/Dropped.png"), ReadText(incoming + "Dropped.png"));
             const auto& library = GraphicsSystem::Get()->textureManager.GetLibrary();
             ASSERT_EQ(library.count("Dropped.png"), 1u);
