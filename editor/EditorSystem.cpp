@@ -1275,7 +1275,15 @@ void EditorSystem::ChooseChildToRemove(GameObject* child)
 
 void EditorSystem::ChooseLibraryTexture(const std::string& imageName)
 {
-    if (textureTarget == nullptr)
+    // The target is a panel's sprite on the selection; a panel closed since
+    // took its sprite with it.
+    const bool onSelection =
+        selectedObject != nullptr && textureTarget != nullptr &&
+        ((selectedObject->GetComponent<SpriteRenderer>() != nullptr &&
+          &selectedObject->GetComponent<SpriteRenderer>()->sprite == textureTarget) ||
+         (selectedObject->GetComponent<UIRenderer>() != nullptr &&
+          &selectedObject->GetComponent<UIRenderer>()->sprite == textureTarget));
+    if (!onSelection)
         return;
     textureTarget->SetAnimationSet(imageName);
     textureTarget->playing = false;
@@ -1686,6 +1694,27 @@ void EditorSystem::EraseLibraryTexture(const std::string& name)
     // "Animation Data" reads the selected entry every frame.
     if (name == selectedTextureName)
         DeselectTexture();
+    const auto& library = graphics->textureManager.GetLibrary();
+    const auto found = library.find(name);
+    if (found == library.end())
+        return;
+    // Sprites that took the image keep its textures, not the entry, which
+    // their panels would read after it is gone.
+    const TextureLibraryEntry* erased = &found->second;
+    for (const std::vector<RenderingBase*>* list : {&graphics->WorldList(), &graphics->UIList()})
+        for (RenderingBase* entry : *list)
+        {
+            SpriteComponent* sprite = nullptr;
+            if (auto* world = dynamic_cast<SpriteRenderer*>(entry->GetComponent()))
+                sprite = &world->sprite;
+            else if (auto* ui = dynamic_cast<UIRenderer*>(entry->GetComponent()))
+                sprite = &ui->sprite;
+            else if (auto* particles = dynamic_cast<ParticleRenderer*>(entry->GetComponent());
+                     particles != nullptr && particles->libraryEntry == erased)
+                particles->libraryEntry = nullptr;
+            if (sprite != nullptr && sprite->libraryEntry == erased)
+                sprite->libraryEntry = nullptr;
+        }
     graphics->textureManager.EraseLibraryEntry(name);
 }
 

@@ -3,6 +3,7 @@
 // catalogue "Save library" writes, and images dropped on the window.
 #include "EditorTestSupport.h"
 
+#include "graphics/SpriteRenderer.h"
 #include "graphics/UIRenderer.h"
 
 #include <algorithm>
@@ -95,6 +96,16 @@ TEST_F(TextureLibraryTest, TickingAddsAndSelectsAndClearingErasesAndDeselects)
     Frame();
     EXPECT_FALSE(WindowDrawnThisFrame("Animation Data"));
     EXPECT_TRUE(WindowDrawnThisFrame("Select Texture"));
+
+    // A sprite that took an image lets go of its entry when it is erased.
+    editor->AddTextureToLibrary(true, "x.png", "Data/Assets/alpha/x.png", Vector2(1.0f, 1.0f));
+    GameObject* holder = objects->CreateObject("Holder", Vector2(0.0f, 0.0f), nullptr);
+    auto* sprite = holder->AddComponent<SpriteRenderer>();
+    sprite->sprite.SetAnimationSet("x.png");
+    ASSERT_NE(sprite->sprite.libraryEntry, nullptr);
+    editor->EraseLibraryTexture("x.png");
+    EXPECT_EQ(sprite->sprite.libraryEntry, nullptr);
+    EXPECT_NE(sprite->sprite.texture, nullptr);
 
     // Erasing an entry that is not the selected one keeps the selection.
     editor->AddTextureToLibrary(true, "b.png", "Data/Assets/b.png", Vector2(1.0f, 1.0f));
