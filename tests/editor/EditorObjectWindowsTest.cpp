@@ -373,14 +373,17 @@ TEST_F(ObjectWindowsTest, ASpritePanelsTexturePickerOpensInTheInspectorAndSetsTh
     GameObject* object = Make("Painted");
     editor->selectedObject = object;
     auto* sprite = static_cast<SpriteRenderer*>(editor->AddComponentByLabel("SpriteRenderer"));
-    editor->AddTextureToLibrary(true, "White.png", "Data/Assets/White.png", Vector2(1.0f, 1.0f));
+    // Named to come first in the picker: the shipped catalogue's entries
+    // make the list taller than the window, and a click lands only on what
+    // shows.
+    editor->AddTextureToLibrary(true, "0_White.png", "Data/Assets/White.png", Vector2(1.0f, 1.0f));
     Frame();
     // What the panel's "Select Texture" asks for, from inside its own id.
     InspectorPopups::Ask("selectTexture", &sprite->sprite);
     Frames(2);
     EXPECT_EQ(editor->textureTarget, &sprite->sprite);
-    ASSERT_TRUE(Click("White.png"));
-    EXPECT_EQ(sprite->sprite.libraryEntry, &graphics->textureManager.GetLibraryEntry("White.png"));
+    ASSERT_TRUE(Click("0_White.png"));
+    EXPECT_EQ(sprite->sprite.libraryEntry, &graphics->textureManager.GetLibraryEntry("0_White.png"));
     EXPECT_FALSE(sprite->sprite.playing);
     EXPECT_EQ(sprite->sprite.currentColumn, 0);
 }

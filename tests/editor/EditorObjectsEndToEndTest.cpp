@@ -139,14 +139,18 @@ TEST(EditorEndToEnd, AnObjectPickedDraggedAndEditedKeepsItsEditsThroughASaveAndA
 {
     ScriptedPlay play;
     play.Data().WriteLevel("Quiet", {ObjectSpec("Nothing")});
-    play.Data().WriteLevel("Workshop", {ObjectSpec("Crate", {1.0f, 0.5f})
-                                            .Component("SpriteRenderer", {{"Path", "Data/Assets/White.png"}})});
-    play.Data().WriteLevelOrder({{"EntryLevel", "Quiet"}, {"LevelMainMenu", "Quiet"}, {"Workshop", "Workshop"}});
+    // Named to come first in the level selection, whose list of the
+    // shipped levels is taller than its window: a click lands only on what
+    // shows.
+    play.Data().WriteLevel("AWorkshop", {ObjectSpec("Crate", {1.0f, 0.5f})
+                                             .Component("SpriteRenderer", {{"Path", "Data/Assets/White.png"}})});
+    play.Data().WriteLevelOrder(
+        {{"EntryLevel", "Quiet"}, {"LevelMainMenu", "Quiet"}, {"AWorkshop", "AWorkshop"}});
     const std::string data = play.Data().Root() + "/Data/";
     play.Settings().maxFrames = 1500;
 
     OpenWithTheChord(play);
-    LoadFromTheList(play, "Workshop", "Crate");
+    LoadFromTheList(play, "AWorkshop", "Crate");
 
     // A click on the crate in the scene view selects it.
     play.After(1, [](ScriptedPlay& p) { PressOver(p, {1.0f, 0.5f}); })
@@ -198,7 +202,7 @@ TEST(EditorEndToEnd, AnObjectPickedDraggedAndEditedKeepsItsEditsThroughASaveAndA
 
     // Saved under its own name and loaded again: the edits are in the file.
     SaveUnderItsName(play);
-    LoadFromTheList(play, "Workshop", "Crate");
+    LoadFromTheList(play, "AWorkshop", "Crate");
     play.After(1, [](ScriptedPlay& p) {
         GameObject* crate = p.Find("Crate");
         EXPECT_TRUE(Near(crate->transform.GetWorldPosition(), {2.5f, 0.5f}));
@@ -229,7 +233,7 @@ TEST(EditorEndToEnd, AnObjectPickedDraggedAndEditedKeepsItsEditsThroughASaveAndA
               },
               "the prefab placed");
     SaveUnderItsName(play);
-    play.After(1, [data](ScriptedPlay&) { EXPECT_EQ(Hammers(data + "Levels/Workshop.xml"), 2u); });
+    play.After(1, [data](ScriptedPlay&) { EXPECT_EQ(Hammers(data + "Levels/AWorkshop.xml"), 2u); });
     ClickWhenDrawn(play, "Play");
     play.When([](ScriptedPlay&) { return Editor()->playMode && Drawn("Back to Editor"); },
               [](ScriptedPlay& p) {
