@@ -1,0 +1,348 @@
+// The shipped hotel level played through the whole program at 1/64 s with
+// pushed keys only. Left alone, nobody scores and the tie goes to the staff;
+// a bot steering Ponta (WASD, G, H) carries each guest's luggage to the room
+// showing that guest's face and wins; a bot steering the staff (arrows,
+// Numpad2, Numpad3) carries luggage to the reserved rooms. Each run records
+// one result and asks for the elevator scene after the victory screen.
+#include "harness/ScriptedPlay.h"
+
+#include "gameplay/Playthrough.h"
+#include "gameplay/Stairs.h"
+#include "gameplay/WaypointEntity.h"
+#include "minigames/DuveZiradi/RentalDoor.h"
+#include "minigames/DuveZiradi/RentalGuest.h"
+#include "minigames/DuveZiradi/RentalLuggage.h"
+#include "minigames/DuveZiradi/RentalPlayable.h"
+#include "minigames/DuveZiradi/RentalUI.h"
+#include "minigames/DuveZiradi/RoomRental.h"
+#include "physics/RigidBody2D.h"
+#include "scene/GameObject.h"
+#include "screens/VictoryDisplay.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr float dt = 1.0f / 64.0f;
+
+ScriptedPlay::Options At64()
+{
+    ScriptedPlay::Options options;
+    options.frameTime = dt;
+    options.maxFrames = 9000; // three rounds, the victory screen and the curtain
+    return options;
+}
+
+void PlayShippedLevel(ScriptedPlay& play)
+{
+    play.Data().WriteLevelOrder({{"EntryLevel", "RoomRental"}, {"TransitionLevelv2", "TransitionLevel"}});
+}
+
+void StopAtTheElevator(ScriptedPlay& play)
+{
+    play.When([](ScriptedPlay& p) { return p.PendingLevel() == "TransitionLevelv2"; },
+              [](ScriptedPlay& p) { p.Stop(); }, "the elevator scene asked for");
+}
+
+// ---- Probes for bots ----
+
+RoomRental* Game(const ScriptedPlay& play)
+{
+    GameObject* root = play.Find("RoomRental");
+    return root != nullptr ? root->GetBehaviour<RoomRental>() : nullptr;
+}
+
+RentalPlayable* PlayerOf(const ScriptedPlay& play, const char* name)
+{
+    GameObject* object = play.Find(name);
+    return object != nullptr ? object->GetBehaviour<RentalPlayable>() : nullptr;
+}
+
+// The floor a point stands on: the floors' tops are at -4.4, -1.2 and 2.0.
+int FloorOf(float y) { return y < -2.8f ? 0 : (y < 0.4f ? 1 : 2); }
+
+Vector2 At(const GameObject* object) { return object->transform.GetWorldPosition(); }
+
+// The luggage lies at the door, free: what the scoring counts.
+bool LiesAt(const RentalLuggage* luggage, const RentalDoor* door)
+{
+    return luggage != nullptr && door != nullptr && !luggage->taken && door->LuggageOfItsGuest() == luggage;
+}
+
+// The door of the round showing that guest in that state, or null.
+RentalDoor* DoorFor(RoomRental& game, int type, int state)
+{
+    for (RentalDoor* door : game.doors)
+        if (door != nullptr && door->guestType == type && door->state == state)
+            return door;
+    return nullptr;
+}
+
+// Steers one player with its keys, once the guests walk: to a round guest's
+// luggage that is not yet at its goal, picks it up, takes the stairs to the
+// goal's floor, walks to the goal door and drops the luggage there. Ponta's
+// goal is the room showing that guest's face, the staff's that guest's
+// reserved room.
+class LuggageBot
+{
+public:
+    struct Keys
+    {
+        KeyCode up, down, left, right, interact, tackle;
+    };
+    LuggageBot(const char* playerName, Keys keys, int goalState) : name(playerName), keys(keys), goalState(goalState)
+    {
+    }
+
+    void Frame(ScriptedPlay& play)
+    {
+        RoomRental* game = Game(play);
+        RentalPlayable* player = PlayerOf(play, name);
+        const bool playing = game != nullptr && (game->phase == RoomRental::GuestsWalking ||
+                                                 game->phase == RoomRental::ClosingCountdown);
+        if (player == nullptr || !enabled || !playing || player->state != RentalPlayable::FreeState)
+            return Hold(play, 0);
+        if (wait > 0)
+        {
+            --wait;
+            return;
+        }
+        if (player->carriedLuggage != nullptr)
+        {
+            RentalDoor* goal = DoorFor(*game, player->carriedLuggage->type, goalState);
+            if (goal == nullptr)
+                return Press(play, keys.interact);
+            if (GoTo(play, *player, At(goal->owner)))
+            {
+                Press(play, keys.interact);
+                ++drops;
+            }
+            return;
+        }
+        RentalLuggage* next = nullptr;
+        for (int type : game->roundGuests)
+        {
+            RentalLuggage* luggage = game->luggage[static_cast<std::size_t>(type)];
+            RentalDoor* goal = DoorFor(*game, type, goalState);
+            if (luggage == nullptr || goal == nullptr || !luggage->owner->active || luggage->taken ||
+                !luggage->pickable || LiesAt(luggage, goal))
+                continue;
+            next = luggage;
+            break;
+        }
+        if (next == nullptr)
+            return Hold(play, 0);
+        if (GoTo(play, *player, At(next->owner)))
+            Press(play, keys.interact);
+    }
+
+    bool enabled = true;
+    int drops = 0;
+
+private:
+    // True once the player stands still beside the place, on its floor.
+    bool GoTo(ScriptedPlay& play, RentalPlayable& player, Vector2 place)
+    {
+        const Vector2 at = At(player.owner);
+        const int floor = FloorOf(at.y);
+        const int goalFloor = FloorOf(place.y);
+        float targetX = place.x;
+        if (floor != goalFloor)
+        {
+            // The flight whose way round is shorter.
+            const float left = std::fabs(at.x + 8.4f) + std::fabs(place.x + 8.4f);
+            const float right = std::fabs(at.x - 8.4f) + std::fabs(place.x - 8.4f);
+            targetX = left <= right ? -8.4f : 8.4f;
+        }
+        const float dx = targetX - at.x;
+        const float speed = player.body != nullptr ? std::fabs(player.body->Velocity.x) : 0.0f;
+        if (std::fabs(dx) > 0.45f)
+        {
+            Hold(play, dx > 0.0f ? 1 : -1);
+            return false;
+        }
+        Hold(play, 0);
+        if (speed > 0.3f)
+            return false;
+        if (floor != goalFloor)
+        {
+            if (player.stairsAtHand != nullptr)
+                Press(play, goalFloor > floor ? keys.up : keys.down);
+            return false;
+        }
+        return true;
+    }
+
+    // -1 left, 1 right, 0 neither held.
+    void Hold(ScriptedPlay& play, int direction)
+    {
+        if (direction == held)
+            return;
+        if (held == -1)
+            play.KeyUp(keys.left);
+        if (held == 1)
+            play.KeyUp(keys.right);
+        if (direction == -1)
+            play.KeyDown(keys.left);
+        if (direction == 1)
+            play.KeyDown(keys.right);
+        held = direction;
+    }
+
+    // A press, then a few frames for it to take effect (a key must be up a
+    // frame before it counts again, and the stairs' contact needs a frame).
+    void Press(ScriptedPlay& play, KeyCode key)
+    {
+        Hold(play, 0);
+        play.Tap(key);
+        wait = 3;
+    }
+
+    const char* name;
+    Keys keys;
+    int goalState;
+    int held = 0;
+    int wait = 0;
+};
+
+const LuggageBot::Keys PontaKeys{KeyCode::W, KeyCode::S, KeyCode::A, KeyCode::D, KeyCode::G, KeyCode::H};
+const LuggageBot::Keys StaffKeys{KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::RightArrow,
+                                 KeyCode::Numpad2, KeyCode::Numpad3};
+
+// What each round's scoring will count, read as the round turns to scoring:
+// luggage lying at its guest's door in that state.
+class RoundTally
+{
+public:
+    explicit RoundTally(int state) : state(state) {}
+    void Frame(ScriptedPlay& play)
+    {
+        RoomRental* game = Game(play);
+        if (game == nullptr)
+            return;
+        if (game->phase == RoomRental::Scoring && lastPhase != RoomRental::Scoring)
+        {
+            int count = 0;
+            for (int type : game->roundGuests)
+                if (LiesAt(game->luggage[static_cast<std::size_t>(type)], DoorFor(*game, type, state)))
+                    ++count;
+            perRound.push_back(count);
+        }
+        lastPhase = game->phase;
+    }
+    int Total() const
+    {
+        int total = 0;
+        for (int count : perRound)
+            total += count;
+        return total;
+    }
+    std::vector<int> perRound;
+
+private:
+    int state;
+    int lastPhase = -1;
+};
+} // namespace
+
+TEST(RoomRentalPlay, TheGamesLabelLeadsToTheHotel)
+{
+    tinyxml2::XMLDocument order;
+    ASSERT_EQ(order.LoadFile("Data/Levels/LevelOrder.xml"), tinyxml2::XML_SUCCESS);
+    std::vector<std::string> files;
+    for (auto* level = order.RootElement()->FirstChildElement("Level"); level; level = level->NextSiblingElement())
+        if (std::string(level->Attribute("label")) == "RoomRental")
+            files.emplace_back(level->Attribute("filename"));
+    EXPECT_EQ(files, std::vector<std::string>{"RoomRental"});
+}
+
+TEST(RoomRentalPlay, LeftAloneNobodyScoresAndTheTieGoesToTheStaff)
+{
+    ScriptedPlay play(At64());
+    PlayShippedLevel(play);
+    StopAtTheElevator(play);
+    int endFrame = 0;
+    std::vector<int> patterns;
+    play.AtFrameEnd([&](ScriptedPlay& p) {
+        RoomRental* game = Game(p);
+        if (game != nullptr && game->phase == RoomRental::GuestsWalking &&
+            static_cast<int>(patterns.size()) < game->roundsStarted)
+            patterns.push_back(game->pattern);
+        if (endFrame == 0 && GameResultCount > 0)
+            endFrame = p.Frame();
+    });
+    ASSERT_TRUE(play.Run());
+    ASSERT_EQ(GameResultCount, 1);
+    EXPECT_EQ(GameResults[0].MiniGameId, MiniGameId::DuveZiradi);
+    EXPECT_EQ(GameResults[0].result, 1);
+    EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::Bellgirl);
+    EXPECT_EQ(patterns.size(), 3u);
+    std::cout << "ended at frame " << endFrame << std::endl;
+}
+
+TEST(RoomRentalPlay, PontaCarryingLuggageToTheOccupiedRoomsWins)
+{
+    ScriptedPlay play(At64());
+    PlayShippedLevel(play);
+    StopAtTheElevator(play);
+    LuggageBot bot("Ponta", PontaKeys, RentalDoor::Occupied);
+    RoundTally tally(RentalDoor::Occupied);
+    int pontaScore = -1;
+    int staffScore = -1;
+    play.EveryFrame([&bot](ScriptedPlay& p) { bot.Frame(p); });
+    play.AtFrameEnd([&](ScriptedPlay& p) {
+        tally.Frame(p);
+        if (RoomRental* game = Game(p))
+        {
+            pontaScore = game->pontaScore;
+            staffScore = game->staffScore;
+        }
+    });
+    ASSERT_TRUE(play.Run());
+    std::cout << "scores " << pontaScore << ":" << staffScore << " drops " << bot.drops << " frame " << play.Frame() << std::endl;
+    ASSERT_EQ(tally.perRound.size(), 3u);
+    for (int count : tally.perRound)
+        EXPECT_GE(count, 1) << "a round without a delivery (" << bot.drops << " drops)";
+    EXPECT_EQ(pontaScore, tally.Total());
+    EXPECT_EQ(staffScore, 0);
+    ASSERT_EQ(GameResultCount, 1);
+    EXPECT_EQ(GameResults[0].MiniGameId, MiniGameId::DuveZiradi);
+    EXPECT_EQ(GameResults[0].result, 0);
+    EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::Ponta);
+}
+
+TEST(RoomRentalPlay, TheStaffScoresTheLuggageItDelivers)
+{
+    ScriptedPlay play(At64());
+    PlayShippedLevel(play);
+    StopAtTheElevator(play);
+    LuggageBot bot("Staff", StaffKeys, RentalDoor::Reserved);
+    RoundTally tally(RentalDoor::Reserved);
+    int pontaScore = -1;
+    int staffScore = -1;
+    play.EveryFrame([&bot](ScriptedPlay& p) { bot.Frame(p); });
+    play.AtFrameEnd([&](ScriptedPlay& p) {
+        tally.Frame(p);
+        if (RoomRental* game = Game(p))
+        {
+            pontaScore = game->pontaScore;
+            staffScore = game->staffScore;
+        }
+    });
+    ASSERT_TRUE(play.Run());
+    std::cout << "scores " << pontaScore << ":" << staffScore << " drops " << bot.drops << " frame " << play.Frame() << std::endl;
+    ASSERT_EQ(tally.perRound.size(), 3u);
+    for (int count : tally.perRound)
+        EXPECT_GE(count, 1) << "a round without a delivery (" << bot.drops << " drops)";
+    EXPECT_EQ(staffScore, tally.Total());
+    EXPECT_GE(staffScore, 3);
+    EXPECT_EQ(pontaScore, 0);
+    ASSERT_EQ(GameResultCount, 1);
+    EXPECT_EQ(GameResults[0].result, 1);
+    EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::Bellgirl);
+}
