@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -281,8 +282,12 @@ TEST(RoomRentalPlay, LeftAloneNobodyScoresAndTheTieGoesToTheStaff)
     EXPECT_EQ(GameResults[0].MiniGameId, MiniGameId::DuveZiradi);
     EXPECT_EQ(GameResults[0].result, 1);
     EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::Bellgirl);
+    // Three rounds of about 23 s each.
     EXPECT_EQ(patterns.size(), 3u);
-    std::cout << "ended at frame " << endFrame << std::endl;
+    EXPECT_GT(endFrame, 3 * 20 * 64);
+    EXPECT_LT(endFrame, 3 * 30 * 64);
+    for (std::size_t i = 1; i < patterns.size(); ++i)
+        EXPECT_NE(patterns[i], patterns[i - 1]) << "a pattern never follows itself";
 }
 
 TEST(RoomRentalPlay, PontaCarryingLuggageToTheOccupiedRoomsWins)
@@ -304,7 +309,6 @@ TEST(RoomRentalPlay, PontaCarryingLuggageToTheOccupiedRoomsWins)
         }
     });
     ASSERT_TRUE(play.Run());
-    std::cout << "scores " << pontaScore << ":" << staffScore << " drops " << bot.drops << " frame " << play.Frame() << std::endl;
     ASSERT_EQ(tally.perRound.size(), 3u);
     for (int count : tally.perRound)
         EXPECT_GE(count, 1) << "a round without a delivery (" << bot.drops << " drops)";
@@ -335,7 +339,6 @@ TEST(RoomRentalPlay, TheStaffScoresTheLuggageItDelivers)
         }
     });
     ASSERT_TRUE(play.Run());
-    std::cout << "scores " << pontaScore << ":" << staffScore << " drops " << bot.drops << " frame " << play.Frame() << std::endl;
     ASSERT_EQ(tally.perRound.size(), 3u);
     for (int count : tally.perRound)
         EXPECT_GE(count, 1) << "a round without a delivery (" << bot.drops << " drops)";
@@ -345,4 +348,89 @@ TEST(RoomRentalPlay, TheStaffScoresTheLuggageItDelivers)
     ASSERT_EQ(GameResultCount, 1);
     EXPECT_EQ(GameResults[0].result, 1);
     EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::Bellgirl);
+}
+
+TEST(RoomRentalPlay, PontasTackleMakesTheCarryingStaffDropTheLuggage)
+{
+    ScriptedPlay play(At64());
+    PlayShippedLevel(play);
+    LuggageBot staffBot("Staff", StaffKeys, RentalDoor::Reserved);
+    RentalLuggage* carried = nullptr;
+    int tackledAt = 0;
+    play.EveryFrame([&](ScriptedPlay& p) {
+        staffBot.Frame(p);
+        RentalPlayable* staff = PlayerOf(p, "Staff");
+        if (staffBot.enabled && staff != nullptr && staff->carriedLuggage != nullptr)
+        {
+            staffBot.enabled = false; // the staff stands with the luggage
+            carried = staff->carriedLuggage;
+        }
+    });
+    // Ponta steps back to a leap's distance, turns to the staff and tackles:
+    // a leap from a standing overlap would meet nobody new.
+    bool staffOnTheRight = false;
+    auto apart = [](ScriptedPlay& p) {
+        return std::fabs(At(PlayerOf(p, "Staff")->owner).x - At(PlayerOf(p, "Ponta")->owner).x);
+    };
+    play.When([&staffBot](ScriptedPlay&) { return !staffBot.enabled; },
+              [&](ScriptedPlay& p) {
+                  staffOnTheRight = At(PlayerOf(p, "Staff")->owner).x > At(PlayerOf(p, "Ponta")->owner).x;
+                  p.KeyDown(staffOnTheRight ? KeyCode::A : KeyCode::D);
+              },
+              "the staff carrying luggage")
+        .When([&](ScriptedPlay& p) { return apart(p) > 1.9f; },
+              [&](ScriptedPlay& p) { p.KeyUp(staffOnTheRight ? KeyCode::A : KeyCode::D); }, "Ponta a leap away")
+        .After(24, [&](ScriptedPlay& p) { p.Tap(staffOnTheRight ? KeyCode::D : KeyCode::A); })
+        .After(2, [&](ScriptedPlay& p) {
+            EXPECT_EQ(PlayerOf(p, "Ponta")->facing, staffOnTheRight ? 1 : -1);
+            EXPECT_LT(apart(p), 3.0f);
+            p.Tap(KeyCode::H);
+        })
+        .When([](ScriptedPlay& p) { return PlayerOf(p, "Staff")->state == RentalPlayable::DizzyState; },
+              [&](ScriptedPlay& p) {
+                  tackledAt = p.Frame();
+                  RentalPlayable* staff = PlayerOf(p, "Staff");
+                  EXPECT_EQ(staff->carriedLuggage, nullptr);
+                  ASSERT_NE(carried, nullptr);
+                  EXPECT_FALSE(carried->taken);
+                  EXPECT_EQ(carried->owner->transform.GetParent(), nullptr);
+                  EXPECT_EQ(PlayerOf(p, "Ponta")->state, RentalPlayable::TacklingState);
+              },
+              "the staff dizzy")
+        // Dizzy for StunTime (2 s = 128 frames), then free again.
+        .After(120, [](ScriptedPlay& p) { EXPECT_EQ(PlayerOf(p, "Staff")->state, RentalPlayable::DizzyState); })
+        .After(16, [&](ScriptedPlay& p) {
+            EXPECT_EQ(PlayerOf(p, "Staff")->state, RentalPlayable::FreeState);
+            EXPECT_EQ(PlayerOf(p, "Ponta")->state, RentalPlayable::FreeState);
+            EXPECT_EQ(GameResultCount, 0);
+            p.Stop();
+        });
+    ASSERT_TRUE(play.Run());
+    EXPECT_GT(tackledAt, 0);
+    const std::vector<std::string> clips = play.PlayedClips();
+    EXPECT_NE(std::find(clips.begin(), clips.end(), "SFX_Boing.wav"), clips.end());
+    EXPECT_NE(std::find(clips.begin(), clips.end(), "SFX_Pop.wav"), clips.end());
+}
+
+TEST(RoomRentalPlay, CtrlF2EndsTheGameAtOnceWithTheScoresAsTheyStand)
+{
+    ScriptedPlay play(At64());
+    PlayShippedLevel(play);
+    play.At(200, [](ScriptedPlay& p) { p.KeyDown(KeyCode::LeftControl); })
+        .After(1, [](ScriptedPlay& p) { p.Tap(KeyCode::F2); })
+        .After(1, [](ScriptedPlay& p) {
+            EXPECT_EQ(GameResultCount, 1);
+            EXPECT_EQ(Game(p)->phase, RoomRental::Over);
+            p.KeyUp(KeyCode::LeftControl);
+        })
+        // A second Ctrl+F2 on the victory screen records nothing more.
+        .After(10, [](ScriptedPlay& p) { p.KeyDown(KeyCode::LeftControl); })
+        .After(1, [](ScriptedPlay& p) { p.Tap(KeyCode::F2); })
+        .After(1, [](ScriptedPlay& p) { p.KeyUp(KeyCode::LeftControl); });
+    StopAtTheElevator(play);
+    ASSERT_TRUE(play.Run());
+    ASSERT_EQ(GameResultCount, 1);
+    EXPECT_EQ(GameResults[0].result, 1) << "0 : 0 goes to the staff";
+    EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::Bellgirl);
+    EXPECT_LT(play.Frame(), 1200);
 }
