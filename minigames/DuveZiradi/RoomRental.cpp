@@ -360,13 +360,15 @@ void RoomRental::ShowScoreStar()
     const int value = starValues.front();
     starRooms.pop_front();
     starValues.pop_front();
+    int& shown = value > 0 ? plusStarsShown : minusStarsShown;
+    shownStars.push_back({room, value, shown});
     RentalDoor* door = room >= 0 && room < DoorCount ? doors[static_cast<std::size_t>(room)] : nullptr;
     ObjectManager* objects = ObjectManager::Get();
     if (door != nullptr && objects != nullptr)
         if (GameObject* star = objects->Instantiate("ScoreStar", door->owner->transform.GetWorldPosition(), nullptr))
             if (ScoreStar* score = star->GetBehaviour<ScoreStar>())
-                score->Initialize(value, value > 0 ? plusStarsShown : minusStarsShown);
-    ++(value > 0 ? plusStarsShown : minusStarsShown);
+                score->Initialize(value, shown);
+    ++shown;
 }
 
 void RoomRental::StartRound()

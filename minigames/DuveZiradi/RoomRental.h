@@ -133,7 +133,17 @@ public:
     RentalUI* ui = nullptr;
     TimedSequence<RoomRental> roundSequence;
 
-    // Probes: the phase, the rounds begun, each player's deliveries scored.
+    // Each star shown over the game: its door, value and sound variant.
+    struct ShownStar
+    {
+        int door = 0;
+        int value = 0;
+        int variant = 0;
+        bool operator==(const ShownStar&) const = default;
+    };
+
+    // Probes: the phase, the rounds begun, the stars shown.
+    std::vector<ShownStar> shownStars;
     int phase = Waiting;
     int roundsStarted = 0;
     bool ended = false;
