@@ -169,8 +169,70 @@ def room_rental_level():
     return objects
 
 
+# ---- The comic and its tutorial ----
+
+# The demo's lobby: one floor with both doors on it, the hallway above.
+DEMO_FLOOR_TOP = -3.0
+DEMO_PLAYER_Y = round(DEMO_FLOOR_TOP + PLAYER_ABOVE_FLOOR, 4)
+DEMO_DOOR_Y = round(DEMO_FLOOR_TOP + NODE_ABOVE_FLOOR, 4)
+# Layers: the page 0, the demo's backdrop over it, then the doors, players
+# and luggage, the instructions on top.
+DEMO_BACKGROUND_LAYER = 30
+
+
+def demo_door(name, x):
+    door = door_parts(Obj(name, (x, DEMO_DOOR_Y)))
+    return door
+
+
+def instruction_set(index, y=3.6):
+    return Obj("InstructionSet%d" % index, (0, y)).comp(
+        "SpriteRenderer", **sprite(RR + "RR_Instruction%d.png" % index, DEMO_BACKGROUND_LAYER + 12))
+
+
+def lift(obj, layers):
+    """The demo draws over the page: every sprite and text of obj goes up."""
+    for name, fields in obj.components:
+        if name in ("SpriteRenderer", "TextRenderer", "ParticleEmitter") and "layer" in fields:
+            fields["layer"] = fields["layer"] + layers
+    for child in obj.children:
+        lift(child, layers)
+    return obj
+
+
+def demo_game():
+    game = Obj("Game")
+    game.child(Obj("LobbySpot", (-5.0, DEMO_PLAYER_Y)))
+    game.child(Obj("HelpText", (0, -4.4)).comp("TextRenderer", fontSize_=28, alignment_=1, fontColour_=CREAM,
+                                              layer=DEMO_BACKGROUND_LAYER + 12, TextField=CharBuffer("")))
+    game.child(Obj("Background").comp("SpriteRenderer", **sprite(RR + "RR_TutorialRoom.png", DEMO_BACKGROUND_LAYER)))
+    for part in [demo_door("GuestDoor", 3.0), demo_door("ShadyDoor", -1.0),
+                 player("Ponta", (-1.0, DEMO_PLAYER_Y), True), player("Staff", (-5.0, DEMO_PLAYER_Y), False)]:
+        game.child(lift(part, DEMO_BACKGROUND_LAYER))
+    bag = lift(luggage(2), DEMO_BACKGROUND_LAYER)  # the Uncle's
+    bag.name, bag.at = "Luggage", (3.0, -2.0)
+    game.child(bag)
+    for i in range(1, 4):
+        game.child(instruction_set(i))
+    # The floors and walls hold the players up and in; the backdrop draws
+    # them, so on the story pages nothing of the demo shows over the page.
+    for part in [slab("Floor0", DEMO_FLOOR_TOP), slab("Floor1", 2.6), wall("WallLeft", -9.6, -1),
+                 wall("WallRight", 9.6, 1)]:
+        game.child(lift(part, -2))
+    return game
+
+
+def comic_level():
+    story = [flow.QUARTERS[0], flow.QUARTERS[3]]
+    pages = [flow.QUARTERS[:3] + [flow.WHOLE], [flow.WHOLE], story, [flow.WHOLE], story, [flow.WHOLE]]
+    objects = flow.comic_level("RR", pages=pages, gameplay={(1, 0), (3, 0), (5, 0)}, extra=[demo_game()])
+    objects[0].beh("RentalTutorial")
+    return objects
+
+
 LEVELS = {
     "RoomRental": room_rental_level,
+    "Comic_RR": comic_level,
 }
 
 # label -> file: the game's label moves from the stand-in to its level.
