@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace playable_test;
@@ -42,14 +43,18 @@ TEST(LevelChecks, ReportsSolidZonesDetectorsWithoutBodiesAndStoredLayers)
         "Lobby/Walker on a static body: ActionPlayable has a static body, so it meets no static collider",
         "Walker with its body off: ActionPlayable has its body switched off, so it meets no static collider",
         "Layered: the collider stores a layer (Layer), which is never read from a file; set it from a script",
+        "Door: RentalDoor zone's collider is not a trigger, so it pushes players out",
     };
     EXPECT_EQ(CheckLevelPhysicsText(level), expected);
 
     // A later game names its own zones.
     LevelCheckRules rules;
-    rules.zones.push_back("RentalDoor");
-    const std::vector<std::string> withDoors = CheckLevelPhysicsText(level, rules);
-    EXPECT_EQ(withDoors.back(), "Door: RentalDoor zone's collider is not a trigger, so it pushes players out");
+    rules.zones = {"Hidable"};
+    const std::vector<std::string> plantsOnly = CheckLevelPhysicsText(level, rules);
+    EXPECT_EQ(plantsOnly.front(), "Solid plant: Hidable zone's collider is not a trigger, so it pushes players out");
+    EXPECT_EQ(std::count(plantsOnly.begin(), plantsOnly.end(),
+                         "Door: RentalDoor zone's collider is not a trigger, so it pushes players out"),
+              0);
 }
 
 TEST(LevelChecks, TheShippedLevelsAndTheWalkingFixturesPass)

@@ -24,16 +24,17 @@ struct LevelCheckRules
     // Behaviour names whose object is a zone: its collider must be a trigger.
     std::vector<std::string> zones = {"Item", "Hidable", "Stairs", "LobbyInteractable", "FoodFight_NPCLogic",
                                       "MakeupMayhem_Face", "MakeupMayhem_Prop", "Instructions_MakeupMayhem_Face",
-                                      "TowelTime_JanitorRoomLogic", "TowelTime_Stairs"};
+                                      "TowelTime_JanitorRoomLogic", "TowelTime_Stairs", "RentalDoor"};
     // Behaviour names whose collider must meet static colliders (a dish must
-    // also land on its table and the floor, a towel on its floor; a guest
-    // meets the stairs and the corridor's ends).
+    // also land on its table and the floor, a towel on its floor, a luggage
+    // item on its floor and in a door; a guest meets the stairs and the
+    // corridor's ends).
     // A prop is both: it passes over faces without pushing and must meet them.
     std::vector<std::string> detectors = {"ActionPlayable", "FoodFight_PlayerLogic", "FoodFight_Food",
                                           "MakeupMayhem_PlayerLogic", "MakeupMayhem_Prop",
                                           "Instructions_MakeupMayhem_PlayerLogic", "TowelTime_PlayerLogic",
                                           "Instructions_TowelTime_PlayerLogic", "TowelTime_NPCLogic",
-                                          "TowelTime_Towel"};
+                                          "TowelTime_Towel", "RentalPlayable", "RentalLuggage"};
 };
 
 // The problems of a level file; a file that cannot be read is one problem.
