@@ -268,6 +268,27 @@ std::vector<Screen> Screens()
         screens.push_back({"brochure_" + c, "Instructions_" + c,
                            [c](LayoutPlay& play) { Brochure(play, c); }});
     }
+    // The hotel's first round with its door signs up and the countdown
+    // running, and the comic's first task.
+    screens.push_back({"game_RoomRental", "RoomRental", [](LayoutPlay& play) {
+                           play.When(
+                                   [](ScriptedPlay& p) {
+                                       // The luggage comes out with the signs.
+                                       GameObject* luggage = p.Find("LuggageGirl");
+                                       return p.Frame() > 3 && luggage != nullptr && luggage->active;
+                                   },
+                                   [](ScriptedPlay&) {}, "the door signs shown")
+                               .After(80, play.Look("game_RoomRental"));
+                       }});
+    screens.push_back({"comic_RR_tutorial", "Comic_RR", [](LayoutPlay& play) {
+                           play.When(
+                                   [](ScriptedPlay& p) {
+                                       GameObject* task = p.Find("InstructionSet1");
+                                       return p.Frame() > 3 && task != nullptr && task->active;
+                                   },
+                                   [](ScriptedPlay&) {}, "the staff's task shown")
+                               .After(60, play.Look("comic_RR_tutorial"));
+                       }});
     screens.push_back({"pause_window", "MissingLevel", [](LayoutPlay& play) {
                            PauseMenus(play, "");
                        }});

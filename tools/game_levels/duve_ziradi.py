@@ -54,7 +54,7 @@ def player(name, at, ponta):
             .beh("WalkPuffRB2D")
             .beh("InputHandler")
             .beh("RentalPlayable", **fields)
-            .child(Obj("Icon", (0, 1.2))
+            .child(Obj("Icon", (0, 1.55))
                    .comp("SpriteRenderer", **sprite("Data/Assets/Icons/Icon_Inspect.png", 7))
                    .beh("Icon"))
             .child(Obj("Footsteps").comp("AudioEmitter", Loop=True).beh("Footsteps"))
