@@ -422,3 +422,30 @@ static void BM_GameFramesTowelTime(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GameFramesTowelTime)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The room-rental game's first round as a player sees it: the guests walking
+// in, the door signs, the countdown and the guests walking to their rooms.
+static void BM_GameFramesRoomRental(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        FreshFrontEnd();
+        FrameLog log;
+        ScriptedPlay play(Drawn(2000));
+        log.Attach(play);
+        play.At(5,
+                [](ScriptedPlay&) {
+                    SetLevelOrder(MiniGameId::DuveZiradi, 6, 6, 6, 6, 6);
+                    LevelManagerSystem::Get()->LoadLevel("RoomRental");
+                })
+            .When(InLevel("RoomRental"), Screen(log, "game_RoomRental"), "the room-rental hotel")
+            .After(900, [](ScriptedPlay& p) { p.Stop(); });
+        if (!Quietly(play))
+        {
+            state.SkipWithError("the run did not reach the room-rental hotel");
+            return;
+        }
+        log.Report(state);
+    }
+}
+BENCHMARK(BM_GameFramesRoomRental)->Iterations(1)->Unit(benchmark::kSecond);
