@@ -15,7 +15,8 @@ PLAYER_TUNABLES = {"MaxHoriSpd": 4.0, "BaseHoriSpd": 20.0, "TurnModifier": 1.5, 
 GAME_TUNABLES = {"StunTime": 2.0, "GuestWalkSpd": 2.0, "GuestEnterSpd": 4.0, "GuestTeleportTime": 1.0,
                  "GuestPauseTime": 1.0}
 GUESTS = [("Man", "MAN"), ("Girl", "GIRL"), ("Uncle", "UNCLE")]
-CREAM = base.colour(1, 0.97, 0.88)
+# Dark words on the hotel's light walls.
+INK = base.colour(0.1, 0.18, 0.14)
 
 # The three floors' walking surfaces, 3.2 apart, and the grid's columns.
 FLOOR_TOPS = [-4.4, -1.2, 2.0]
@@ -31,7 +32,7 @@ DOOR_NODES = {6: 0, 7: 1, 8: 2, 11: 3, 12: 4, 13: 5}
 
 def name_tag(words, y, size=24):
     # A text, so it reads the right way round whichever way its owner faces.
-    return Obj("Name Tag", (0, y)).comp("TextRenderer", fontSize_=size, alignment_=1, fontColour_=CREAM, layer=9,
+    return Obj("Name Tag", (0, y)).comp("TextRenderer", fontSize_=size, alignment_=1, fontColour_=INK, layer=9,
                                          TextField=CharBuffer(words))
 
 
@@ -156,7 +157,7 @@ def room_rental_level():
     help_line = ("STAFF: bag to its guest's room (sign).   PONTA: bag to the room showing that guest's face.")
     objects = [base.camera(),
                Obj("Hotel").comp("SpriteRenderer", **sprite(RR + "RR_Hotel.png", 0)),
-               Obj("Help").comp("TextRenderer", fontSize_=24, alignment_=1, fontColour_=CREAM, layer=9,
+               Obj("Help").comp("TextRenderer", fontSize_=24, alignment_=1, fontColour_=INK, layer=9,
                                 TextField=CharBuffer(help_line)),
                root]
     objects[2].at = (0, -5.05)
@@ -203,7 +204,7 @@ def lift(obj, layers):
 def demo_game():
     game = Obj("Game")
     game.child(Obj("LobbySpot", (-5.0, DEMO_PLAYER_Y)))
-    game.child(Obj("HelpText", (0, -4.4)).comp("TextRenderer", fontSize_=28, alignment_=1, fontColour_=CREAM,
+    game.child(Obj("HelpText", (0, -4.4)).comp("TextRenderer", fontSize_=28, alignment_=1, fontColour_=INK,
                                               layer=DEMO_BACKGROUND_LAYER + 12, TextField=CharBuffer("")))
     game.child(Obj("Background").comp("SpriteRenderer", **sprite(RR + "RR_TutorialRoom.png", DEMO_BACKGROUND_LAYER)))
     for part in [demo_door("GuestDoor", 3.0), demo_door("ShadyDoor", -1.0),
