@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,8 @@ TEST(RentalTutorialPlay, TheThreeTasksOfTheComicPlayedWithTheKeys)
     play.Data().WriteLevelOrder({{"EntryLevel", "Comic_RR"}, {"Instructions_RR", "Instructions_RR"}});
     TutorialBot bot;
     play.EveryFrame([&bot](ScriptedPlay& p) { bot.Frame(p); });
-    play.When([](ScriptedPlay& p) { return p.PendingLevel() == "Instructions_RR"; },
-              [](ScriptedPlay& p) { p.Stop(); }, "the instruction pages asked for");
+    play.When([](ScriptedPlay& p) { return p.LevelLabel() == "Instructions_RR"; },
+              [](ScriptedPlay& p) { p.Stop(); }, "the instruction pages");
     ASSERT_TRUE(play.Run());
     EXPECT_EQ(bot.pages, (std::vector<int>{1, 3, 5}));
     const std::string output = play.Output();
@@ -33,4 +34,10 @@ TEST(RentalTutorialPlay, TheThreeTasksOfTheComicPlayedWithTheKeys)
     EXPECT_EQ(completions, 3u) << "each page completes once";
     EXPECT_NE(output.find("Staff alerted tutorial that it has been tackled"), std::string::npos);
     EXPECT_NE(output.find("Ponta alerted tutorial that it has been tackled"), std::string::npos);
+    // The tutorial's music, stopped as the comic goes.
+    const std::vector<AudioSystem::CallRecord> calls = play.AudioCalls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), AudioSystem::CallRecord{"SetBGM", "BGM_RentalTutorial.wav"}),
+              calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), AudioSystem::CallRecord{"StopBGM", "BGM_RentalTutorial.wav"}),
+              calls.end());
 }

@@ -64,6 +64,21 @@ RentalPlayable* PlayerOf(const ScriptedPlay& play, const char* name)
     return object != nullptr ? object->GetBehaviour<RentalPlayable>() : nullptr;
 }
 
+bool Has(const std::vector<std::string>& clips, const char* clip)
+{
+    return std::find(clips.begin(), clips.end(), clip) != clips.end();
+}
+
+// The frame of the first audio call of that kind and clip; -1 for none.
+int FirstCall(const ScriptedPlay& play, const char* call, const char* clip)
+{
+    for (const ScriptedPlay::FrameRecord& record : play.Records())
+        for (const AudioSystem::CallRecord& made : record.audio)
+            if (made.call == call && made.clip == clip)
+                return record.frame;
+    return -1;
+}
+
 // The floor a point stands on: the floors' tops are at -4.4, -1.2 and 2.0.
 int FloorOf(float y) { return y < -2.8f ? 0 : (y < 0.4f ? 1 : 2); }
 
@@ -288,6 +303,13 @@ TEST(RoomRentalPlay, LeftAloneNobodyScoresAndTheTieGoesToTheStaff)
     EXPECT_LT(endFrame, 3 * 30 * 64);
     for (std::size_t i = 1; i < patterns.size(); ++i)
         EXPECT_NE(patterns[i], patterns[i - 1]) << "a pattern never follows itself";
+    // The music and the lobby's ambience from the start; the music fades once the game ends.
+    EXPECT_GE(FirstCall(play, "SetBGM", "BGM_RoomRental.wav"), 0);
+    EXPECT_GE(FirstCall(play, "PlaySound", "AMB_Indoor_Light.wav"), 0);
+    EXPECT_EQ(FirstCall(play, "FadeOutBGM", "BGM_RoomRental.wav"), endFrame);
+    const std::vector<std::string> clips = play.PlayedClips();
+    EXPECT_TRUE(Has(clips, "SFX_Thud.wav")) << "the luggage lands on the lobby's floor";
+    EXPECT_FALSE(Has(clips, "SFX_Sparkle_1.wav")) << "no star without a delivery";
 }
 
 TEST(RoomRentalPlay, PontaCarryingLuggageToTheOccupiedRoomsWins)
@@ -318,6 +340,11 @@ TEST(RoomRentalPlay, PontaCarryingLuggageToTheOccupiedRoomsWins)
     EXPECT_EQ(GameResults[0].MiniGameId, MiniGameId::DuveZiradi);
     EXPECT_EQ(GameResults[0].result, 0);
     EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::Ponta);
+    const std::vector<std::string> clips = play.PlayedClips();
+    EXPECT_TRUE(Has(clips, "SFX_Pickup.wav"));
+    EXPECT_TRUE(Has(clips, "SFX_Pop.wav"));
+    EXPECT_TRUE(Has(clips, "SFX_Shatter_1.wav")) << "Ponta's first star of a round";
+    EXPECT_FALSE(Has(clips, "SFX_Sparkle_1.wav"));
 }
 
 TEST(RoomRentalPlay, TheStaffScoresTheLuggageItDelivers)
@@ -348,6 +375,7 @@ TEST(RoomRentalPlay, TheStaffScoresTheLuggageItDelivers)
     ASSERT_EQ(GameResultCount, 1);
     EXPECT_EQ(GameResults[0].result, 1);
     EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::Bellgirl);
+    EXPECT_TRUE(Has(play.PlayedClips(), "SFX_Sparkle_1.wav")) << "the staff's first star of a round";
 }
 
 TEST(RoomRentalPlay, PontasTackleMakesTheCarryingStaffDropTheLuggage)
