@@ -30,6 +30,8 @@
 #include "physics/RigidBody2D.h"
 #include "screens/VictoryDisplay.h"
 
+#include <imgui.h>
+
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -1046,3 +1048,41 @@ TEST_F(RentalTutorialTest, AGoneTutorialIsNoLongerTheCurrentOne)
     demo.staff->GetTackled(); // must not reach the freed tutorial
 }
 } // namespace
+
+// ---- Factory entries and panels ----
+
+TEST(RoomRentalPanels, EachClassIsMadeByItsNameAndItsPanelDrawsInAGuiFrame)
+{
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1280.0f, 720.0f);
+    io.DeltaTime = 1.0f / 60.0f;
+    io.Fonts->Build();
+    {
+        GameObject owner("Hotel"); // owns what the factory adds to it
+        std::vector<ScriptableBehaviour*> made;
+        for (const char* name : {"RoomRental", "RentalGuest", "RentalDoor", "RentalLuggage", "RentalUI",
+                                 "RentalPlayable", "RentalTutorial"})
+        {
+            BehaviourFactory::Creator create = BehaviourFactory::Find(name);
+            ASSERT_NE(create, nullptr) << name;
+            made.push_back(create(&owner));
+            ASSERT_NE(made.back(), nullptr) << name;
+            EXPECT_EQ(made.back()->name, name);
+        }
+        EXPECT_NE(dynamic_cast<RoomRental*>(made[0]), nullptr);
+        ASSERT_NE(dynamic_cast<RentalLuggage*>(made[3]), nullptr);
+        EXPECT_NE(dynamic_cast<RentalPlayable*>(made[5]), nullptr);
+        EXPECT_EQ(static_cast<RentalLuggage*>(made[3])->kind, Interactable::Use);
+        EXPECT_EQ(RentalTutorial::current, made[6]) << "the newest tutorial is the current one";
+        ImGui::NewFrame();
+        ImGui::Begin("Inspector");
+        for (ScriptableBehaviour* behaviour : made)
+            behaviour->Inspect();
+        ImGui::End();
+        ImGui::Render();
+    }
+    ImGui::DestroyContext();
+    EXPECT_EQ(RentalTutorial::current, nullptr) << "gone with its object";
+}
