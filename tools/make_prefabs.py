@@ -4,8 +4,9 @@
     tools/make_prefabs.py [--root REPO] [--check]
 
 "VictoryScreen" (the victory display with its portrait, fans, confetti and
-filter), "LevelTransitionObject" (the curtain), "ScoreStar" and the make-up
-game's judgement "ScoreText". The layout is
+filter), "LevelTransitionObject" (the curtain), "ScoreStar", the make-up
+game's judgement "ScoreText" and "DiscoButton" (one arrow of the dance-off's
+input bars, from which the bars are authored). The layout is
 for a camera at the origin with the full 1920 x 1080 view (19.2 x 10.8 world
 units): the display sits at world (0, -1.5) once awake. Draw layers put the victory screen
 above any game's sprites (9000 and up) and the curtain above the victory
@@ -167,8 +168,35 @@ def score_text():
                        ("BloomRotations", 1.0), ("UpDist", 1.0), ("DownDist", 1.0)))
 
 
+def disco_button():
+    # An arrow of a dance-off input bar: 120 pixels, so buttons 1.2 apart
+    # touch edge to edge. The overlay above it starts clear; the flashes tint it.
+    arrow = ("Data/Assets/HUD/Disco/Arrow_Complete.png", "Data/Assets/HUD/Disco/Arrow_Overlay.png")
+    return (Obj("DiscoButton")
+            .component(*disco_sheet(arrow[0], 40, (1, 1, 1, 1)))
+            .component("ParticleEmitter",
+                       ("Active", True), ("layer", "39"), ("emissionRate_", 0.1), ("emissionCount_", "6"),
+                       ("emissionDirectionRange_", 180.0), ("particleCount_", "12"), ("playOnAwake_", False),
+                       ("isEmitting_", False), ("isPaused_", False),
+                       ("texture_", "Data/Assets/HUD/Disco/Arrow_Outline_UP.png"), ("lifeTime_", 0.5),
+                       ("velocity_", 3.0), ("scale_", 0.6), ("particleScaleEnd", 1.4))
+            .behaviour("Bloom")
+            .behaviour("Jitter")
+            .behaviour("Pulsate", ("PulsateOnStart", False))
+            .behaviour("InputButton")
+            .child(Obj("Overlay")
+                   .component(*disco_sheet(arrow[1], 41, (1, 1, 1, 0)))
+                   .behaviour("ColourFlash")))
+
+
+def disco_sheet(path, layer, colour):
+    fields = dict((k, v) for k, v in sprite(path, layer, colour)[1:])
+    fields.update({"UVdimension0": 4.0, "UVdimension1": 4.0, "AwakeBool": False, "AwakeName": "UP"})
+    return ("SpriteRenderer",) + tuple(fields.items())
+
+
 PREFABS = {"VictoryScreen": victory_screen, "LevelTransitionObject": level_transition_object,
-           "ScoreStar": score_star, "ScoreText": score_text}
+           "ScoreStar": score_star, "ScoreText": score_text, "DiscoButton": disco_button}
 
 
 def render(name, build):

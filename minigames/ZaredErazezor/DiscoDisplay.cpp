@@ -21,6 +21,8 @@ const BehaviourRegistration<DiscoDisplay> registration("DiscoDisplay");
 
 float Ease(float t) { return t * t * (3.0f - 2.0f * t); }
 
+constexpr float MinimumScale = 0.001f;
+
 void HideAndStop(ParticleEmitter* emitter)
 {
     if (emitter == nullptr)
@@ -162,7 +164,8 @@ void DiscoDisplay::SetRockBarRatio(float r)
         r = 0.5f;
     if (rockOverlay != nullptr && rockBar != nullptr)
     {
-        rockOverlay->transform.localScale = {r, 1.0f};
+        // A share of 0 would collapse the overlay into a singular transform.
+        rockOverlay->transform.localScale = {r > MinimumScale ? r : MinimumScale, 1.0f};
         rockOverlay->transform.SetLinearMap();
         const Vector2 at = rockOverlay->transform.GetLocalPosition();
         rockOverlay->transform.SetLocalPosition({(r - 1.0f) * rockBar->halfWidth, at.y});
