@@ -14,7 +14,9 @@ MAX_POSES = 4
 BAR_BUTTONS = 8
 DANCER_X = 4.8
 DANCER_Y = 0.4
-BAR_Y = -2.1
+BAR_Y = -2.0
+# Inside the finale's zoomed view too (7.68 units either side of the middle).
+SCORE_X = 6.3
 
 # Layers, back to front; the victory screen and the curtain draw above 9000.
 STAGE, CROWD, DANCERS, MASKS, BARS, HUD_LAYER, WORDS = 0, 4, 10, 20, 40, 50, 52
@@ -69,14 +71,14 @@ def input_bar(name, at, buttons=BAR_BUTTONS):
 
 def crowd(at=(0, -4.2), tunables=None):
     # The crowd's sway and hop are world places.
-    group_y = -3.2 - at[1]
+    group_y = -3.95 - at[1]
     return (Obj("Crowd", at)
             .comp("SpriteRenderer", **sprite(DD + "Disco_Crowd.png", CROWD))
             .beh("DiscoCrowd", **(tunables or CROWD_TUNABLES))
-            .child(Obj("LeftGroup", (-6.2, group_y))
+            .child(Obj("LeftGroup", (-6.6, group_y))
                    .comp("SpriteRenderer", **sprite(DD + "Disco_PontaFans.png", CROWD + 1))
                    .comp("AudioEmitter", Volume=0.7, Pitch=1.0, AudioClip="NULL"))
-            .child(Obj("RightGroup", (6.2, group_y))
+            .child(Obj("RightGroup", (6.6, group_y))
                    .comp("SpriteRenderer", **sprite(DD + "Disco_DeevaFans.png", CROWD + 1))
                    .comp("AudioEmitter", Volume=0.7, Pitch=1.0, AudioClip="NULL")))
 
@@ -127,8 +129,8 @@ def disco_level():
     root = (Obj("Disco Danceoff").beh("DiscoDanceoff")
             .child(dancer("Player1", -DANCER_X, True))
             .child(dancer("Player2", DANCER_X, False))
-            .child(score("Player1ScoreText", -7.2))
-            .child(score("Player2ScoreText", 7.2))
+            .child(score("Player1ScoreText", -SCORE_X))
+            .child(score("Player2ScoreText", SCORE_X))
             .child(disco_ui())
             .child(crowd()))
     stage = Obj("Stage").comp("SpriteRenderer", **sprite(DD + "Disco_Stage.png", STAGE))
@@ -136,9 +138,9 @@ def disco_level():
     # player 2 on the right (arrows).
     plates = [Obj("ScorePlate%d" % (i + 1), (x, 2.55))
               .comp("SpriteRenderer", **sprite(DD + "Disco_ScorePlate.png", HUD_LAYER - 1))
-              for i, x in enumerate((-7.2, 7.2))]
-    names = [words("Player1Name", (-7.2, 2.05), "PONTA (P1)", 26, layer=WORDS),
-             words("Player2Name", (7.2, 2.05), "DEEVA (P2)", 26, layer=WORDS)]
+              for i, x in enumerate((-SCORE_X, SCORE_X))]
+    names = [words("Player1Name", (-SCORE_X, 2.05), "PONTA (P1)", 26, layer=WORDS),
+             words("Player2Name", (SCORE_X, 2.05), "DEEVA (P2)", 26, layer=WORDS)]
     title = words("Title", (0, -5.05), "ZARED ERAZEZOR", 28, colour=GOLD, layer=WORDS)
     return [stage, root] + plates + names + [title]
 

@@ -264,8 +264,9 @@ TEST(DiscoPlay, TheFinaleOnScreen)
             std::filesystem::create_directories(folder);
             EXPECT_TRUE(GraphicsSystem::SaveScreenshot(std::string(folder) + "/DiscoFinale.png"));
         }
-        p.Stop();
     });
+    play.When([&looked](ScriptedPlay&) { return looked; }, [](ScriptedPlay& p) { p.Stop(); },
+              "five seconds into the finale");
     ASSERT_TRUE(play.Run());
     EXPECT_TRUE(looked);
 }
