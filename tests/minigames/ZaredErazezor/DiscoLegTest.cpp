@@ -1,0 +1,152 @@
+// The dance-off's comic and the whole leg of a quick play of Zared Erazezor
+// on the shipped levels, with pushed input only: both practice turns of the
+// comic danced by bots, the instruction pages, the dance-off danced to
+// Ponta's win, the victory screen, the elevator and back to the main menu.
+#include "DiscoProbes.h"
+
+#include "harness/FrontEndSteps.h"
+
+#include "gameplay/Playthrough.h"
+#include "scene/LevelManagerSystem.h"
+#include "screens/InstructionPage.h"
+#include "screens/LevelTransition.h"
+#include "screens/VictoryDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace disco_probes;
+using namespace FrontEndSteps;
+
+namespace
+{
+ScriptedPlay::Options Exact(int maxFrames)
+{
+    ScriptedPlay::Options options;
+    options.frameTime = 1.0f / 64.0f;
+    options.maxFrames = maxFrames;
+    return options;
+}
+
+ScriptedPlay::Condition InLevel(const char* file)
+{
+    return [file](ScriptedPlay& p) { return p.LevelFile() == file && p.PendingLevel().empty(); };
+}
+
+// Both practice bots, and the turns each saw.
+struct Practice
+{
+    PracticeBot deeva{false, PlayerTwoKeys};
+    PracticeBot ponta{true, PlayerOneKeys};
+    std::vector<std::string> turns;
+
+    void Watch(ScriptedPlay& play)
+    {
+        play.EveryFrame([this](ScriptedPlay& p) {
+            deeva.Frame(p);
+            ponta.Frame(p);
+        });
+        play.AtFrameEnd([this](ScriptedPlay& p) {
+            DiscoTutorial* demo = p.LevelFile() == "Comic_DD" ? Tutorial(p) : nullptr;
+            if (demo == nullptr || demo->activeDancer == nullptr)
+                return;
+            const std::string name = demo->activeDancer->owner->name;
+            if (turns.empty() || turns.back() != name)
+                turns.push_back(name);
+        });
+    }
+};
+} // namespace
+
+TEST(DiscoLeg, TheComicsTwoPracticeTurnsAreDancedAndTheComicGoesOn)
+{
+    SeededMoves moves(21);
+    ScriptedPlay play(Exact(4000));
+    Practice practice;
+    practice.Watch(play);
+    play.At(5,
+            [](ScriptedPlay&) {
+                SetLevelOrder(MiniGameId::ZaredErazezor, 6, 6, 6, 6, 6);
+                LevelManagerSystem::Get()->LoadLevel("Comic_DD");
+            })
+        .When(InLevel("Instructions_DD"), [](ScriptedPlay& p) { p.Stop(); }, "the instruction pages");
+    ASSERT_TRUE(play.Run());
+    EXPECT_EQ(practice.turns, (std::vector<std::string>{"Deeva", "Ponta"}));
+    EXPECT_EQ(practice.deeva.presses, 3);
+    EXPECT_EQ(practice.ponta.presses, 3);
+    int tutorialMusic = 0;
+    for (const AudioSystem::CallRecord& call : play.AudioCalls())
+        if (call.call == "SetAndPlayBGM" && call.clip == "BGM_Disco_Tutorial.wav")
+            ++tutorialMusic;
+    EXPECT_EQ(tutorialMusic, 1);
+}
+
+// From start-up through the lobby's play stand and a quick play of Zared
+// Erazezor: its comic with both turns, its pages, the dance-off danced for
+// Ponta, his victory screen, the elevator, and the main menu again.
+TEST(DiscoLeg, AQuickPlayOfZaredErazezorFromTheLobbyBackToTheMainMenu)
+{
+    FreshFrontEnd();
+    SeededMoves moves(8);
+    ScriptedPlay play(Exact(16000));
+    Practice practice;
+    practice.Watch(play);
+    DancerBot dancer(0, PlayerOneKeys);
+    play.EveryFrame([&dancer](ScriptedPlay& p) {
+        if (p.LevelFile() == "DiscoDanceoff")
+            dancer.Frame(p);
+        // The pages are turned with Return, which in the game would pause it.
+        if (p.LevelFile() == "Instructions_DD" && p.PendingLevel().empty() && p.Frame() % 16 == 0)
+            p.Tap(KeyCode::Return);
+        // Whoever is at the keys confirms the victory screen now and then.
+        if (p.LevelFile() == "DiscoDanceoff" && GameResultCount > 0 && p.Frame() % 40 == 0)
+            p.Tap(KeyCode::Space);
+    });
+    play.At(192, Press(KeyCode::Space))
+        .When(MenuOpen("Player1_Init"), [](ScriptedPlay&) {}, "player 1's device")
+        .When(MenusReady, Press(KeyCode::S), "player 1's menu ready")
+        .When(MenusReady, Press(KeyCode::Return), "player 1 on the keyboard")
+        .When(MenuOpen("Player2_Init"), [](ScriptedPlay&) {}, "player 2's device")
+        .When(MenusReady, Press(KeyCode::DownArrow), "player 2's menu ready")
+        .When(MenusReady, Press(KeyCode::Return), "player 2 on the keyboard")
+        .When(InLevel("LobbyMainMenu"), [](ScriptedPlay&) {}, "the lobby")
+        .After(2, [](ScriptedPlay& p) { p.KeyDown(KeyCode::D); })
+        .When(PlayStandLit, [](ScriptedPlay& p) { p.KeyUp(KeyCode::D); }, "Ponta at the play stand")
+        .After(4, Press(KeyCode::G))
+        .When(MenuOpen("PlaythroughSelect"), [](ScriptedPlay&) {}, "the playthrough menu")
+        .When(MenusReady, Press(KeyCode::RightArrow), "the menu ready")
+        .When(MenusReady, Press(KeyCode::Return), "on Quickplay")
+        .When(MenuOpen("Quickplay"), [](ScriptedPlay&) {}, "quick play")
+        .When(MenusReady, Press(KeyCode::RightArrow), "on the first game")
+        .When(MenusReady, Press(KeyCode::RightArrow), "on the second game")
+        .When(MenusReady, Press(KeyCode::Return), "on Zared Erazezor")
+        .When(MenusReady, Press(KeyCode::DownArrow), "ticked")
+        .When(MenusReady, Press(KeyCode::Return), "on play")
+        .When(InLevel("Comic_DD"), [](ScriptedPlay&) {}, "the comic")
+        .When(InLevel("Instructions_DD"), [](ScriptedPlay&) {}, "the instruction pages")
+        .When(InLevel("DiscoDanceoff"), [](ScriptedPlay&) {}, "the dance-off")
+        .When(
+            [](ScriptedPlay& p) {
+                GameObject* scene = p.LevelFile() == "TransitionLevel" ? p.Find("Elevator Scene") : nullptr;
+                return scene != nullptr &&
+                       scene->GetBehaviour<LevelTransition>()->phase == LevelTransition::Phase::Choice;
+            },
+            [](ScriptedPlay& p) { p.Tap(KeyCode::Return); }, "the elevator's choice")
+        .When([](ScriptedPlay& p) { return p.LevelLabel() == "LevelMainMenu"; }, [](ScriptedPlay& p) { p.Stop(); },
+              "the main menu again");
+    std::vector<std::string> levels;
+    play.AtFrameEnd([&levels](ScriptedPlay& p) {
+        if (levels.empty() || levels.back() != p.LevelLabel())
+            levels.push_back(p.LevelLabel());
+    });
+    const bool ran = play.Run();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(PlaythroughOrder[0], MiniGameId::ZaredErazezor);
+    EXPECT_EQ(practice.turns, (std::vector<std::string>{"Deeva", "Ponta"}));
+    EXPECT_GT(dancer.presses, 20);
+    EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::Ponta);
+    EXPECT_EQ(levels, (std::vector<std::string>{"EntryLevel", "LevelMainMenu", "Comic_DD", "Instructions_DD",
+                                                 "DiscoDanceoff", "TransitionLevelv2", "LevelMainMenu"}));
+}
