@@ -175,11 +175,11 @@ def disco_button():
     return (Obj("DiscoButton")
             .component(*disco_sheet(arrow[0], 40, (1, 1, 1, 1)))
             .component("ParticleEmitter",
-                       ("Active", True), ("layer", "39"), ("emissionRate_", 0.1), ("emissionCount_", "6"),
-                       ("emissionDirectionRange_", 180.0), ("particleCount_", "12"), ("playOnAwake_", False),
+                       ("Active", True), ("layer", "39"), ("emissionRate_", 0.1), ("emissionCount_", "3"),
+                       ("emissionDirectionRange_", 180.0), ("particleCount_", "6"), ("playOnAwake_", False),
                        ("isEmitting_", False), ("isPaused_", False),
-                       ("texture_", "Data/Assets/HUD/Disco/Arrow_Outline_UP.png"), ("lifeTime_", 0.5),
-                       ("velocity_", 3.0), ("scale_", 0.6), ("particleScaleEnd", 1.4))
+                       ("texture_", "Data/Assets/HUD/Disco/Arrow_Outline_UP.png"), ("lifeTime_", 0.35),
+                       ("velocity_", 2.0), ("scale_", 0.6), ("particleScaleEnd", 1.4))
             .behaviour("Bloom")
             .behaviour("Jitter")
             .behaviour("Pulsate", ("PulsateOnStart", False))

@@ -87,8 +87,7 @@ void DiscoCrowd::Update()
     cycleClock += Time::scaledFrameTime;
     const float t = cycleClock / CycleTime;
     const Vector2 world{MinX + (MaxX - MinX) * t, MinY + (MaxY - MinY) * Hop(t)};
-    GameObject* parent = owner->transform.GetParent();
-    owner->transform.SetLocalPosition(parent != nullptr ? parent->transform.WorldToLocal(world) : world);
+    owner->transform.SetWorldPosition(world);
     if (CycleEnds())
         std::swap(MinX, MaxX);
     GroupCommand(0);

@@ -50,9 +50,9 @@ def button(index):
                       ColorArray=base.Attributes(Size=4, elem0=1, elem1=1, elem2=1, elem3=alpha))
     return (Obj("Button%d" % index)
             .comp("SpriteRenderer", **arrow_sprite(HUD + "Arrow_Complete.png", BARS, 1.0))
-            .comp("ParticleEmitter", layer=BARS - 1, emissionRate_=0.1, emissionCount_=6,
-                  emissionDirectionRange_=180.0, particleCount_=12, playOnAwake_=False, isEmitting_=False,
-                  texture_=HUD + "Arrow_Outline_UP.png", lifeTime_=0.5, velocity_=3.0, scale_=0.6,
+            .comp("ParticleEmitter", layer=BARS - 1, emissionRate_=0.1, emissionCount_=3,
+                  emissionDirectionRange_=180.0, particleCount_=6, playOnAwake_=False, isEmitting_=False,
+                  texture_=HUD + "Arrow_Outline_UP.png", lifeTime_=0.35, velocity_=2.0, scale_=0.6,
                   particleScaleEnd=1.4)
             .beh("Bloom").beh("Jitter").beh("Pulsate", PulsateOnStart=False).beh("InputButton")
             .child(Obj("Overlay")
@@ -75,10 +75,10 @@ def crowd(at=(0, -4.2), tunables=None):
     return (Obj("Crowd", at)
             .comp("SpriteRenderer", **sprite(DD + "Disco_Crowd.png", CROWD))
             .beh("DiscoCrowd", **(tunables or CROWD_TUNABLES))
-            .child(Obj("LeftGroup", (-6.6, group_y))
+            .child(Obj("LeftGroup", (-5.6, group_y))
                    .comp("SpriteRenderer", **sprite(DD + "Disco_PontaFans.png", CROWD + 1))
                    .comp("AudioEmitter", Volume=0.7, Pitch=1.0, AudioClip="NULL"))
-            .child(Obj("RightGroup", (6.6, group_y))
+            .child(Obj("RightGroup", (5.6, group_y))
                    .comp("SpriteRenderer", **sprite(DD + "Disco_DeevaFans.png", CROWD + 1))
                    .comp("AudioEmitter", Volume=0.7, Pitch=1.0, AudioClip="NULL")))
 

@@ -83,6 +83,39 @@ TEST(DiscoLeg, TheComicsTwoPracticeTurnsAreDancedAndTheComicGoesOn)
     EXPECT_EQ(tutorialMusic, 1);
 }
 
+// Under Xvfb and offscreen: each practice turn on screen, the camera on the
+// demo's quarter of the page.
+TEST(DiscoLeg, TheComicsPracticeOnScreen)
+{
+    SeededMoves moves(21);
+    ScriptedPlay play(Exact(4000));
+    play.Settings().drawFrames = true;
+    Practice practice;
+    practice.deeva.waitFrames = 40;
+    practice.ponta.waitFrames = 40;
+    std::vector<std::string> looked;
+    play.AtFrameEnd([&](ScriptedPlay& p) {
+        DiscoTutorial* demo = p.LevelFile() == "Comic_DD" ? Tutorial(p) : nullptr;
+        if (demo == nullptr || demo->activeDancer == nullptr)
+            return;
+        const PracticeBot& bot = demo->activeDancer->IsPonta ? practice.ponta : practice.deeva;
+        if (bot.turnFrames != 30)
+            return;
+        const std::string name = "DiscoComic" + demo->activeDancer->owner->name + "Turn";
+        LookAt(name);
+        looked.push_back(name);
+    });
+    practice.Watch(play);
+    play.At(5,
+            [](ScriptedPlay&) {
+                SetLevelOrder(MiniGameId::ZaredErazezor, 6, 6, 6, 6, 6);
+                LevelManagerSystem::Get()->LoadLevel("Comic_DD");
+            })
+        .When(InLevel("Instructions_DD"), [](ScriptedPlay& p) { p.Stop(); }, "the instruction pages");
+    ASSERT_TRUE(play.Run());
+    EXPECT_EQ(looked, (std::vector<std::string>{"DiscoComicDeevaTurn", "DiscoComicPontaTurn"}));
+}
+
 // From start-up through the lobby's play stand and a quick play of Zared
 // Erazezor: its comic with both turns, its pages, the dance-off danced for
 // Ponta, his victory screen, the elevator, and the main menu again.

@@ -133,6 +133,7 @@ TEST(DiscoPlay, LeftAloneItIsATieAndALateDebugEndAddsNothing)
     ScriptedPlay play(At64());
     PlayShippedLevel(play);
     LevelTransitionObj::lastBegunLevel.clear();
+    VictoryDisplay::lastShownCharacter = -1;
     int resultFrame = 0;
     play.AtFrameEnd([&resultFrame](ScriptedPlay& p) {
         if (resultFrame == 0 && GameResultCount > 0)
@@ -236,9 +237,10 @@ TEST(DiscoPlay, LeftControlAndF2EndTheDanceAsDeevasWin)
     EXPECT_EQ(PhaseEntries(play).size(), 1u); // still the opening pause
 }
 
-// Under Xvfb (the xvfb test runs it in a real X window) and offscreen: the
-// finale zoomed in, with the rock bar, an arrow on each bar and the crowd.
-TEST(DiscoPlay, TheFinaleOnScreen)
+// Under Xvfb (the xvfb test runs it in a real X window) and offscreen: a
+// match with the spotlights, a duel's arrows shown, and the finale zoomed in
+// with the rock bar, an arrow on each bar and the crowd.
+TEST(DiscoPlay, TheDanceOnScreen)
 {
     SeededMoves moves(11);
     ScriptedPlay play(At64());
@@ -247,10 +249,23 @@ TEST(DiscoPlay, TheFinaleOnScreen)
     DancerBot ponta(0, PlayerOneKeys);
     play.EveryFrame([&ponta](ScriptedPlay& p) { ponta.Frame(p); });
     bool looked = false;
-    int finaleFrames = 0;
+    int phaseFrames = 0;
+    int lastPhase = -1;
     play.AtFrameEnd([&](ScriptedPlay& p) {
         DiscoDanceoff* game = Game(p);
-        if (game == nullptr || game->CurrentPhase().type != DancePhaseType::Finale || ++finaleFrames != 64 * 5)
+        if (game == nullptr)
+            return;
+        if (game->phaseIndex != lastPhase)
+        {
+            lastPhase = game->phaseIndex;
+            phaseFrames = 0;
+        }
+        ++phaseFrames;
+        if (game->phaseIndex == 3 && phaseFrames == 24)
+            LookAt("DiscoMatch");
+        if (game->phaseIndex == 8 && phaseFrames == 60)
+            LookAt("DiscoDuelShown");
+        if (game->CurrentPhase().type != DancePhaseType::Finale || phaseFrames != 64 * 5)
             return;
         looked = true;
         DiscoDisplay* display = game->display;
@@ -259,11 +274,7 @@ TEST(DiscoPlay, TheFinaleOnScreen)
         EXPECT_NEAR(display->camera->owner->transform.GetLocalScale().x, display->zoomScale, 1e-4f);
         for (InputBar* bar : display->bars)
             EXPECT_LE(bar->active.size(), 1u);
-        if (const char* folder = std::getenv("HV_SCREENSHOTS"); folder != nullptr && *folder != '\0')
-        {
-            std::filesystem::create_directories(folder);
-            EXPECT_TRUE(GraphicsSystem::SaveScreenshot(std::string(folder) + "/DiscoFinale.png"));
-        }
+        LookAt("DiscoFinale");
     });
     play.When([&looked](ScriptedPlay&) { return looked; }, [](ScriptedPlay& p) { p.Stop(); },
               "five seconds into the finale");

@@ -322,6 +322,16 @@ TEST_F(DiscoCrowdTest, TheCrowdSwaysAndHopsThroughItsCycle)
     // The next cycle sways back.
     EXPECT_FLOAT_EQ(crowd->MinX, 2.0f);
     EXPECT_FLOAT_EQ(crowd->cycleClock, 0.0f);
+    // Its places are world points, under a moved and scaled parent too (the
+    // comic's demo stage).
+    GameObject* stage = Object("Stage", {4.8f, -2.7f});
+    stage->transform.SetLocalScale({0.5f, 0.5f});
+    DiscoCrowd* inset = Crowd(stage);
+    Tick();
+    inset->cycleClock = 0.0f;
+    inset->MinY = inset->MaxY = -4.0f;
+    Tick(32);
+    EXPECT_VEC_NEAR(inset->owner->transform.GetWorldPosition(), (Vector2{0.0f, -4.0f}));
 }
 
 TEST_F(DiscoCrowdTest, CheersAndStopsTakeEffectOnTheBeat)

@@ -6,7 +6,10 @@
 // default key map gives the direction (WASD for player 1, the arrows for
 // player 2), releasing each key for a frame between presses: the dancers'
 // handlers fire once per press.
+#include "harness/DrawnFrame.h"
 #include "harness/ScriptedPlay.h"
+
+#include "graphics/GraphicsSystem.h"
 
 #include "minigames/ZaredErazezor/DancePhase.h"
 #include "minigames/ZaredErazezor/DiscoDanceoff.h"
@@ -16,8 +19,13 @@
 #include "scene/GameObject.h"
 #include "scene/ObjectManager.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
+#include <string>
 
 namespace disco_probes
 {
@@ -36,6 +44,19 @@ inline DiscoTutorial* Tutorial(const ScriptedPlay& play)
 {
     GameObject* comic = play.Find("Comic");
     return comic != nullptr ? comic->GetBehaviour<DiscoTutorial>() : nullptr;
+}
+
+// Keeps the frame just drawn under name in HV_SCREENSHOTS, when it is set,
+// after checking that no text is cut off or covered.
+inline void LookAt(const std::string& name)
+{
+    for (const std::string& problem : LayoutProblems(DrawnFrame()))
+        ADD_FAILURE() << name << ": " << problem;
+    const char* folder = std::getenv("HV_SCREENSHOTS");
+    if (folder == nullptr || *folder == '\0')
+        return;
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(GraphicsSystem::SaveScreenshot(std::string(folder) + "/" + name + ".png")) << name;
 }
 
 // The phases' moves drawn from a known seed for the life of a test.
@@ -125,8 +146,12 @@ public:
             return;
         }
         DiscoTutorial* demo = Tutorial(play);
-        if (demo == nullptr || demo->activeDancer == nullptr || demo->activeDancer->IsPonta != ponta ||
-            demo->demoPhase.blocked)
+        if (demo == nullptr || demo->activeDancer == nullptr || demo->activeDancer->IsPonta != ponta)
+        {
+            turnFrames = 0;
+            return;
+        }
+        if (++turnFrames <= waitFrames || demo->demoPhase.blocked)
             return;
         const DancePhase& phase = demo->demoPhase;
         if (phase.cursor >= static_cast<int>(phase.moves.size()))
@@ -138,6 +163,9 @@ public:
 
     bool ponta;
     std::array<KeyCode, 4> keys;
+    // Frames of its turn the bot lets pass before it dances.
+    int waitFrames = 0;
+    int turnFrames = 0;
     bool pressedLastFrame = false;
     int presses = 0;
 };
