@@ -14,6 +14,7 @@
 // - GameFrames/MakeUpMayhem: the make-up game's salon with both hands moving.
 // - GameFrames/TowelTime: the towel game's hotel, both players walking and
 //   the guests on their way.
+// - GameFrames/DanceOff: the dance-off's stage as its intro begins.
 // Each screen reports its median and slowest frame in milliseconds (16.7 is
 // 60 frames per second); switch_<level> is the frame in which the level was
 // switched to (the load included); resident_MB is the process's resident
@@ -449,3 +450,30 @@ static void BM_GameFramesRoomRental(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GameFramesRoomRental)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The dance-off's stage as a quick play starts it: the opening pause and the
+// announcer's first lines over the crowd and the spotlights' masks.
+static void BM_GameFramesDanceOff(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        FreshFrontEnd();
+        FrameLog log;
+        ScriptedPlay play(Drawn(2000));
+        log.Attach(play);
+        play.At(5,
+                [](ScriptedPlay&) {
+                    SetLevelOrder(MiniGameId::ZaredErazezor, 6, 6, 6, 6, 6);
+                    LevelManagerSystem::Get()->LoadLevel("DiscoDanceoff");
+                })
+            .When(InLevel("DiscoDanceoff"), Screen(log, "game_DiscoDanceoff"), "the dance-off")
+            .After(240, [](ScriptedPlay& p) { p.Stop(); });
+        if (!Quietly(play))
+        {
+            state.SkipWithError("the run did not reach the dance-off");
+            return;
+        }
+        log.Report(state);
+    }
+}
+BENCHMARK(BM_GameFramesDanceOff)->Iterations(1)->Unit(benchmark::kSecond);
