@@ -217,7 +217,7 @@ def walls(left, right):
 
 # The game labels the comics and the elevator lead to whose own levels are
 # not in the game yet: one stand-in level takes their place.
-MISSING_LABELS = ["DiscoDanceoff", "BouquetBlitz"]
+MISSING_LABELS = ["BouquetBlitz"]
 MISSING_FILE = "MissingLevel"
 # What a player reads for each of them.
 GAME_NAMES = {"DiscoDanceoff": "Zared Erazezor", "FoodFight": "Zodu Darir", "RoomRental": "Duve Ziradi",
