@@ -106,7 +106,11 @@ void DiscoDisplay::Update()
     }
 }
 
-void DiscoDisplay::RemoveFromOwner() { RemoveExactBehaviour<DiscoDisplay>(owner); }
+void DiscoDisplay::RemoveFromOwner()
+{
+    RemoveExactBehaviour<DiscoDisplay>(owner);
+    SetActive(false);
+}
 
 float DiscoDisplay::AnnouncerAlpha() const
 {

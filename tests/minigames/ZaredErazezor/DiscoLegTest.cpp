@@ -76,11 +76,17 @@ TEST(DiscoLeg, TheComicsTwoPracticeTurnsAreDancedAndTheComicGoesOn)
     EXPECT_EQ(practice.turns, (std::vector<std::string>{"Deeva", "Ponta"}));
     EXPECT_EQ(practice.deeva.presses, 3);
     EXPECT_EQ(practice.ponta.presses, 3);
+    // The practice music starts once and fades as the comic goes.
     int tutorialMusic = 0;
+    bool fadedAfter = false;
     for (const AudioSystem::CallRecord& call : play.AudioCalls())
+    {
         if (call.call == "SetAndPlayBGM" && call.clip == "BGM_Disco_Tutorial.wav")
             ++tutorialMusic;
+        fadedAfter = fadedAfter || (tutorialMusic > 0 && call.call == "FadeOutBGM");
+    }
     EXPECT_EQ(tutorialMusic, 1);
+    EXPECT_TRUE(fadedAfter);
 }
 
 // Under Xvfb and offscreen: each practice turn on screen, the camera on the

@@ -202,6 +202,16 @@ TEST(DiscoPlay, PontaDancingEveryMoveWinsForPlayerOne)
     EXPECT_EQ(GameResults[0].MiniGameId, MiniGameId::ZaredErazezor);
     EXPECT_EQ(GameResults[0].result, 0);
     EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::Ponta);
+    // Every press sounds on the bar; the crowd cheers with its three sounds.
+    int successes = 0;
+    int cheers = 0;
+    for (const std::string& clip : run.play.PlayedClips())
+    {
+        successes += clip == "SFX_Disco_Success.wav";
+        cheers += clip == "SFX_Cheer1.wav" || clip == "SFX_Cheer2.wav" || clip == "SFX_Cheer3.wav";
+    }
+    EXPECT_GT(successes, 10);
+    EXPECT_GT(cheers, 0);
 }
 
 TEST(DiscoPlay, DeevaDancingEveryMoveWinsForPlayerTwo)
