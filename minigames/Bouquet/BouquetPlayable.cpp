@@ -412,6 +412,11 @@ void BouquetPlayable::DropThrough()
 {
     if (dropTimer > 0.0f || groundObject == nullptr || groundObject->name == "Ground")
         return;
+    // The hop starts from standing height: pressed in the frame of a landing,
+    // before the player settles, it would lift the ground check off the top
+    // of the platform and land the player on it again.
+    const Vector2 at = owner->transform.GetWorldPosition();
+    owner->transform.SetWorldPosition({at.x, groundObject->transform.GetWorldPosition().y + platformIncrease});
     dropTimer = dropTime;
     SetGravity(true);
     if (body != nullptr)

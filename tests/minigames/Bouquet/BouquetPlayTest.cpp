@@ -1,0 +1,381 @@
+// The shipped wedding hall played through the whole program at 1/64 s with
+// pushed keys only. Bots steer the players as people would: Ponta with
+// WASD, G (jump) and H (plunge), the Bridesmaid with the arrows, Numpad2
+// (jump) and Numpad3 (plunge). The tosses are the same every run, so each
+// play reaches its planned result: a catch Ponta keeps to the end of its
+// hold, a Bridesmaid who knocks the holding Ponta and keeps the bouquet
+// herself, and Ctrl+F2 before any catch. Each run records one result and
+// asks for the elevator scene after the victory screen.
+#include "harness/ScriptedPlay.h"
+
+#include "gameplay/Playthrough.h"
+#include "gameplay/RatingBar.h"
+#include "graphics/SpriteRenderer.h"
+#include "graphics/TextRenderer.h"
+#include "minigames/Bouquet/BouquetPlayable.h"
+#include "minigames/Bouquet/MG_Bouquet.h"
+#include "physics/RigidBody2D.h"
+#include "scene/GameObject.h"
+#include "screens/VictoryDisplay.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr float dt = 1.0f / 64.0f;
+
+ScriptedPlay::Options At64()
+{
+    ScriptedPlay::Options options;
+    options.frameTime = dt;
+    options.maxFrames = 3000; // a few holds, the victory screen and the curtain
+    return options;
+}
+
+void PlayShippedLevel(ScriptedPlay& play)
+{
+    play.Data().WriteLevelOrder({{"EntryLevel", "Bouquet"}, {"TransitionLevelv2", "TransitionLevel"}});
+}
+
+void StopAtTheElevator(ScriptedPlay& play)
+{
+    play.When([](ScriptedPlay& p) { return p.PendingLevel() == "TransitionLevelv2"; },
+              [](ScriptedPlay& p) { p.Stop(); }, "the elevator scene asked for");
+}
+
+// ---- Probes for bots ----
+
+BouquetPlayable* PlayerOf(const ScriptedPlay& play, const char* name)
+{
+    GameObject* object = play.Find(name);
+    return object != nullptr ? object->GetBehaviour<BouquetPlayable>() : nullptr;
+}
+
+MG_Bouquet* TheBouquet(const ScriptedPlay& play)
+{
+    GameObject* object = play.Find("Bouquet");
+    return object != nullptr ? object->GetBehaviour<MG_Bouquet>() : nullptr;
+}
+
+Vector2 PositionOf(const ScriptedPlay& play, const char* name)
+{
+    GameObject* object = play.Find(name);
+    return object != nullptr ? object->transform.GetWorldPosition() : Vector2();
+}
+
+Vector2 VelocityOf(const ScriptedPlay& play, const char* name)
+{
+    GameObject* object = play.Find(name);
+    RigidBody2D* body = object != nullptr ? object->GetComponent<RigidBody2D>() : nullptr;
+    return body != nullptr ? body->Velocity : Vector2();
+}
+
+// Ponta (true), the Bridesmaid (false) or nobody holds the bouquet.
+enum class Holder
+{
+    Nobody,
+    Ponta,
+    Bridesmaid,
+};
+
+Holder HolderOf(const ScriptedPlay& play)
+{
+    const MG_Bouquet* bouquet = TheBouquet(play);
+    if (bouquet == nullptr || !bouquet->held)
+        return Holder::Nobody;
+    return bouquet->heldByPonta ? Holder::Ponta : Holder::Bridesmaid;
+}
+
+int ElevatorRequest(const ScriptedPlay& play)
+{
+    for (const ScriptedPlay::FrameRecord& record : play.Records())
+        if (record.pendingLevel == "TransitionLevelv2")
+            return record.frame;
+    return -1;
+}
+
+struct Keys
+{
+    KeyCode left;
+    KeyCode right;
+    KeyCode down;
+    KeyCode jump;
+    KeyCode plunge;
+};
+const Keys pontaKeys{KeyCode::A, KeyCode::D, KeyCode::S, KeyCode::G, KeyCode::H};
+const Keys bridesmaidKeys{KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::DownArrow, KeyCode::Numpad2,
+                          KeyCode::Numpad3};
+
+// Steers one player with its keys toward a goal: the bouquet, a place, or
+// beside the other player to plunge into it.
+class PlayerBot
+{
+public:
+    enum class Goal
+    {
+        Idle,
+        Bouquet, // under it, jumping up to it when it is within reach
+        Place,
+        PlungeInto,
+    };
+
+    PlayerBot(const char* name, const char* otherName, Keys keys) : name(name), otherName(otherName), keys(keys) {}
+
+    void Frame(ScriptedPlay& play)
+    {
+        BouquetPlayable* self = PlayerOf(play, name);
+        const MG_Bouquet* bouquet = TheBouquet(play);
+        if (self == nullptr || bouquet == nullptr)
+            return;
+        if (pressedLastFrame)
+        {
+            pressedLastFrame = false; // a press needs a frame up before the next one counts
+            return;
+        }
+        const Vector2 at = PositionOf(play, name);
+        switch (goal)
+        {
+        case Goal::Idle:
+            Hold(play, 0);
+            break;
+        case Goal::Bouquet:
+        {
+            const Vector2 target = bouquet->rising ? bouquet->riseTarget : bouquet->owner->transform.GetWorldPosition();
+            Steer(play, target.x - at.x, 0.4f);
+            const float above = target.y - at.y;
+            if (!bouquet->rising && std::fabs(target.x - at.x) < 0.8f && above > 1.0f && above < 3.0f &&
+                self->grounded && !self->Busy())
+                Press(play, keys.jump);
+            break;
+        }
+        case Goal::Place:
+            // Down to the floor first: a table is no place to wait on.
+            if (self->groundObject != nullptr && self->groundObject->name == "PlatformCollider")
+            {
+                Hold(play, 0);
+                Press(play, keys.down);
+                break;
+            }
+            Steer(play, place - at.x, 0.3f);
+            break;
+        case Goal::PlungeInto:
+        {
+            const Vector2 other = PositionOf(play, otherName);
+            const float side = other.x > at.x ? 1.0f : -1.0f;
+            const float dx = other.x - side * 1.3f - at.x;
+            if (std::fabs(dx) > 0.3f)
+            {
+                Steer(play, dx, 0.3f);
+                break;
+            }
+            Hold(play, 0);
+            const bool facingOther = self->sprite->sprite.facingRight == (side > 0.0f);
+            if (!facingOther)
+            {
+                // One frame's push toward the other turns the sprite.
+                Hold(play, side > 0.0f ? 1 : -1);
+                break;
+            }
+            if (self->grounded && !self->Busy() && self->plungeCooldownTimer <= 0.0f && self->stunTimer <= 0.0f)
+            {
+                Press(play, keys.plunge);
+                ++plunges;
+            }
+            break;
+        }
+        }
+    }
+
+    Goal goal = Goal::Idle;
+    float place = 0.0f;
+    int plunges = 0;
+
+private:
+    void Steer(ScriptedPlay& play, float dx, float deadband)
+    {
+        Hold(play, std::fabs(dx) < deadband ? 0 : dx > 0.0f ? 1 : -1);
+    }
+
+    // -1 left, 1 right, 0 neither held.
+    void Hold(ScriptedPlay& play, int direction)
+    {
+        if (direction == held)
+            return;
+        if (held == -1)
+            play.KeyUp(keys.left);
+        if (held == 1)
+            play.KeyUp(keys.right);
+        if (direction == -1)
+            play.KeyDown(keys.left);
+        if (direction == 1)
+            play.KeyDown(keys.right);
+        held = direction;
+    }
+
+    void Press(ScriptedPlay& play, KeyCode key)
+    {
+        play.Tap(key);
+        pressedLastFrame = true;
+    }
+
+    const char* name;
+    const char* otherName;
+    Keys keys;
+    int held = 0;
+    bool pressedLastFrame = false;
+};
+} // namespace
+
+TEST(BouquetPlay, TheGamesLabelLeadsToTheWeddingHall)
+{
+    tinyxml2::XMLDocument order;
+    ASSERT_EQ(order.LoadFile("Data/Levels/LevelOrder.xml"), tinyxml2::XML_SUCCESS);
+    std::vector<std::string> files;
+    for (auto* level = order.RootElement()->FirstChildElement("Level"); level; level = level->NextSiblingElement())
+        if (std::string(level->Attribute("label")) == "BouquetBlitz")
+            files.emplace_back(level->Attribute("filename"));
+    EXPECT_EQ(files, std::vector<std::string>{"Bouquet"});
+}
+
+TEST(BouquetPlay, PontaCatchesTheBouquetAndKeepsItToTheEndOfTheHold)
+{
+    ScriptedPlay play(At64());
+    PlayShippedLevel(play);
+    StopAtTheElevator(play);
+    PlayerBot ponta("Ponta", "BrideMaid", pontaKeys);
+    ponta.goal = PlayerBot::Goal::Bouquet;
+    int caught = 0;
+    int ended = 0;
+    std::vector<std::string> countdown;
+    play.EveryFrame([&](ScriptedPlay& p) {
+        if (HolderOf(p) == Holder::Ponta)
+            ponta.goal = PlayerBot::Goal::Idle;
+        ponta.Frame(p);
+    });
+    play.AtFrameEnd([&](ScriptedPlay& p) {
+        if (caught == 0 && HolderOf(p) != Holder::Nobody)
+        {
+            caught = p.Frame();
+            EXPECT_EQ(HolderOf(p), Holder::Ponta);
+            EXPECT_FLOAT_EQ(TheBouquet(p)->nextHoldTime, 4.8f);
+        }
+        if (GameObject* timer = p.Find("GameTimer"); timer != nullptr && caught != 0 && ended == 0)
+        {
+            const std::string shown = timer->GetComponent<TextRenderer>()->GetText();
+            if (countdown.empty() || countdown.back() != shown)
+                countdown.push_back(shown);
+        }
+        if (ended == 0 && GameResultCount > 0)
+            ended = p.Frame();
+    });
+    ASSERT_TRUE(play.Run());
+    ASSERT_GT(caught, 0);
+    ASSERT_EQ(GameResultCount, 1);
+    EXPECT_EQ(GameResults[0].MiniGameId, MiniGameId::Bouquet);
+    EXPECT_EQ(GameResults[0].result, 0);
+    EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::Ponta);
+    // A 5 s hold is 320 frames; the end comes in the frame the time goes below 0.
+    EXPECT_NEAR(ended - caught, 321, 2);
+    EXPECT_EQ(countdown, (std::vector<std::string>{"5", "4", "3", "2", "1", "0"}));
+    EXPECT_GT(ElevatorRequest(play), ended);
+    std::vector<std::string> beeps;
+    for (const AudioSystem::CallRecord& call : play.AudioCalls())
+        if (call.call == "PlaySound" && (call.clip.rfind("SFX_Beep", 0) == 0 || call.clip == "SFX_Cheer4.wav"))
+            beeps.push_back(call.clip);
+    EXPECT_EQ(beeps, (std::vector<std::string>{"SFX_BeepD.wav", "SFX_BeepF.wav", "SFX_BeepG.wav", "SFX_Cheer4.wav"}));
+}
+
+TEST(BouquetPlay, TheBridesmaidKnocksTheHoldingPontaAndKeepsTheBouquetHerself)
+{
+    ScriptedPlay play(At64());
+    PlayShippedLevel(play);
+    StopAtTheElevator(play);
+    PlayerBot ponta("Ponta", "BrideMaid", pontaKeys);
+    PlayerBot bridesmaid("BrideMaid", "Ponta", bridesmaidKeys);
+    ponta.goal = PlayerBot::Goal::Bouquet;
+    int pontaCaught = 0;
+    int knocked = 0;
+    int bridesmaidCaught = 0;
+    int ended = 0;
+    play.EveryFrame([&](ScriptedPlay& p) {
+        const Holder holder = HolderOf(p);
+        if (holder == Holder::Ponta && ponta.goal == PlayerBot::Goal::Bouquet)
+        {
+            // Away from the middle, where the bouquet comes down after a knock.
+            ponta.goal = PlayerBot::Goal::Place;
+            ponta.place = 4.0f;
+        }
+        const BouquetPlayable* pontaPlayer = PlayerOf(p, "Ponta");
+        const bool onTheFloor = pontaPlayer != nullptr && pontaPlayer->groundObject != nullptr &&
+                                pontaPlayer->groundObject->name == "Ground";
+        if (ponta.goal == PlayerBot::Goal::Place && onTheFloor &&
+            std::fabs(PositionOf(p, "Ponta").x - ponta.place) < 0.3f)
+            ponta.goal = PlayerBot::Goal::Idle;
+        if (holder == Holder::Ponta && ponta.goal == PlayerBot::Goal::Idle &&
+            std::fabs(VelocityOf(p, "Ponta").x) < 0.5f)
+            bridesmaid.goal = PlayerBot::Goal::PlungeInto;
+        if (TheBouquet(p) != nullptr && TheBouquet(p)->rising)
+            bridesmaid.goal = PlayerBot::Goal::Bouquet;
+        if (holder == Holder::Bridesmaid)
+            bridesmaid.goal = PlayerBot::Goal::Idle;
+        ponta.Frame(p);
+        bridesmaid.Frame(p);
+    });
+    play.AtFrameEnd([&](ScriptedPlay& p) {
+        if (PlayerOf(p, "Ponta") == nullptr)
+            return;
+        const Holder holder = HolderOf(p);
+        if (pontaCaught == 0 && holder == Holder::Ponta)
+            pontaCaught = p.Frame();
+        if (pontaCaught != 0 && knocked == 0 && PlayerOf(p, "Ponta")->knocked)
+        {
+            knocked = p.Frame();
+            EXPECT_EQ(PlayerOf(p, "Ponta")->state, BouquetPlayable::Knocked);
+            EXPECT_TRUE(PlayerOf(p, "BrideMaid")->hit);
+            EXPECT_TRUE(TheBouquet(p)->rising);
+        }
+        if (knocked != 0 && bridesmaidCaught == 0 && holder == Holder::Bridesmaid)
+        {
+            bridesmaidCaught = p.Frame();
+            EXPECT_FLOAT_EQ(TheBouquet(p)->holdTimer + dt, 4.8f);
+        }
+        if (ended == 0 && GameResultCount > 0)
+            ended = p.Frame();
+    });
+    ASSERT_TRUE(play.Run());
+    ASSERT_GT(pontaCaught, 0);
+    ASSERT_GT(knocked, pontaCaught) << bridesmaid.plunges << " plunges";
+    // The rise takes 0.75 s (48 frames) and nothing catches meanwhile.
+    ASSERT_GT(bridesmaidCaught, knocked + 48);
+    ASSERT_EQ(GameResultCount, 1);
+    EXPECT_EQ(GameResults[0].MiniGameId, MiniGameId::Bouquet);
+    EXPECT_EQ(GameResults[0].result, 1);
+    EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::Bridesmaid);
+    EXPECT_NEAR(ended - bridesmaidCaught, 308, 2); // 4.8 s
+    EXPECT_GT(ElevatorRequest(play), ended);
+}
+
+TEST(BouquetPlay, CtrlF2BeforeAnyCatchGivesTheBridesmaidTheGame)
+{
+    ScriptedPlay play(At64());
+    PlayShippedLevel(play);
+    play.At(5, [](ScriptedPlay& p) { p.KeyDown(KeyCode::LeftControl); })
+        .After(1, [](ScriptedPlay& p) { p.Tap(KeyCode::F2); })
+        .After(2, [](ScriptedPlay& p) {
+            EXPECT_EQ(GameResultCount, 1);
+            EXPECT_EQ(HolderOf(p), Holder::Bridesmaid);
+            p.KeyUp(KeyCode::LeftControl);
+        })
+        .After(2, [](ScriptedPlay& p) { p.Tap(KeyCode::F2); }); // no second result
+    StopAtTheElevator(play);
+    ASSERT_TRUE(play.Run());
+    ASSERT_EQ(GameResultCount, 1);
+    EXPECT_EQ(GameResults[0].MiniGameId, MiniGameId::Bouquet);
+    EXPECT_EQ(GameResults[0].result, 1);
+    EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::Bridesmaid);
+}
