@@ -12,8 +12,6 @@
 #include "graphics/TextRenderer.h"
 #include "minigames/Bouquet/BouquetPlayable.h"
 #include "physics/Collider2D.h"
-#include "physics/CollisionLayer.h"
-#include "physics/PhysicsSystem.h"
 #include "physics/RigidBody2D.h"
 #include "platform/InputSystem.h"
 #include "scene/BehaviourFactory.h"
@@ -69,9 +67,6 @@ void MG_Bouquet::Awake()
     collider = owner->GetComponent<Collider2D>();
     if (collider != nullptr)
         collider->SetLayer("Player");
-    // The held bouquet sits inside its holder, and the players share its
-    // layer: they touch, but nothing pushes anything apart.
-    PhysicsSystem::SetLayerPair("Player", "Player", LayerReport);
     body = owner->GetComponent<RigidBody2D>();
     sprite = owner->GetComponent<SpriteRenderer>();
     trail = owner->GetComponent<ParticleEmitter>();

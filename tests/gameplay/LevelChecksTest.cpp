@@ -33,6 +33,11 @@ TEST(LevelChecks, ReportsSolidZonesDetectorsWithoutBodiesAndStoredLayers)
                 .Component("Collider2D")
                 .Behaviour("ActionPlayable"),
             ObjectSpec("Layered").Component("Collider2D", {{"Layer", "Player"}}),
+            // Bouquet players stand on these by script; a ground check needs a body.
+            ObjectSpec("PlatformCollider").Component("Collider2D", {{"IsTrigger", "false"}}),
+            ObjectSpec("Bouquet player").Child(ObjectSpec("GroundCheck")
+                                                   .Component("Collider2D", {{"IsTrigger", "true"}})
+                                                   .Behaviour("BouquetGroundCheck")),
             ObjectSpec("Door").Component("Collider2D").Behaviour("RentalDoor"),
         });
     const std::vector<std::string> expected = {
@@ -43,6 +48,8 @@ TEST(LevelChecks, ReportsSolidZonesDetectorsWithoutBodiesAndStoredLayers)
         "Lobby/Walker on a static body: ActionPlayable has a static body, so it meets no static collider",
         "Walker with its body off: ActionPlayable has its body switched off, so it meets no static collider",
         "Layered: the collider stores a layer (Layer), which is never read from a file; set it from a script",
+        "PlatformCollider: PlatformCollider zone's collider is not a trigger, so it pushes players out",
+        "Bouquet player/GroundCheck: BouquetGroundCheck has a collider but no body, so it meets no static collider",
         "Door: RentalDoor zone's collider is not a trigger, so it pushes players out",
     };
     EXPECT_EQ(CheckLevelPhysicsText(level), expected);

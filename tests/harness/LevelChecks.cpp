@@ -62,18 +62,21 @@ void CheckObject(const XMLElement* object, const std::string& parentPath, const 
                 problems.push_back(path + ": the collider stores a layer (" + key->Name() +
                                    "), which is never read from a file; set it from a script");
 
+    const auto checkZone = [&](const std::string& name) {
+        if (collider == nullptr)
+            problems.push_back(path + ": " + name + " zone has no collider, so no player can touch it");
+        else if (IsFalse(TextOf(collider, "Active")))
+            problems.push_back(path + ": " + name + " zone has its collider switched off");
+        else if (TextOf(collider, "IsTrigger") != "true")
+            problems.push_back(path + ": " + name + " zone's collider is not a trigger, so it pushes players out");
+    };
+    if (Contains(rules.zoneObjects, TextOf(object, "Name")))
+        checkZone(TextOf(object, "Name"));
     for (const XMLElement* behaviour : Entries(object, "Behaviors", "Behavior"))
     {
         const std::string name = TextOf(behaviour, "Name");
         if (Contains(rules.zones, name))
-        {
-            if (collider == nullptr)
-                problems.push_back(path + ": " + name + " zone has no collider, so no player can touch it");
-            else if (IsFalse(TextOf(collider, "Active")))
-                problems.push_back(path + ": " + name + " zone has its collider switched off");
-            else if (TextOf(collider, "IsTrigger") != "true")
-                problems.push_back(path + ": " + name + " zone's collider is not a trigger, so it pushes players out");
-        }
+            checkZone(name);
         if (Contains(rules.detectors, name) && collider != nullptr)
         {
             if (body == nullptr)

@@ -6,7 +6,8 @@
 //
 // What it reports, one line per problem, naming the object by its path
 // ("Parent/Child"):
-//   - a zone a player walks into (an object with one of rules.zones) whose
+//   - a zone a player walks into (an object with one of rules.zones, or
+//     named one of rules.zoneObjects) whose
 //     collider is missing, switched off or not a trigger: a solid zone on the
 //     "Default" layer pushes the players out instead of letting them in;
 //   - a detector (an object with one of rules.detectors) whose collider has
@@ -34,7 +35,11 @@ struct LevelCheckRules
                                           "MakeupMayhem_PlayerLogic", "MakeupMayhem_Prop",
                                           "Instructions_MakeupMayhem_PlayerLogic", "TowelTime_PlayerLogic",
                                           "Instructions_TowelTime_PlayerLogic", "TowelTime_NPCLogic",
-                                          "TowelTime_Towel", "RentalPlayable", "RentalLuggage"};
+                                          "TowelTime_Towel", "RentalPlayable", "RentalLuggage",
+                                          "BouquetPlayable", "BouquetGroundCheck", "MG_Bouquet"};
+    // Object names whose object is a zone whatever it carries: the bouquet
+    // players stand on these by script, so a solid one would push them off.
+    std::vector<std::string> zoneObjects = {"PlatformCollider", "Ground"};
 };
 
 // The problems of a level file; a file that cannot be read is one problem.
