@@ -15,7 +15,9 @@
 #include "minigames/Bouquet/BouquetPlayable.h"
 #include "minigames/Bouquet/MG_Bouquet.h"
 #include "physics/RigidBody2D.h"
+#include "platform/InputProfile.h"
 #include "scene/GameObject.h"
+#include "screens/InstructionPage.h"
 #include "screens/VictoryDisplay.h"
 
 #include <gtest/gtest.h>
@@ -378,4 +380,62 @@ TEST(BouquetPlay, CtrlF2BeforeAnyCatchGivesTheBridesmaidTheGame)
     EXPECT_EQ(GameResults[0].MiniGameId, MiniGameId::Bouquet);
     EXPECT_EQ(GameResults[0].result, 1);
     EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::Bridesmaid);
+}
+
+// The comic with the hall inside it: the story page, then a page that holds
+// until a player catches the bouquet and one that holds until the other
+// knocks it loose, played by the bots; then the game itself, with nothing
+// recorded on the way and the comic's texts naming each player's keys.
+TEST(BouquetPlay, TheComicsGameplayPagesEndWithACatchAndAKnockThenTheGameStarts)
+{
+    ScriptedPlay play(At64());
+    play.Settings().maxFrames = 4000;
+    play.Data().WriteLevelOrder({{"EntryLevel", "Comic_BB"}, {"BouquetBlitz", "Bouquet"},
+                                 {"TransitionLevelv2", "TransitionLevel"}});
+    PlayerBot ponta("Ponta", "BrideMaid", pontaKeys);
+    PlayerBot bridesmaid("BrideMaid", "Ponta", bridesmaidKeys);
+    int caughtOnPage = -1;
+    int knockedOnPage = -1;
+    std::vector<std::string> keyTexts;
+    play.EveryFrame([&](ScriptedPlay& p) {
+        if (p.LevelFile() != "Comic_BB")
+            return;
+        BouquetPlayable* pontaPlayer = PlayerOf(p, "Ponta");
+        BouquetPlayable* bridesmaidPlayer = PlayerOf(p, "BrideMaid");
+        GameObject* comic = p.Find("Comic");
+        if (pontaPlayer == nullptr || bridesmaidPlayer == nullptr || comic == nullptr)
+            return;
+        const int page = comic->GetBehaviour<InstructionPage>()->currentPage;
+        // Read once the page's texts have started, by the catch.
+        if (keyTexts.empty() && page == 1 && HolderOf(p) == Holder::Ponta)
+            for (const char* name : {"Ponta Jumps Key", "Bridesmaid Jumps Key"})
+                if (GameObject* key = p.Find(name))
+                    keyTexts.emplace_back(key->GetComponent<TextRenderer>()->GetText());
+        ponta.goal = page == 1 && pontaPlayer->pageMode == BouquetPlayable::ComicPlay ? PlayerBot::Goal::Bouquet
+                                                                                      : PlayerBot::Goal::Idle;
+        bridesmaid.goal = page == 2 && bridesmaidPlayer->pageMode == BouquetPlayable::ComicPlay
+                              ? PlayerBot::Goal::PlungeInto
+                              : PlayerBot::Goal::Idle;
+        if (caughtOnPage < 0 && HolderOf(p) == Holder::Ponta)
+            caughtOnPage = page;
+        if (knockedOnPage < 0 && pontaPlayer->knocked)
+            knockedOnPage = page;
+        ponta.Frame(p);
+        bridesmaid.Frame(p);
+    });
+    play.When([](ScriptedPlay& p) { return p.LevelLabel() == "BouquetBlitz"; },
+              [](ScriptedPlay& p) {
+                  EXPECT_EQ(p.LevelFile(), "Bouquet");
+                  EXPECT_EQ(GameResultCount, 0);
+              },
+              "the game after the comic")
+        .After(30, [](ScriptedPlay& p) {
+            EXPECT_FALSE(TheBouquet(p)->tutorialMode);
+            p.Stop();
+        });
+    ASSERT_TRUE(play.Run());
+    EXPECT_EQ(caughtOnPage, 1);
+    EXPECT_EQ(knockedOnPage, 2) << bridesmaid.plunges << " plunges";
+    EXPECT_EQ(keyTexts, (std::vector<std::string>{Input::GetBoundKeyName(0, "ActionDown"),
+                                                  Input::GetBoundKeyName(1, "ActionDown")}));
 }
