@@ -289,6 +289,18 @@ std::vector<Screen> Screens()
                                    [](ScriptedPlay&) {}, "the staff's task shown")
                                .After(60, play.Look("comic_RR_tutorial"));
                        }});
+    // The wedding hall once both players stand, and its comic's first play page.
+    screens.push_back({"bouquet_hall", "Bouquet", [](LayoutPlay& play) { play.At(60, play.Look("bouquet_hall")); }});
+    screens.push_back({"comic_BB_play", "Comic_BB", [](LayoutPlay& play) {
+                           play.When(
+                                   [](ScriptedPlay& p) {
+                                       GameObject* comic = p.Find("Comic");
+                                       return comic != nullptr &&
+                                              comic->GetBehaviour<InstructionPage>()->currentPage == 1;
+                                   },
+                                   [](ScriptedPlay&) {}, "the first play page")
+                               .After(40, play.Look("comic_BB_play"));
+                       }});
     screens.push_back({"pause_window", "MissingLevel", [](LayoutPlay& play) {
                            PauseMenus(play, "");
                        }});

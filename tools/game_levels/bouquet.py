@@ -1,6 +1,6 @@
 """Bouquet: the wedding hall, and the comic that teaches it."""
 import make_flow_levels as flow
-from game_levels.common import CharBuffer, Obj, base, kinematic, sheet, sprite, still_body, text
+from game_levels.common import CharBuffer, Obj, base, kinematic, sheet, sprite
 
 BQ = "Data/Assets/Bouquet/"
 PLAYER_ANIMATIONS = [("Idle", (0, 0), (1, 0), 2), ("Walk", (2, 0), (3, 0), 8), ("Run", (4, 0), (7, 0), 12),
@@ -56,7 +56,7 @@ def player(name, at, ponta):
             # A text, so it reads the right way round whichever way the player faces.
             .child(Obj("Name Tag", (0, 0.85))
                    .comp("TextRenderer", fontSize_=22, alignment_=1, fontColour_=base.colour(0.25, 0.1, 0.2),
-                         layer=9, TextField=CharBuffer(NAME_TAGS[name])))
+                         layer=12, TextField=CharBuffer(NAME_TAGS[name])))
             .child(Obj("GroundCheck", (0, -0.75), scale=(0.5, 0.7))
                    .comp("Collider2D", IsTrigger=True)
                    .comp("RigidBody2D", **kinematic())
@@ -89,7 +89,10 @@ def rating_bar(at):
 
 def game_children(bouquet_at, ponta_at, bridesmaid_at):
     """The root's children BouquetMain wires: players, bouquet, timer, knock, bar."""
-    timer = text("GameTimer", (0, 4.55), "", 60).comp("AudioEmitter")
+    timer = (Obj("GameTimer", (0, 4.55))
+             .comp("TextRenderer", fontSize_=60, alignment_=1, layer=22, fontColour_=base.colour(0.35, 0.15, 0.25),
+                   TextField=CharBuffer(""))
+             .comp("AudioEmitter"))
     return [player("Ponta", ponta_at, True), player("BrideMaid", bridesmaid_at, False),
             bouquet(bouquet_at), timer,
             Obj("Knock").comp("ParticleEmitter", **particles("BQ_KnockStar.png", 9, emissionCount_=8,
@@ -148,7 +151,7 @@ STORY_LAYER = 16  # the story page hides the demo scene behind it
 def key_line(name, at, words, player_index, key):
     """A line that names one player's key, the key read from their key map."""
     return [caption(name, at, words, 26),
-            Obj(name + " Key", (at[0], at[1] - 0.6))
+            Obj(name + " Key", (at[0], at[1] - 0.75))
             .comp("SpriteRenderer", **sprite("Data/Assets/Menus/Controls/keyBind.png", flow.KEY_LAYER))
             .comp("TextRenderer", fontSize_=26, alignment_=1, layer=flow.WORDS_LAYER, TextField=CharBuffer(""))
             .beh("BouquetComicText", player=player_index, playerKey=key)]
@@ -176,6 +179,10 @@ def comic_bb():
         if child.name == "Page1":
             child.components = [("SpriteRenderer", dict(fields_, layer=STORY_LAYER))
                                 for _, fields_ in child.components]
+            # The story's line asks for a jump: its keys are the jump's.
+            for box in child.children:
+                if box.name == "Speech Box":
+                    box.behaviours = [(name, dict(values, keyCode=JUMP_KEY)) for name, values in box.behaviours]
         elif child.name in ("Page2", "Page3"):
             child.components = [("SpriteRenderer", sprite(BQ + "BQ_Hall.png", 0))]
     return [root]

@@ -9,6 +9,7 @@
 #include "harness/ScriptedPlay.h"
 
 #include "gameplay/Playthrough.h"
+#include "graphics/GraphicsSystem.h"
 #include "gameplay/RatingBar.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
@@ -20,8 +21,13 @@
 #include "screens/InstructionPage.h"
 #include "screens/VictoryDisplay.h"
 
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
 
 #include <cmath>
 #include <string>
@@ -438,4 +444,66 @@ TEST(BouquetPlay, TheComicsGameplayPagesEndWithACatchAndAKnockThenTheGameStarts)
     EXPECT_EQ(knockedOnPage, 2) << bridesmaid.plunges << " plunges";
     EXPECT_EQ(keyTexts, (std::vector<std::string>{Input::GetBoundKeyName(0, "ActionDown"),
                                                   Input::GetBoundKeyName(1, "ActionDown")}));
+}
+
+// Under Xvfb (the xvfb test runs it in a real X window) and offscreen: Ponta
+// holding the bouquet, its white and pink flowers in Ponta's hand, the
+// countdown over the hall. The picture is kept where HV_SCREENSHOTS says.
+TEST(BouquetPlay, TheHallOnScreenWithTheBouquetHeld)
+{
+    ScriptedPlay play(At64());
+    play.Settings().drawFrames = true; // reads pixels
+    PlayShippedLevel(play);
+    PlayerBot ponta("Ponta", "BrideMaid", pontaKeys);
+    ponta.goal = PlayerBot::Goal::Bouquet;
+    std::array<unsigned char, 4> petals{};
+    std::array<unsigned char, 4> heart{};
+    int heldFrames = 0;
+    bool looked = false;
+    auto read = [](Vector2 world, std::array<unsigned char, 4>& pixel) {
+        int width = 0;
+        int height = 0;
+        GraphicsSystem::GetClientSize(width, height);
+        // The view is 1920 x 1080 world pixels around (0, 0).
+        const int x = static_cast<int>(width * (0.5f + world.x * 100.0f / 1920.0f));
+        const int y = static_cast<int>(height * (0.5f + world.y * 100.0f / 1080.0f));
+        glFinish();
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    };
+    play.EveryFrame([&](ScriptedPlay& p) {
+        if (HolderOf(p) == Holder::Ponta)
+            ponta.goal = PlayerBot::Goal::Idle;
+        ponta.Frame(p);
+    });
+    play.AtFrameEnd([&](ScriptedPlay& p) {
+        BouquetPlayable* holder = PlayerOf(p, "Ponta");
+        if (looked || HolderOf(p) != Holder::Ponta || holder == nullptr || !holder->grounded)
+            return;
+        // A few frames standing, so the holding picture is up.
+        if (++heldFrames != 12)
+            return;
+        looked = true;
+        const Vector2 at = holder->owner->transform.GetWorldPosition();
+        const float side = holder->sprite->sprite.facingRight ? 1.0f : -1.0f;
+        read({at.x + side * 0.21f, at.y + 0.24f}, petals);
+        read({at.x + side * 0.31f, at.y + 0.31f}, heart);
+        if (const char* folder = std::getenv("HV_SCREENSHOTS"); folder != nullptr && *folder != '\0')
+        {
+            std::filesystem::create_directories(folder);
+            EXPECT_TRUE(GraphicsSystem::SaveScreenshot(std::string(folder) + "/bouquet_held.png"));
+        }
+    });
+    play.When([&looked](ScriptedPlay&) { return looked; }, [](ScriptedPlay& p) { p.Stop(); },
+              "Ponta holding the bouquet on screen");
+    ASSERT_TRUE(play.Run());
+    ASSERT_TRUE(looked);
+    const std::array<int, 3> white{0xff, 0xff, 0xff};
+    const std::array<int, 3> pink{0xf0, 0x60, 0x90};
+    for (std::size_t c = 0; c < 3; ++c)
+    {
+        EXPECT_NEAR(petals[c], white[c], 24) << c;
+        EXPECT_NEAR(heart[c], pink[c], 24) << c;
+    }
 }
