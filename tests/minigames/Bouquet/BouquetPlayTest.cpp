@@ -6,6 +6,7 @@
 // hold, a Bridesmaid who knocks the holding Ponta and keeps the bouquet
 // herself, and Ctrl+F2 before any catch. Each run records one result and
 // asks for the elevator scene after the victory screen.
+#include "harness/FrontEndSteps.h"
 #include "harness/ScriptedPlay.h"
 
 #include "gameplay/Playthrough.h"
@@ -19,12 +20,14 @@
 #include "platform/InputProfile.h"
 #include "scene/GameObject.h"
 #include "screens/InstructionPage.h"
+#include "screens/LevelTransition.h"
 #include "screens/VictoryDisplay.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -506,4 +509,107 @@ TEST(BouquetPlay, TheHallOnScreenWithTheBouquetHeld)
         EXPECT_NEAR(petals[c], white[c], 24) << c;
         EXPECT_NEAR(heart[c], pink[c], 24) << c;
     }
+}
+
+using namespace FrontEndSteps;
+
+// The whole leg with pushed input only: start-up, the splash with both
+// players on the keyboard, the lobby's play stand, a quick play of Bouquet,
+// its comic with both gameplay pages played, the hall straight after (the
+// game has no instruction pages), Ponta's win on the victory screen, the
+// curtain, the elevator and back to the lobby.
+TEST(BouquetPlay, TheWholeLegFromTheLobbyThroughTheComicAndTheHallBackToTheLobby)
+{
+    FreshFrontEnd();
+    ScriptedPlay::Options options = At64();
+    options.maxFrames = 9000;
+    ScriptedPlay play(options);
+    PlayerBot comicPonta("Ponta", "BrideMaid", pontaKeys);
+    PlayerBot comicBridesmaid("BrideMaid", "Ponta", bridesmaidKeys);
+    PlayerBot gamePonta("Ponta", "BrideMaid", pontaKeys);
+    std::vector<std::string> levels;
+    play.EveryFrame([&](ScriptedPlay& p) {
+        if (levels.empty() || levels.back() != p.LevelFile())
+            levels.push_back(p.LevelFile());
+        if (p.LevelFile() == "Comic_BB")
+        {
+            GameObject* comic = p.Find("Comic");
+            BouquetPlayable* ponta = PlayerOf(p, "Ponta");
+            BouquetPlayable* bridesmaid = PlayerOf(p, "BrideMaid");
+            if (comic == nullptr || ponta == nullptr || bridesmaid == nullptr)
+                return;
+            const int page = comic->GetBehaviour<InstructionPage>()->currentPage;
+            comicPonta.goal = page == 1 && ponta->pageMode == BouquetPlayable::ComicPlay ? PlayerBot::Goal::Bouquet
+                                                                                         : PlayerBot::Goal::Idle;
+            comicBridesmaid.goal = page == 2 && bridesmaid->pageMode == BouquetPlayable::ComicPlay
+                                       ? PlayerBot::Goal::PlungeInto
+                                       : PlayerBot::Goal::Idle;
+            comicPonta.Frame(p);
+            comicBridesmaid.Frame(p);
+        }
+        else if (p.LevelFile() == "Bouquet")
+        {
+            if (GameResultCount > 0)
+            {
+                // Whoever is at the keys confirms the victory screen now and then.
+                if (p.Frame() % 40 == 0)
+                    p.Tap(KeyCode::Space);
+                return;
+            }
+            gamePonta.goal = HolderOf(p) == Holder::Ponta ? PlayerBot::Goal::Idle : PlayerBot::Goal::Bouquet;
+            gamePonta.Frame(p);
+        }
+    });
+    play.At(192, Press(KeyCode::Space))
+        .When(MenuOpen("Player1_Init"), [](ScriptedPlay&) {}, "player 1's device")
+        .When(MenusReady, Press(KeyCode::S), "player 1's menu ready")
+        .When(MenusReady, Press(KeyCode::Return), "player 1 on the keyboard")
+        .When(MenuOpen("Player2_Init"), [](ScriptedPlay&) {}, "player 2's device")
+        .When(MenusReady, Press(KeyCode::DownArrow), "player 2's menu ready")
+        .When(MenusReady, Press(KeyCode::Return), "player 2 on the keyboard")
+        .When([](ScriptedPlay& p) { return p.LevelFile() == "LobbyMainMenu"; }, [](ScriptedPlay&) {}, "the lobby")
+        .After(2, [](ScriptedPlay& p) { p.KeyDown(KeyCode::D); })
+        .When(PlayStandLit, [](ScriptedPlay& p) { p.KeyUp(KeyCode::D); }, "Ponta at the play stand")
+        .After(4, Press(KeyCode::G))
+        .When(MenuOpen("PlaythroughSelect"), [](ScriptedPlay&) {}, "the playthrough menu")
+        .When(MenusReady, Press(KeyCode::RightArrow), "the menu ready")
+        .When(MenusReady, Press(KeyCode::Return), "on Quickplay")
+        .When(MenuOpen("Quickplay"), [](ScriptedPlay&) {}, "quick play");
+    for (int i = 0; i < 5; ++i)
+        play.When(MenusReady, Press(KeyCode::RightArrow), "along the games");
+    play.When(MenusReady, [](ScriptedPlay& p) {
+            EXPECT_EQ(p.SelectedButton(), "level6");
+            p.Tap(KeyCode::Return);
+        }, "on Bouquet")
+        .When(MenusReady, Press(KeyCode::DownArrow), "ticked")
+        .When(MenusReady, Press(KeyCode::Return), "on play")
+        .When([](ScriptedPlay& p) { return p.LevelFile() == "Comic_BB"; },
+              [](ScriptedPlay&) {
+                  EXPECT_EQ(PlaythroughLevelCount, 1);
+                  EXPECT_EQ(PlaythroughOrder[0], MiniGameId::Bouquet);
+              },
+              "the comic")
+        .When([](ScriptedPlay& p) { return p.LevelLabel() == "BouquetBlitz"; },
+              [](ScriptedPlay&) { EXPECT_EQ(GameResultCount, 0) << "the comic records nothing"; }, "the hall")
+        .When([](ScriptedPlay&) { return GameResultCount > 0; },
+              [](ScriptedPlay&) {
+                  EXPECT_EQ(GameResults[0].MiniGameId, MiniGameId::Bouquet);
+                  EXPECT_EQ(GameResults[0].result, 0);
+                  EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::Ponta);
+              },
+              "Ponta's win")
+        .When(
+            [](ScriptedPlay& p) {
+                GameObject* scene = p.LevelFile() == "TransitionLevel" ? p.Find("Elevator Scene") : nullptr;
+                return scene != nullptr &&
+                       scene->GetBehaviour<LevelTransition>()->phase == LevelTransition::Phase::Choice;
+            },
+            Press(KeyCode::Return), "the elevator's choice")
+        .When([](ScriptedPlay& p) { return p.LevelLabel() == "LevelMainMenu"; }, [](ScriptedPlay& p) { p.Stop(); },
+              "back in the lobby");
+    ASSERT_TRUE(play.Run());
+    EXPECT_EQ(GameResultCount, 0) << "the lobby starts a fresh playthrough";
+    const std::vector<std::string> expected = {"Comic_BB", "Bouquet", "TransitionLevel", "LobbyMainMenu"};
+    const auto from = std::find(levels.begin(), levels.end(), "Comic_BB");
+    EXPECT_EQ(std::vector<std::string>(from, levels.end()), expected);
 }
