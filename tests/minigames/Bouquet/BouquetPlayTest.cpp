@@ -253,6 +253,141 @@ TEST(BouquetPlay, TheGamesLabelLeadsToTheWeddingHall)
     EXPECT_EQ(files, std::vector<std::string>{"Bouquet"});
 }
 
+namespace
+{
+const tinyxml2::XMLElement* FindObject(const tinyxml2::XMLElement* parent, const std::string& name)
+{
+    for (const tinyxml2::XMLElement* object = parent->FirstChildElement("GameObject"); object != nullptr;
+         object = object->NextSiblingElement("GameObject"))
+    {
+        const tinyxml2::XMLElement* objectName = object->FirstChildElement("Name");
+        if (objectName != nullptr && objectName->GetText() != nullptr && name == objectName->GetText())
+            return object;
+        const tinyxml2::XMLElement* children = object->FirstChildElement("Transform")->FirstChildElement("Children");
+        if (const tinyxml2::XMLElement* found = children != nullptr ? FindObject(children, name) : nullptr)
+            return found;
+    }
+    return nullptr;
+}
+
+// The entry of a component or behaviour on an object; null when it has none.
+const tinyxml2::XMLElement* PartOf(const tinyxml2::XMLElement* object, const std::string& part)
+{
+    for (const char* list : {"Components", "Behaviors"})
+        for (const tinyxml2::XMLElement* entry = object->FirstChildElement(list)->FirstChildElement(); entry != nullptr;
+             entry = entry->NextSiblingElement())
+            if (part == entry->FirstChildElement("Name")->GetText())
+                return entry;
+    return nullptr;
+}
+
+std::string ValueOf(const tinyxml2::XMLElement* part, const char* key)
+{
+    const tinyxml2::XMLElement* value = part != nullptr ? part->FirstChildElement(key) : nullptr;
+    return value != nullptr && value->GetText() != nullptr ? value->GetText() : "";
+}
+} // namespace
+
+// What the shipped hall and comic must hold for the game to be playable:
+// both players jump on ActionDown and plunge on ActionRight with a jump that
+// leaves the floor, each with a ground check that meets static platforms;
+// the comic names both players, runs the game's root and names the keys of
+// those same actions; every player animation is in the catalogue, the
+// once-only ones with a second frame to end on.
+TEST(BouquetPlay, TheShippedHallAndComicAreWiredForPlay)
+{
+    tinyxml2::XMLDocument hall;
+    ASSERT_EQ(hall.LoadFile("Data/Levels/Bouquet.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* root = FindObject(hall.RootElement(), "BouquetGame");
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(PartOf(root, "BouquetMain"), nullptr);
+    EXPECT_NE(PartOf(root, "AudioEmitter"), nullptr);
+    for (const char* name : {"Ponta", "BrideMaid"})
+    {
+        SCOPED_TRACE(name);
+        const tinyxml2::XMLElement* player = FindObject(hall.RootElement(), name);
+        ASSERT_NE(player, nullptr);
+        const tinyxml2::XMLElement* playable = PartOf(player, "BouquetPlayable");
+        ASSERT_NE(playable, nullptr);
+        EXPECT_EQ(ValueOf(playable, "aDown"), "2");
+        EXPECT_EQ(ValueOf(playable, "aRight"), "1");
+        EXPECT_GE(std::stof(ValueOf(playable, "jumpStrength")), 4.0f);
+        EXPECT_GT(std::stof(ValueOf(playable, "Max_Hori_Velo")), 0.0f);
+        EXPECT_GT(std::stof(ValueOf(playable, "Base_Hori_Spd")), 0.0f);
+        EXPECT_GT(std::stof(ValueOf(playable, "PlungeStrength0")), 0.0f);
+        for (const char* part : {"InputHandler", "WalkPuffRB2D", "Footsteps", "ParticleEmitter"})
+            EXPECT_NE(PartOf(player, part), nullptr) << part;
+        const tinyxml2::XMLElement* check = FindObject(player->FirstChildElement("Transform")->FirstChildElement("Children"), "GroundCheck");
+        ASSERT_NE(check, nullptr);
+        EXPECT_EQ(ValueOf(PartOf(check, "Collider2D"), "IsTrigger"), "true");
+        EXPECT_EQ(ValueOf(PartOf(check, "RigidBody2D"), "Type"), "1");
+        EXPECT_NE(PartOf(check, "BouquetGroundCheck"), nullptr);
+        EXPECT_NE(PartOf(check, "AudioEmitter"), nullptr);
+    }
+
+    tinyxml2::XMLDocument comic;
+    ASSERT_EQ(comic.LoadFile("Data/Levels/Comic_BB.xml"), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* comicRoot = FindObject(comic.RootElement(), "Comic");
+    ASSERT_NE(comicRoot, nullptr);
+    const tinyxml2::XMLElement* page = PartOf(comicRoot, "InstructionPage");
+    EXPECT_EQ(ValueOf(page, "pontaName"), "Ponta");
+    EXPECT_EQ(ValueOf(page, "notPontaName"), "BrideMaid");
+    EXPECT_EQ(ValueOf(page, "loadLevelName"), "BouquetBlitz");
+    EXPECT_NE(PartOf(comicRoot, "BouquetMain"), nullptr);
+    // The comic's players act as the hall's: a key text names the action
+    // whose style it describes.
+    const tinyxml2::XMLElement* comicPonta = FindObject(comic.RootElement(), "Ponta");
+    ASSERT_NE(comicPonta, nullptr);
+    const tinyxml2::XMLElement* comicPlayable = PartOf(comicPonta, "BouquetPlayable");
+    for (const char* key : {"Ponta Jumps Key", "Bridesmaid Jumps Key", "Ponta Plunges Key", "Bridesmaid Plunges Key"})
+    {
+        SCOPED_TRACE(key);
+        const tinyxml2::XMLElement* text = FindObject(comic.RootElement(), key);
+        ASSERT_NE(text, nullptr);
+        const bool plunge = ValueOf(PartOf(text, "BouquetComicText"), "playerKey") == "1";
+        EXPECT_EQ(plunge, std::string(key).find("Plunges") != std::string::npos);
+        EXPECT_EQ(ValueOf(comicPlayable, plunge ? "aRight" : "aDown"), plunge ? "1" : "2");
+    }
+
+    tinyxml2::XMLDocument catalogue;
+    ASSERT_EQ(catalogue.LoadFile("Data/Assets/Animator.xml"), tinyxml2::XML_SUCCESS);
+    const std::vector<std::string> once = {"Walk", "ShortWalk", "Jump", "Plunge", "PlungeJump", "Knock",
+                                           "FlowerWalk", "ShortFlowerWalk", "FlowerJump"};
+    for (const char* sheet : {"BQ_Ponta.png", "BQ_Bridesmaid.png"})
+    {
+        SCOPED_TRACE(sheet);
+        std::vector<std::string> names;
+        std::string animationTag; // "AnimationData<n>frame" of the sheet's entry n
+        for (const tinyxml2::XMLElement* entry = catalogue.RootElement()->FirstChildElement(); entry != nullptr;
+             entry = entry->NextSiblingElement())
+        {
+            const std::string tag = entry->Name();
+            if (tag.rfind("TextureData", 0) == 0 && tag != "TextureLibraryData")
+            {
+                const std::string index = tag.substr(std::string("TextureData").size());
+                animationTag.clear();
+                if (std::string(entry->Attribute(("ImageName" + index).c_str())) != sheet)
+                    continue;
+                animationTag = "AnimationData" + index + "frame";
+                EXPECT_STREQ(entry->Attribute(("AnimSize" + index).c_str()), "16");
+                continue;
+            }
+            if (animationTag.empty() || tag.rfind(animationTag, 0) != 0)
+                continue;
+            const std::string frame = tag.substr(animationTag.size());
+            const std::string name = entry->Attribute(("FrameName" + frame).c_str());
+            names.push_back(name);
+            const int frames =
+                entry->IntAttribute(("EndX" + frame).c_str()) - entry->IntAttribute(("startX" + frame).c_str()) + 1;
+            if (std::find(once.begin(), once.end(), name) != once.end())
+            {
+                EXPECT_GE(frames, 2) << name;
+            }
+        }
+        EXPECT_EQ(names.size(), 16u);
+    }
+}
+
 TEST(BouquetPlay, PontaCatchesTheBouquetAndKeepsItToTheEndOfTheHold)
 {
     ScriptedPlay play(At64());
