@@ -253,7 +253,8 @@ void MG_Bouquet::OnCollisionEnter(Collider2D* other)
         const float mid = (minHeight + maxHeight) * 0.5f;
         const float vy = mid + (maxHeight - mid) * 0.35f;
         spin = (targetX - owner->transform.GetWorldPosition().x) * 10.0f;
-        if (body != nullptr)
+        // A level whose heights are all 0 tosses nothing rather than divide by 0.
+        if (body != nullptr && vy != 0.0f)
         {
             body->AffectedByGravity = true;
             body->Velocity = {spin / vy, vy};
@@ -286,6 +287,7 @@ void MG_Bouquet::Toss(bool low)
     const float x = owner->transform.GetWorldPosition().x;
     const float offset = (leftX - x) + ((rightX - x) - (leftX - x)) * r2;
     spin = offset * 10.0f;
+    // A level whose heights are all 0 tosses nothing rather than divide by 0.
     if (body != nullptr && vy != 0.0f)
         body->Velocity = {spin / vy, vy};
 }

@@ -434,6 +434,15 @@ TEST(BouquetPlay, PontaCatchesTheBouquetAndKeepsItToTheEndOfTheHold)
         if (call.call == "PlaySound" && (call.clip.rfind("SFX_Beep", 0) == 0 || call.clip == "SFX_Cheer4.wav"))
             beeps.push_back(call.clip);
     EXPECT_EQ(beeps, (std::vector<std::string>{"SFX_BeepD.wav", "SFX_BeepF.wav", "SFX_BeepG.wav", "SFX_Cheer4.wav"}));
+    // The music starts with the hall, fades at the end and stops as the hall goes.
+    std::vector<std::string> music;
+    for (const AudioSystem::CallRecord& call : play.AudioCalls())
+        if (call.clip == "BGM_BouquetBlitz.wav" && call.call != "SetBGMVolume")
+            music.push_back(call.call);
+    // (The curtain and the elevator stop the music as well.)
+    ASSERT_GE(music.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(music.begin(), music.begin() + 3),
+              (std::vector<std::string>{"SetAndPlayBGM", "FadeOutBGM", "StopBGM"}));
 }
 
 TEST(BouquetPlay, TheBridesmaidKnocksTheHoldingPontaAndKeepsTheBouquetHerself)
