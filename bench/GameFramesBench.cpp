@@ -10,6 +10,9 @@
 // - GameFrames/FoodFight: Zodu Darir's comic on its first demo panel with
 //   both demo players walking, then the restaurant, standing and with both
 //   players walking.
+// - GameFrames/Bouquet: Bouquet's comic on its first play page with both
+//   players running, then the wedding hall, standing and with both players
+//   running.
 // - GameFrames/Elevator: the elevator scene between two games of a campaign.
 // - GameFrames/MakeUpMayhem: the make-up game's salon with both hands moving.
 // - GameFrames/TowelTime: the towel game's hotel, both players walking and
@@ -32,6 +35,7 @@
 #include "menus/MenuSystem.h"
 #include "scene/GameObject.h"
 #include "scene/LevelManagerSystem.h"
+#include "screens/InstructionPage.h"
 #include "screens/LevelTransition.h"
 #include "screens/LobbyMenu.h"
 #include "screens/SplashScreen.h"
@@ -339,6 +343,60 @@ static void BM_GameFramesFoodFight(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GameFramesFoodFight)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Bouquet's leg in play: the comic's first play page with both players
+// running, then the wedding hall standing and with both players running
+// past each other while the bouquet flies.
+static void BM_GameFramesBouquet(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        FreshFrontEnd();
+        FrameLog log;
+        ScriptedPlay play(Drawn(3000));
+        log.Attach(play);
+        const auto run = [&log](const char* screen) {
+            return [&log, screen](ScriptedPlay& p) {
+                log.screen = screen;
+                p.KeyDown(KeyCode::D);
+                p.KeyDown(KeyCode::LeftArrow);
+            };
+        };
+        const auto stand = [&log](ScriptedPlay& p) {
+            log.screen = "";
+            p.KeyUp(KeyCode::D);
+            p.KeyUp(KeyCode::LeftArrow);
+        };
+        play.At(5,
+                [](ScriptedPlay&) {
+                    SetLevelOrder(MiniGameId::Bouquet, 6, 6, 6, 6, 6);
+                    LevelManagerSystem::Get()->LoadLevel("Comic_BB");
+                })
+            .When(InLevel("Comic_BB"), [](ScriptedPlay&) {}, "the comic")
+            // The story page's four views, its fade, and the play page's fade from black.
+            .When(
+                [](ScriptedPlay& p) {
+                    GameObject* comic = p.Find("Comic");
+                    return comic != nullptr && comic->GetBehaviour<InstructionPage>()->currentPage == 1;
+                },
+                [](ScriptedPlay&) {}, "the comic's play page")
+            .After(40, run("comic_play_running"))
+            .After(60, stand)
+            .After(2, Press(KeyCode::Escape))
+            .After(30, Press(KeyCode::Escape))
+            .When(InLevel("BouquetBlitz"), Screen(log, "game_Bouquet_standing"), "the hall")
+            .After(120, run("game_Bouquet_running"))
+            .After(60, stand)
+            .After(1, [](ScriptedPlay& p) { p.Stop(); });
+        if (!Quietly(play))
+        {
+            state.SkipWithError("the run did not reach the wedding hall");
+            return;
+        }
+        log.Report(state);
+    }
+}
+BENCHMARK(BM_GameFramesBouquet)->Iterations(1)->Unit(benchmark::kSecond);
 
 static void BM_GameFramesElevator(benchmark::State& state)
 {
