@@ -16,6 +16,7 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <iostream>
 #include <utility>
@@ -242,7 +243,7 @@ void ParticleEmitter::Emit(const std::string& texture, float advance)
     const std::size_t poolSize = particles_.size();
     if (poolSize == 0)
         return;
-    for (unsigned emitted = 0; emitted < emissionCount_; ++emitted)
+    for (int emitted = 0; emitted < emissionCount_; ++emitted)
     {
         // The next free record after the last one taken; a full pool emits fewer.
         std::size_t index = poolSize;
@@ -450,7 +451,10 @@ void ParticleEmitter::SetVelocityRange(float range)
     velocityRange_ = range;
 }
 
-void ParticleEmitter::SetEmissionCount(unsigned count) { emissionCount_ = count; }
+void ParticleEmitter::SetEmissionCount(unsigned count)
+{
+    emissionCount_ = static_cast<int>(std::min(count, static_cast<unsigned>(std::numeric_limits<int>::max())));
+}
 
 void ParticleEmitter::SetEmissionPosition(Vector2 position) { emissionPosition_ = position; }
 
@@ -578,7 +582,7 @@ void ParticleEmitter::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNo
     WriteXmlElement(document, parent, "layer", layer);
     WriteXmlElement(document, parent, "absoluteDir", absoluteDir);
     WriteXmlElement(document, parent, "emissionRate_", emissionRate_);
-    AppendUnsignedElement(document, parent, "emissionCount_", emissionCount_);
+    AppendUnsignedElement(document, parent, "emissionCount_", static_cast<unsigned>(std::max(emissionCount_, 0)));
     WriteXmlVector(document, parent, "emissionPosition_", emissionPosition_);
     WriteXmlVector(document, parent, "emissionDirection_", emissionDirection_);
     WriteXmlElement(document, parent, "emissionDirectionRange_", emissionDirectionRange_);
@@ -611,7 +615,8 @@ void ParticleEmitter::Deserialize(tinyxml2::XMLElement* element)
     ReadXmlInt(element, "layer", layer);
     ReadXmlBool(element, "absoluteDir", absoluteDir);
     ReadFiniteFloat(element, "emissionRate_", emissionRate_, where);
-    ReadXmlUnsigned(element, "emissionCount_", emissionCount_);
+    if (unsigned count = 0; ReadXmlUnsigned(element, "emissionCount_", count))
+        emissionCount_ = static_cast<int>(std::min(count, static_cast<unsigned>(std::numeric_limits<int>::max())));
     Vector2 position = emissionPosition_;
     if (ReadXmlVector(element, "emissionPosition_", position) && std::isfinite(position.x) &&
         std::isfinite(position.y))
@@ -675,7 +680,7 @@ void ParticleEmitter::RefreshCopies()
 {
     copies.particleCount = particleCount_;
     copies.emissionRate = emissionRate_;
-    copies.emissionCount = static_cast<int>(emissionCount_);
+    copies.emissionCount = emissionCount_;
     copies.warmUpTime = warmUpTime_;
     copies.lifeTime = lifeTime_;
     copies.lifeTimeRange = lifeTimeRange_;
@@ -696,8 +701,8 @@ void ParticleEmitter::ApplyCopies()
         particleScaleEnd = copies.scaleEnd;
     SetParticleCount(copies.particleCount);
     SetEmissionRate(copies.emissionRate);
-    // The field is unsigned: a count typed below zero means none.
-    emissionCount_ = static_cast<unsigned>(std::max(copies.emissionCount, 0));
+    // A count typed below zero means none.
+    emissionCount_ = std::max(copies.emissionCount, 0);
     if (copies.warmUpTime < 0.0f)
     {
         std::cout << "Tried to set negative warmup time" << std::endl;

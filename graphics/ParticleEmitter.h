@@ -74,7 +74,7 @@ public:
     void Start();
     // The per-frame step: timed emission, then moving, fading and ageing.
     void Update();
-    // Emits up to emissionCount_ particles from the free records; an empty
+    // Emits up to emissionCount_ particles (none below 1) from the free records; an empty
     // texture keeps each particle's image. advance (seconds) places each
     // particle as if it had already flown that long.
     void Emit(const std::string& texture, float advance);
@@ -140,7 +140,8 @@ public:
     bool absoluteDir = false;
     bool started_ = false;
     float emissionRate_ = 1.0f;
-    unsigned emissionCount_ = 5;
+    // Signed: a script may count it below zero, which emits nothing.
+    int emissionCount_ = 5;
     Vector2 emissionPosition_{0.0f, 0.0f};
     Vector2 emissionDirection_{0.0f, 0.0f};
     float emissionDirectionRange_ = 0.0f;

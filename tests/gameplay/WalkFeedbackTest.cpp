@@ -55,7 +55,7 @@ struct PuffFrame
 {
     int state = 0;
     float rate = 0.0f;
-    unsigned count = 0;
+    int count = 0;
     float speed = 0.0f;
     Vector2 direction;
     Vector2 position;
@@ -100,7 +100,7 @@ TEST(WalkPuffRB2D, FollowsTheSpeedSettingOnlyOnChangesAndMirroringTheDirection)
         {
             // Without a body the emitter keeps what the level gave it.
             const ParticleEmitter* alone = p.Find("NoBody")->GetComponent<ParticleEmitter>();
-            EXPECT_EQ(alone->emissionCount_, 5u);
+            EXPECT_EQ(alone->emissionCount_, 5);
             EXPECT_EQ(alone->emissionRate_, 1.0f);
             EXPECT_EQ(alone->emissionPosition_.x, 0.0f);
             EXPECT_EQ(p.Find("NoEmitter")->GetBehaviour<WalkPuffRB2D>()->state, 0);
@@ -117,7 +117,7 @@ TEST(WalkPuffRB2D, FollowsTheSpeedSettingOnlyOnChangesAndMirroringTheDirection)
         int frame;
         int state;
         float rate;
-        unsigned count;
+        int count;
         float speed;
         Vector2 direction;
         float positionX;

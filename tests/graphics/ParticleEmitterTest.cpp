@@ -587,7 +587,7 @@ TEST_F(ParticleTest, StoredFormRoundTripsInItsKeyOrder)
     EXPECT_EQ(copy->layer, 3);
     EXPECT_TRUE(copy->absoluteDir);
     EXPECT_FLOAT_EQ(copy->emissionRate_, 0.25f);
-    EXPECT_EQ(copy->emissionCount_, 12u);
+    EXPECT_EQ(copy->emissionCount_, 12);
     EXPECT_FLOAT_EQ(copy->emissionPosition_.y, -1.5f);
     EXPECT_FLOAT_EQ(copy->emissionDirection_.y, 1.0f);
     EXPECT_FLOAT_EQ(copy->emissionDirectionRange_, 45.0f);

@@ -63,7 +63,7 @@ TEST_F(ParticleInspectorTest, EmitterCopiesAreCheckedThenAppliedInOrder)
                                                       "Tried to set negative velocity range.\n"
                                                       "Tried to set scale to less than or equal to zero.\n"
                                                       "Tried to set negative particle scale range.\n");
-    EXPECT_EQ(emitter->emissionCount_, 9u) << "the count is stored as it is";
+    EXPECT_EQ(emitter->emissionCount_, 9) << "the count is stored as it is";
     EXPECT_FLOAT_EQ(emitter->copies.scaleEnd, 1.0f) << "a refused copy goes back to its field";
     EXPECT_FLOAT_EQ(emitter->copies.emissionRate, 1.0f);
     EXPECT_FLOAT_EQ(emitter->copies.scale, 1.0f);

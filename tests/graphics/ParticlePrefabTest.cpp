@@ -90,7 +90,7 @@ TEST_F(ParticlePrefabTest, ATemplateEmitterSurvivesInstancesSavesAndLevelResets)
     ParticleEmitter* emitter = instance->GetComponent<ParticleEmitter>();
     ASSERT_NE(emitter, nullptr);
     EXPECT_NE(emitter, templateEmitter);
-    EXPECT_EQ(emitter->emissionCount_, 3u);
+    EXPECT_EQ(emitter->emissionCount_, 3);
     EXPECT_FLOAT_EQ(emitter->particleColour[1], 0.5f);
     EXPECT_NE(emitter->GetParticles()[0].object, templateEmitter->GetParticles()[0].object);
 
