@@ -14,6 +14,7 @@
 #include "graphics/TextRenderer.h"
 #include "physics/Collider2D.h"
 #include "physics/RigidBody2D.h"
+#include "platform/FileSystem.h"
 #include "platform/InputProfile.h"
 #include "scene/GameObject.h"
 #include "scene/ObjectManager.h"
@@ -548,4 +549,328 @@ TEST(UnitTester, BatchColourCycleRunsRedGreenBlueThenStartsAgain)
     } while (c != UnitTestState::Colour{0.0f, 0.0f, 0.0f, 0.5f} && steps < 100);
     EXPECT_GT(steps, 30);
     EXPECT_LT(steps, 40);
+}
+
+// ---- Particle page ----
+
+namespace
+{
+ParticleEmitter* Emitter() { return State().particleEmitter; }
+
+// The last value written after label on standard output.
+std::string LastValue(const std::string& output, const std::string& label)
+{
+    const std::size_t at = output.rfind(label);
+    if (at == std::string::npos)
+        return "";
+    const std::size_t from = at + label.size();
+    return output.substr(from, output.find('\n', from) - from);
+}
+
+void Hold(TesterPlay& play, KeyCode key, int frames)
+{
+    play.After(1, [key](ScriptedPlay& p) { p.KeyDown(key); });
+    play.After(frames, [key](ScriptedPlay& p) { p.KeyUp(key); });
+}
+}
+
+TEST(UnitTester, LinearEmitterCountBelowZeroEmitsNothing)
+{
+    TesterPlay play;
+    play.Keys({KeyCode::Alpha5, KeyCode::Alpha1}).Then([](ScriptedPlay& p) {
+        EXPECT_EQ(Tester(p)->subPage, 1);
+        GameObject* object = p.Find("Particle System");
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(State().particleObject, object);
+        EXPECT_NE(object->GetComponent<SpriteRenderer>(), nullptr);
+        EXPECT_EQ(Emitter()->emissionShape_, 0) << "linear";
+    });
+    play.Keys({KeyCode::Alpha3}).Then([](ScriptedPlay&) {
+        EXPECT_FALSE(Emitter()->isEmitting_);
+        EXPECT_EQ(Emitter()->LiveCount(), 0u);
+    });
+    // Held for 8 frames from 5: one less a frame, with no floor.
+    Hold(play, KeyCode::Alpha5, 8);
+    play.Then([](ScriptedPlay& p) {
+        EXPECT_EQ(Emitter()->emissionCount_, -3);
+        EXPECT_EQ(LastValue(p.Output(), "Emission count: "), "-3");
+    });
+    play.Keys({KeyCode::Space}).After(2, [](ScriptedPlay&) { EXPECT_EQ(Emitter()->LiveCount(), 0u); });
+    Hold(play, KeyCode::Alpha4, 6);
+    play.Keys({KeyCode::Space}).After(2, [](ScriptedPlay&) {
+        EXPECT_EQ(Emitter()->emissionCount_, 3);
+        EXPECT_EQ(Emitter()->LiveCount(), 3u);
+    });
+    // Play and pause; F turns emitting over.
+    play.Keys({KeyCode::Alpha1}).Then([](ScriptedPlay&) {
+        EXPECT_TRUE(Emitter()->isEmitting_);
+        EXPECT_FALSE(Emitter()->isPaused_);
+    });
+    play.Keys({KeyCode::Alpha2}).Then([](ScriptedPlay&) {
+        EXPECT_FALSE(Emitter()->isEmitting_);
+        EXPECT_TRUE(Emitter()->isPaused_);
+    });
+    play.Keys({KeyCode::F}).Then([](ScriptedPlay&) { EXPECT_TRUE(Emitter()->isEmitting_); });
+    // The linear page's direction keys.
+    Hold(play, KeyCode::Q, 3);
+    play.Keys({KeyCode::R}).Then([](ScriptedPlay& p) {
+        EXPECT_FLOAT_EQ(Emitter()->emissionDirectionRange_, 3.0f);
+        EXPECT_EQ(LastValue(p.Output(), "Direction range: "), "3");
+        EXPECT_TRUE(Emitter()->absoluteDir);
+    });
+    // Arrows move the emitter ten units a second.
+    Hold(play, KeyCode::RightArrow, 16);
+    play.Then([](ScriptedPlay& p) {
+        EXPECT_NEAR(p.Find("Particle System")->transform.GetWorldPosition().x, 10.0f * 16 * dt, 1e-4f);
+    });
+    play.Keys({KeyCode::Alpha0}).Then([](ScriptedPlay& p) {
+        EXPECT_EQ(Tester(p)->subPage, 0);
+        EXPECT_EQ(Alive("Particle System"), 0);
+        EXPECT_EQ(State().particleEmitter, nullptr);
+    });
+    ASSERT_TRUE(play.Run());
+}
+
+TEST(UnitTester, EmitterSettersRefuseValuesBelowZeroAndThePageReadsBack)
+{
+    struct Case
+    {
+        KeyCode key;
+        const char* label;
+        const char* refusal;
+        float ParticleEmitter::*field;
+        float start;
+        float step; // what one frame takes off
+    };
+    const Case cases[] = {
+        {KeyCode::Alpha6, "Emission rate: ", "Tried to set negative emission rate.", &ParticleEmitter::emissionRate_,
+         1.0f, 0.05f},
+        {KeyCode::Alpha9, "Particle lifetime: ", "Tried to set negative particle life time",
+         &ParticleEmitter::lifeTime_, 1.0f, 0.1f},
+        {KeyCode::S, "Velocity range: ", "Tried to set negative velocity range.", &ParticleEmitter::velocityRange_,
+         0.0f, 0.1f},
+        {KeyCode::D, "Lifetime range: ", "Tried to set negative particle life time range",
+         &ParticleEmitter::lifeTimeRange_, 0.0f, 0.5f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        TesterPlay play;
+        play.Keys({KeyCode::Alpha5, KeyCode::Alpha2}).Then([c](ScriptedPlay&) {
+            EXPECT_FLOAT_EQ(Emitter()->*c.field, c.start);
+        });
+        // One second held at 64 frames a second.
+        Hold(play, c.key, 64);
+        play.Then([c](ScriptedPlay& p) {
+            const float value = Emitter()->*c.field;
+            EXPECT_GE(value, 0.0f);
+            EXPECT_LT(value, c.step);
+            EXPECT_NE(p.Output().find(c.refusal), std::string::npos);
+            std::ostringstream shown;
+            shown << value;
+            EXPECT_EQ(LastValue(p.Output(), c.label), shown.str()) << "the value read back after the refusal";
+        });
+        ASSERT_TRUE(play.Run());
+    }
+}
+
+TEST(UnitTester, RadialPageLeavesDirectionKeysInertAndEachEntryBuildsAFreshEmitter)
+{
+    TesterPlay play;
+    play.Keys({KeyCode::Alpha5, KeyCode::Alpha2}).Then([](ScriptedPlay& p) {
+        EXPECT_EQ(Tester(p)->subPage, 2);
+        EXPECT_EQ(Emitter()->emissionShape_, 1);
+        EXPECT_EQ(p.Find("Particle System")->GetComponent<SpriteRenderer>(), nullptr);
+    });
+    play.Then([](ScriptedPlay&) {
+        EXPECT_TRUE(Printed("E. Decrease direction range")) << "the lines are printed all the same";
+    });
+    Hold(play, KeyCode::Q, 4);
+    Hold(play, KeyCode::E, 2);
+    play.Keys({KeyCode::R}).Then([](ScriptedPlay& p) {
+        EXPECT_FLOAT_EQ(Emitter()->emissionDirectionRange_, 0.0f);
+        EXPECT_FALSE(Emitter()->absoluteDir);
+        EXPECT_EQ(p.Output().find("Direction range: "), std::string::npos);
+    });
+    Hold(play, KeyCode::Alpha4, 10);
+    play.Keys({KeyCode::Alpha0, KeyCode::Alpha2}).Then([](ScriptedPlay& p) {
+        EXPECT_EQ(Alive("Particle System"), 1);
+        EXPECT_EQ(Emitter()->emissionCount_, 5) << "a fresh emitter, not the one counted up";
+    });
+    ASSERT_TRUE(play.Run());
+}
+
+TEST(UnitTester, InverseEmitterRidesAWeightlessTestPlayer)
+{
+    TesterPlay play;
+    play.Keys({KeyCode::Alpha5, KeyCode::Alpha3}).Then([](ScriptedPlay& p) {
+        EXPECT_EQ(Tester(p)->subPage, 3);
+        GameObject* player = p.Find("Test player");
+        ASSERT_NE(player, nullptr);
+        RigidBody2D* body = player->GetComponent<RigidBody2D>();
+        EXPECT_EQ(body->Type, RigidBody2D::DYNAMIC);
+        EXPECT_EQ(body->GravityScale, 0.0f);
+        ExpectNear(body->Weight, {0.0f, 0.0f});
+        ParticleEmitter* emitter = player->GetComponent<ParticleEmitter>();
+        EXPECT_EQ(emitter->emissionShape_, 2);
+        EXPECT_EQ(emitter->rigidBody_, body);
+        EXPECT_FLOAT_EQ(emitter->velocityRange_, 2.0f);
+        EXPECT_FLOAT_EQ(emitter->emissionRate_, 0.01f);
+    });
+    Hold(play, KeyCode::D, 20);
+    play.Then([](ScriptedPlay& p) {
+        EXPECT_GT(p.Find("Test player")->transform.GetWorldPosition().x, 0.01f);
+        EXPECT_NEAR(p.Find("Test player")->transform.GetWorldPosition().y, 0.0f, 1e-4f) << "no gravity";
+        EXPECT_EQ(PrintedTexts(), (std::vector<std::string>{"64.000000", "0. Return to particles menu"}));
+    });
+    play.Keys({KeyCode::Alpha0}).Then([](ScriptedPlay& p) {
+        EXPECT_EQ(Alive("Test player"), 0);
+        EXPECT_EQ(State().particlePlayer, nullptr);
+        EXPECT_EQ(State().particleObject, nullptr);
+    });
+    ASSERT_TRUE(play.Run());
+}
+
+// ---- Font page ----
+
+TEST(UnitTester, FontPageCutsTheLongTextsAndCyclesItsAlignment)
+{
+    EXPECT_EQ(UnitTesting::LongText1.size(), 261u);
+    EXPECT_EQ(UnitTesting::LongText1Lines.size(), 268u);
+    EXPECT_EQ(UnitTesting::LongText2.size(), 139u);
+    EXPECT_EQ(UnitTesting::LongText2Lines.size(), 186u);
+    TesterPlay play;
+    play.Keys({KeyCode::Alpha6}).After(2, [](ScriptedPlay&) {
+        ASSERT_NE(State().text, nullptr);
+        EXPECT_STREQ(State().text->GetText(), "Freetype printout");
+        EXPECT_EQ(State().text->fontSize, 24.0f);
+        EXPECT_EQ(State().text->drawMode, TextRenderer::LocalPosition);
+        EXPECT_EQ(State().text->alignment, 0);
+    });
+    struct Case
+    {
+        KeyCode key;
+        const std::string* text;
+        float width;
+    };
+    for (const Case& c : {Case{KeyCode::Z, &UnitTesting::LongText1, 300.0f},
+                          Case{KeyCode::X, &UnitTesting::LongText1Lines, 300.0f},
+                          Case{KeyCode::C, &UnitTesting::LongText2, 0.0f},
+                          Case{KeyCode::V, &UnitTesting::LongText2Lines, 0.0f}})
+        play.Keys({c.key}).Then([c](ScriptedPlay&) {
+            EXPECT_EQ(std::string(State().text->GetText()), c.text->substr(0, 255));
+            EXPECT_EQ(State().text->boundingBox.x, c.width);
+        });
+    for (int alignment : {1, 2, 0})
+        play.Keys({KeyCode::Alpha1}).Then([alignment](ScriptedPlay&) {
+            EXPECT_EQ(State().text->alignment, alignment);
+        });
+    play.Keys({KeyCode::Alpha2}).Then([](ScriptedPlay&) {
+        EXPECT_EQ(State().text->drawMode, TextRenderer::ScreenPosition);
+    });
+    Hold(play, KeyCode::W, 3);
+    play.Keys({KeyCode::A}).Then([](ScriptedPlay& p) {
+        ExpectNear(State().text->offset, {-0.1f, 0.3f});
+        EXPECT_NE(p.Output().find("Offset: X: 0 | Y: 0.1\n"), std::string::npos);
+        std::ostringstream last;
+        last << "Offset: " << State().text->offset << "\n";
+        EXPECT_EQ(p.Output().substr(p.Output().size() - last.str().size()), last.str());
+    });
+    // Arrows move the object a tenth a frame, whatever the frame time.
+    Hold(play, KeyCode::UpArrow, 5);
+    play.Then([](ScriptedPlay&) { ExpectNear(State().textObject->transform.GetWorldPosition(), {0.0f, 0.5f}); });
+    play.Keys({KeyCode::Alpha0}).Then([](ScriptedPlay& p) {
+        EXPECT_EQ(Page(p), 0);
+        EXPECT_EQ(State().text, nullptr);
+        EXPECT_EQ(Alive("Font test text"), 0);
+    });
+    ASSERT_TRUE(play.Run());
+}
+
+// ---- File page ----
+
+namespace
+{
+std::string Block(const std::string& name, const std::string& folder, const std::vector<std::string>& found)
+{
+    const std::string rule(27, '-');
+    std::string text = UnitTesting::Banner(name) + "\n\nListing: " + folder + "\n";
+    for (const std::string& entry : found)
+        text += "Found: " + entry + "\n";
+    return text + "\n" + rule + " D O N E " + rule + "\n\n";
+}
+}
+
+TEST(UnitTester, FilePageListsRelativeFoldersInOrderWithItsBanners)
+{
+    EXPECT_EQ(UnitTesting::Banner("ListDirectory"),
+              "--------------------------- Testing ListDirectory ---------------------------");
+    TesterPlay play;
+    play.Data().WriteFile("Audio/Zeta/two.wav", "");
+    play.Data().WriteFile("Audio/Alpha/one.wav", "");
+    play.Data().WriteFile("Audio/Alpha/Inner/three.wav", "");
+    std::size_t mark = 0;
+    auto since = [&mark](ScriptedPlay& p) { return p.Output().substr(mark); };
+    play.Keys({KeyCode::Alpha7, KeyCode::Alpha2}).Then([&](ScriptedPlay& p) {
+        EXPECT_EQ(Tester(p)->subPage, 2);
+        mark = p.Output().size();
+    });
+    play.Keys({KeyCode::Alpha6}).Then([&](ScriptedPlay& p) {
+        EXPECT_EQ(since(p), Block("IndexDirectory", "./Data/Audio",
+                                  {"./Data/Audio/Alpha/one.wav", "./Data/Audio/Alpha/Inner/three.wav",
+                                   "./Data/Audio/Zeta/two.wav"}));
+        mark = p.Output().size();
+    });
+    play.Keys({KeyCode::Alpha9}).Then([&](ScriptedPlay& p) {
+        EXPECT_EQ(since(p), Block("IndexDirectory(cleaned)", "./Data/Audio",
+                                  {"/Data/Audio/Alpha/one.wav", "/Data/Audio/Alpha/Inner/three.wav",
+                                   "/Data/Audio/Zeta/two.wav"}));
+        mark = p.Output().size();
+    });
+    // The sub-folders of Data, sorted, as the file service gives them.
+    play.Keys({KeyCode::Alpha4}).Then([&](ScriptedPlay& p) {
+        EXPECT_EQ(since(p), Block("ListDirectoryPaths(Append)", "./Data",
+                                  FileSystem::ListDirectoryPaths("./Data", true, true, false)));
+        EXPECT_NE(since(p).find("Found: ./Data/Audio\n"), std::string::npos);
+        EXPECT_LT(since(p).find("./Data/Audio\n"), since(p).find("./Data/Levels\n"));
+        mark = p.Output().size();
+    });
+    // A missing folder still gets its banners.
+    play.Then([&](ScriptedPlay& p) {
+        std::filesystem::rename(p.Data().Root() + "/Data/Prefabs", p.Data().Root() + "/Data/PrefabsAway");
+    });
+    play.Keys({KeyCode::Alpha2}).Then([&](ScriptedPlay& p) {
+        EXPECT_EQ(since(p), Block("FetchDirectory", "./Data/Prefabs", {}));
+        std::filesystem::rename(p.Data().Root() + "/Data/PrefabsAway", p.Data().Root() + "/Data/Prefabs");
+        mark = p.Output().size();
+    });
+    play.Keys({KeyCode::Alpha2}).Then([&](ScriptedPlay& p) {
+        EXPECT_NE(since(p).find("Found: ./Data/Prefabs/ScoreStar.xml\n"), std::string::npos);
+    });
+    play.Keys({KeyCode::Alpha0, KeyCode::Alpha0}).Then([](ScriptedPlay& p) { EXPECT_EQ(Page(p), 0); });
+    ASSERT_TRUE(play.Run());
+}
+
+TEST(UnitTester, FilePageListsTheAbsoluteDataFolderWithBackslashes)
+{
+    TesterPlay play;
+    play.Data().WriteFile("Audio/Alpha/one.wav", "");
+    std::size_t mark = 0;
+    play.Keys({KeyCode::Alpha7, KeyCode::Alpha1}).Then([&](ScriptedPlay& p) {
+        EXPECT_EQ(Tester(p)->subPage, 1);
+        mark = p.Output().size();
+    });
+    play.Keys({KeyCode::Alpha6}).Then([&](ScriptedPlay& p) {
+        const std::string audio = DataFolder + "Audio";
+        EXPECT_EQ(DataFolder.front(), '/') << "the data folder is absolute";
+        EXPECT_EQ(p.Output().substr(mark), Block("IndexDirectory", audio, {audio + "\\Alpha\\one.wav"}));
+        mark = p.Output().size();
+    });
+    play.Keys({KeyCode::Alpha1}).Then([&](ScriptedPlay& p) {
+        const std::string audio = DataFolder + "Audio";
+        EXPECT_EQ(p.Output().substr(mark), Block("ListDirectory", audio, FileSystem::ListDirectory(audio, "", false)));
+        EXPECT_NE(p.Output().find("Found: SFX_"), std::string::npos);
+    });
+    play.Keys({KeyCode::Alpha0}).Then([](ScriptedPlay& p) { EXPECT_EQ(Tester(p)->subPage, 0); });
+    ASSERT_TRUE(play.Run());
 }
