@@ -175,6 +175,7 @@ TEST(UnitTester, EachMenuKeyOpensItsPageAndZeroComesBack)
             << "the camera page put the start picture back on the way out";
     });
     ASSERT_TRUE(play.Run());
+    EXPECT_TRUE(play.PlayedClips().empty()) << "no page plays a sound";
 }
 
 TEST(UnitTester, APageNumberWithoutAPageShowsTheMenuOnTheNextFrame)

@@ -1,4 +1,4 @@
-#include "editor/FunctionTester.h"
+#include "minigames/ZaredErazezor/FunctionTester.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // played through the whole program with pushed keys at 1/64 s.
 #include "harness/ScriptedPlay.h"
 
-#include "editor/FunctionTester.h"
+#include "minigames/ZaredErazezor/FunctionTester.h"
 #include "gameplay/Bloom.h"
 #include "gameplay/ColourFlash.h"
 #include "gameplay/Jitter.h"
@@ -182,6 +182,7 @@ TEST(FunctionTester, AllFourKeysInOneFrameActInOrder)
             ExpectNear(button->from, {0.0f, 0.0f});
         });
     ASSERT_TRUE(play.Run());
+    EXPECT_TRUE(play.PlayedClips().empty());
 }
 
 TEST(FunctionTester, WithoutAButtonTheKeysDoNothing)
