@@ -428,6 +428,17 @@ TEST(UnitTester, PhysicsPageBuildsItsWallsAndATestPlayerPerSubPage)
         EXPECT_TRUE(State().testPlayerBody->AffectedByGravity);
     });
     play.After(20, [](ScriptedPlay&) { EXPECT_LT(State().testPlayer->transform.GetWorldPosition().y, -0.01f); });
+    // W gives one push of 1000 up for one step, on the press only.
+    play.Keys({KeyCode::W}).After(2, [](ScriptedPlay&) { EXPECT_GT(State().testPlayerBody->Velocity.y, 5.0f); });
+    float pushed = 0.0f;
+    play.After(1, [](ScriptedPlay& p) { p.KeyDown(KeyCode::W); }).After(2, [&pushed](ScriptedPlay&) {
+        pushed = State().testPlayerBody->Velocity.y;
+        EXPECT_GT(pushed, 5.0f);
+    });
+    play.After(6, [&pushed](ScriptedPlay& p) {
+        p.KeyUp(KeyCode::W);
+        EXPECT_LT(State().testPlayerBody->Velocity.y, pushed) << "held, it pushed once";
+    });
     play.Keys({KeyCode::Alpha0, KeyCode::Alpha0}).Then([](ScriptedPlay& p) {
         EXPECT_EQ(Page(p), 0);
         EXPECT_TRUE(State().testWalls.empty());
