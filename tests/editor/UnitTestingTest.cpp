@@ -17,6 +17,7 @@
 #include "platform/FileSystem.h"
 #include "platform/InputProfile.h"
 #include "scene/GameObject.h"
+#include "scene/LevelManagerSystem.h"
 #include "scene/ObjectManager.h"
 
 #include <gtest/gtest.h>
@@ -884,5 +885,30 @@ TEST(UnitTester, FilePageListsTheAbsoluteDataFolderWithBackslashes)
         EXPECT_NE(p.Output().find("Found: SFX_"), std::string::npos);
     });
     play.Keys({KeyCode::Alpha0}).Then([](ScriptedPlay& p) { EXPECT_EQ(Tester(p)->subPage, 0); });
+    ASSERT_TRUE(play.Run());
+}
+
+// ---- The level played again ----
+
+TEST(UnitTester, ALevelPlayedAgainStartsWithoutTheObjectsOfTheLastOne)
+{
+    TesterPlay play;
+    play.Data().WriteLevelOrder({{"EntryLevel", "UnitTest"}, {"Again", "UnitTest"}});
+    play.Keys({KeyCode::Alpha4, KeyCode::Alpha1}).Then([](ScriptedPlay&) {
+        ASSERT_EQ(State().testWalls.size(), 4u);
+        ASSERT_NE(State().testPlayer, nullptr);
+        LevelManagerSystem::Get()->LoadLevel("Again");
+    });
+    play.When([](ScriptedPlay& p) { return p.LevelLabel() == "Again" && Tester(p) != nullptr; },
+              [](ScriptedPlay&) {
+                  EXPECT_TRUE(State().testWalls.empty()) << "the walls went with the level";
+                  EXPECT_EQ(State().testPlayer, nullptr);
+              },
+              "the level loaded again");
+    // The page is the new tester's own: the menu; the physics page builds anew.
+    play.Keys({KeyCode::Alpha4}).After(2, [](ScriptedPlay&) {
+        EXPECT_EQ(State().testWalls.size(), 4u);
+        EXPECT_EQ(Alive("Wall"), 4);
+    });
     ASSERT_TRUE(play.Run());
 }
