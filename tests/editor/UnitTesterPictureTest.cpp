@@ -11,6 +11,7 @@
 #include "graphics/ParticleEmitter.h"
 #include "graphics/TextRenderer.h"
 #include "scene/GameObject.h"
+#include "scene/ObjectManager.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -203,5 +204,34 @@ TEST(UnitTesterPicture, FontPageTextInEachAlignment)
             EXPECT_GT(Count(frame, -4.0f, -1.5f, 4.0f, 1.5f, Dark), 300) << "the text";
         });
     }
+    ASSERT_TRUE(play.Run());
+}
+
+// The function tester's level: the button with its key caption, caught in
+// the red of its overlay flash and part-way through its move.
+TEST(FunctionTesterPicture, TheButtonFlashesRedOnItsWayToThreeThree)
+{
+    PicturePlay play;
+    play.Data().WriteLevelOrder({{"EntryLevel", "FunctionTest"}});
+    play.After(4, [](ScriptedPlay& p) {
+        p.Tap(KeyCode::Alpha8);
+        p.Tap(KeyCode::Alpha9);
+    });
+    play.LookAfter(7, [](const Pixels& frame) {
+        Keep("function_tester");
+        GameObject* button = nullptr;
+        for (GameObject* object : ObjectManager::Get()->GetInitializedObjects())
+            if (object->name == "DiscoButton")
+                button = object;
+        ASSERT_NE(button, nullptr);
+        const Vector2 at = button->transform.GetWorldPosition();
+        EXPECT_GT(at.x, 0.05f);
+        EXPECT_GT(Count(frame, at.x - 0.4f, at.y - 0.4f, at.x + 0.4f, at.y + 0.4f,
+                        [](const unsigned char* p) { return p[0] > 150 && p[1] < 110 && p[2] < 110; }),
+                  100)
+            << "the overlay's red";
+        EXPECT_GT(Count(frame, -5.0f, -3.8f, 5.0f, -3.2f, [](const unsigned char* p) { return p[0] > 200; }), 200)
+            << "the caption, light on the dark screen";
+    });
     ASSERT_TRUE(play.Run());
 }
