@@ -6,9 +6,10 @@ level order.
     python3 tools/make_flow_levels.py          # writes Data/Levels/*.xml
     python3 tools/make_flow_levels.py --check  # lists files that differ, exit 1 if any
 
-Builds on tools/make_levels.py (its object model and writer). The game
-labels the comics and instruction pages load point at the stand-in level
-until each game's own level takes the label over.
+Builds on tools/make_levels.py (its object model and writer). Each game's
+own module (tools/game_levels/) describes its comic through comic_level
+below, and tools/make_game_levels.py writes it; this script writes only the
+comics no game describes.
 """
 import sys
 import xml.etree.ElementTree as ET
@@ -199,21 +200,18 @@ for code in COMICS:
 for code in ["DD", "FF", "RR", "TT", "MM"]:
     LEVELS_DESCRIBED["Instructions_" + code] = (lambda c: lambda: instructions_level(c))(code)
 
-GAME_LABELS = base.MISSING_LABELS
-# label -> file; these labels are ours, so an entry that points elsewhere
-# (the stand-in level) is moved to its own level.
+# label -> file; these labels are ours, so an entry that points elsewhere is
+# moved to its own level.
 OWN = [("Comic_" + c, "Comic_" + c) for c in COMICS] + \
       [("Instructions_" + c, "Instructions_" + c) for c in ["DD", "FF", "RR", "TT", "MM"]] + \
       [("TransitionLevelv2", "TransitionLevel")]
-# Added when missing, left alone when a game's issue has taken them over.
-STAND_INS = [(label, base.MISSING_FILE) for label in GAME_LABELS]
 
 
 def order_text(existing):
     own = dict(OWN)
     entries = [(label, own.get(label, file)) for label, file in existing]
     known = {label for label, _ in entries}
-    for label, file in OWN + STAND_INS:
+    for label, file in OWN:
         if label not in known:
             entries.append((label, file))
             known.add(label)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the mini-games' own levels and points each game's label in the
-level order at its level, in place of the stand-in.
+level order at its level.
 
     python3 tools/make_game_levels.py          # writes Data/Levels/*.xml
     python3 tools/make_game_levels.py --check  # lists files that differ, exit 1 if any

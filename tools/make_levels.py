@@ -215,30 +215,6 @@ def walls(left, right):
     return [wall("Wall Left", left, -1), wall("Wall Right", right, 1)]
 
 
-# The game labels the comics and the elevator lead to whose own levels are
-# not in the game yet: one stand-in level takes their place.
-MISSING_LABELS = ["BouquetBlitz"]
-MISSING_FILE = "MissingLevel"
-# What a player reads for each of them.
-GAME_NAMES = {"DiscoDanceoff": "Zared Erazezor", "FoodFight": "Zodu Darir", "RoomRental": "Duve Ziradi",
-              "TowelTime": "Zuvuz Eruv", "MakeUpMayhem": "Dovuve Zaride", "BouquetBlitz": "Bouquet"}
-
-
-def label(name, at, words, size, layer=10):
-    # Light on the dark room, in front of what the level draws behind it.
-    return Obj(name, at).comp("TextRenderer", fontSize_=size, alignment_=1, fontColour_=colour(1, 0.97, 0.88),
-                              layer=layer, TextField=CharBuffer(words))
-
-
-def missing_level():
-    # One file stands in for every label below, so the note names them all.
-    note = label("Missing Note", (0, 2.4), "Not built yet:\n" + ", ".join(GAME_NAMES[g] for g in MISSING_LABELS) + ".", 36)
-    hint = label("Missing Hint", (0, 0.9), "Pause and choose Main Menu to go back to the lobby.", 30)
-    # The camera stands still: the walls are the edges of its view.
-    return ([camera(), floor(), character("Ponta", (0, -2), True, tag_colour=(1, 0.97, 0.88)), note, hint] +
-            walls(-VIEW_HALF_WIDTH, VIEW_HALF_WIDTH))
-
-
 def entry_level():
     return [Obj("Splash Screen").comp("Camera", CameraNO=0).beh("SplashScreen")]
 
@@ -323,13 +299,11 @@ LEVELS_DESCRIBED = {
     "TitleMenu": title_level,
     "LobbyMainMenu": lobby_level,
     "EntryLevel": entry_level,
-    MISSING_FILE: missing_level,
 }
 
 # label -> file, added to the level order when missing.
 ORDER = [("EntryLevel", "EntryLevel"), ("ErrorLevel", "ErrorLevel"), ("LevelMainMenu", "LobbyMainMenu"),
-         ("TitleMenu", "TitleMenu")] + \
-        [(label, MISSING_FILE) for label in MISSING_LABELS]
+         ("TitleMenu", "TitleMenu")]
 
 
 def clean(fields):

@@ -27,10 +27,12 @@ namespace
 {
 void InTheLobby(ScriptedPlay& play)
 {
+    // The games the lobby starts are a quiet level of their own here.
+    play.Data().WriteLevel("Elsewhere", {ObjectSpec("Nothing")});
     play.Data().WriteLevelOrder({{"EntryLevel", "LobbyMainMenu"},
                                  {"LevelMainMenu", "LobbyMainMenu"},
-                                 {"Comic_BB", "MissingLevel"},
-                                 {"Comic_FF", "MissingLevel"}});
+                                 {"Comic_BB", "Elsewhere"},
+                                 {"Comic_FF", "Elsewhere"}});
     LobbyMenu::quickplaySelection.clear();
 }
 
@@ -603,16 +605,14 @@ TEST(Lobby, BothPlayersWalkTheRoomEndToEndAndEveryStandOpensItsMenu)
 
 namespace
 {
-// A label whose level is not built yet leads to the stand-in level, from
-// which the pause menu's way back reaches the lobby.
-TEST(Lobby, TheStandInLevelLeadsBackToTheLobbyThroughThePauseMenu)
+// From a game, the pause menu's way back reaches the lobby.
+TEST(Lobby, AGamesPauseMenuLeadsBackToTheLobby)
 {
     ScreenPlay play;
-    play.Data().WriteLevelOrder(
-        {{"EntryLevel", "MissingLevel"}, {"LevelMainMenu", "LobbyMainMenu"}, {"Comic_BB", "MissingLevel"}});
+    play.Data().WriteLevelOrder({{"EntryLevel", "FoodFight"}, {"LevelMainMenu", "LobbyMainMenu"}});
     auto navigable = [](ScriptedPlay&) { return MenuSystem::repeatDelay <= 0.0f && !MenuSystem::transitionRunning; };
     play.At(5, [](ScriptedPlay& p) {
-            EXPECT_NE(p.Find("Missing Note"), nullptr);
+            EXPECT_NE(p.Find("Restaurant"), nullptr);
             p.Tap(KeyCode::Escape);
         })
         .When([](ScriptedPlay& p) { return p.CurrentMenu() == "PauseMenu"; }, [](ScriptedPlay&) {}, "paused")

@@ -17,7 +17,9 @@ namespace
 {
 void OnTitleScreen(ScriptedPlay& play)
 {
-    play.Data().WriteLevelOrder({{"EntryLevel", "TitleMenu"}, {"Instructions_RR", "MissingLevel"}});
+    // The game the title screen starts is a quiet level of its own here.
+    play.Data().WriteLevel("Elsewhere", {ObjectSpec("Nothing")});
+    play.Data().WriteLevelOrder({{"EntryLevel", "TitleMenu"}, {"Instructions_RR", "Elsewhere"}});
 }
 
 // Back on the main page does nothing; every other page opens from its

@@ -193,7 +193,7 @@ void Brochure(LayoutPlay& play, const std::string& code)
 
 void PauseMenus(LayoutPlay& play, const std::string& suffix)
 {
-    play.At(60, play.Look("stand_in_level" + suffix))
+    play.At(60, play.Look("restaurant" + suffix))
         .After(2, TapKey(KeyCode::Escape))
         .When(MenuReady("PauseMenu"), play.Look("pause" + suffix), "the pause menu")
         .After(2, TapKey(KeyCode::S))
@@ -301,14 +301,14 @@ std::vector<Screen> Screens()
                                    [](ScriptedPlay&) {}, "the first play page")
                                .After(40, play.Look("comic_BB_play"));
                        }});
-    screens.push_back({"pause_window", "MissingLevel", [](LayoutPlay& play) {
+    screens.push_back({"pause_window", "FoodFight", [](LayoutPlay& play) {
                            PauseMenus(play, "");
                        }});
     // Full screen is the X display's whole 1920 x 1080: only a window under
     // X with a window manager gets there (the offscreen driver keeps its
     // size; without a manager the window stays as it was while SDL reports
     // the display's size). tests/xvfb/run.sh starts one under HV_XVFB_WM.
-    screens.push_back({"pause_fullscreen", "MissingLevel", [](LayoutPlay& play) {
+    screens.push_back({"pause_fullscreen", "FoodFight", [](LayoutPlay& play) {
                            const char* manager = std::getenv("HV_XVFB_WM");
                            const char* driver = std::getenv("SDL_VIDEODRIVER");
                            if (driver == nullptr || std::string(driver) != "x11" || manager == nullptr ||

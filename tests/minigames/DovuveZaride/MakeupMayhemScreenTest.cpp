@@ -162,7 +162,8 @@ TEST(MakeupMayhemScreen, AnAngryFaceWithPropsOnItAndTheJudgingCloseUp)
 TEST(MakeupMayhemScreen, TheComicsDemoWithPropsOnTheFace)
 {
     ScriptedPlay play(Drawn(3000));
-    play.Data().WriteLevelOrder({{"EntryLevel", "Comic_MM"}, {"Instructions_MM", "MissingLevel"}});
+    play.Data().WriteLevel("Elsewhere", {ObjectSpec("Nothing")});
+    play.Data().WriteLevelOrder({{"EntryLevel", "Comic_MM"}, {"Instructions_MM", "Elsewhere"}});
     DemoBot ponta(true, PontaKeys);
     DemoBot girl(false, GirlKeys);
     bool seen = false;
