@@ -326,6 +326,11 @@ TEST_F(ObjectWindowsTest, TheBehaviourLabelsNameClassesOfTheFactoryAndAddThemWhe
     }
     EXPECT_EQ(object->GetBehaviours().size(), built);
     RecordProperty("BehaviourLabelsBuilt", static_cast<int>(built));
+    // With every game in the build, every label adds its class, and every
+    // name a file may give makes its behaviour.
+    EXPECT_EQ(built, EditorSystem::BehaviourEntries.size());
+    for (const char* name : BehaviourFactory::Names)
+        EXPECT_NE(BehaviourFactory::Find(name), nullptr) << name << " is registered by no source";
 }
 
 TEST_F(ObjectWindowsTest, EveryRegisteredPanelDrawsForAFreshInstance)
