@@ -35,6 +35,9 @@ export HV_HEADLESS=1
 # After SIGTERM it has HV_SMOKE_GRACE seconds (30) to end before it is killed:
 # a slow start-up on a busy machine may still be loading when the signal comes.
 start_game() {
+  # Emptied here, not by the background shell's redirection: a wait that
+  # runs before that shell opens the file would read the last run's lines.
+  : >"$work/output.txt"
   (cd "$work/run" && exec timeout -k "${HV_SMOKE_GRACE:-30}" "${HV_SMOKE_LIMIT:-120}" "$game") >"$work/output.txt" 2>&1 &
   pid=$!
 }
