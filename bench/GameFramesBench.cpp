@@ -424,61 +424,54 @@ static void BM_GameFramesElevator(benchmark::State& state)
 }
 BENCHMARK(BM_GameFramesElevator)->Iterations(1)->Unit(benchmark::kSecond);
 
-// The make-up game's salon from a quick play of it, both hands moving.
-static void BM_GameFramesMakeUpMayhem(benchmark::State& state)
+namespace
 {
+// One game's level as a one-game quick play of it starts it: its frames from
+// the first one drawn for the given count, with keys held down from the
+// tenth when the screen has its players walking.
+void GameScreen(benchmark::State& state, int game, const char* label, const char* what, int frames,
+                std::vector<KeyCode> held = {})
+{
+    const std::string screen = std::string("game_") + label;
     for (auto _ : state)
     {
         FreshFrontEnd();
         FrameLog log;
-        ScriptedPlay play(Drawn(2000));
+        ScriptedPlay play(Drawn(frames + 500));
         log.Attach(play);
         play.At(5,
-                [](ScriptedPlay&) {
-                    SetLevelOrder(MiniGameId::DovuveZaride, 6, 6, 6, 6, 6);
-                    LevelManagerSystem::Get()->LoadLevel("MakeUpMayhem");
+                [game, label](ScriptedPlay&) {
+                    SetLevelOrder(game, 6, 6, 6, 6, 6);
+                    LevelManagerSystem::Get()->LoadLevel(label);
                 })
-            .When(InLevel("MakeUpMayhem"), Screen(log, "game_MakeUpMayhem"), "the salon")
+            .When(InLevel(label), Screen(log, screen.c_str()), what)
             .After(10,
-                   [](ScriptedPlay& p) {
-                       p.KeyDown(KeyCode::W);
-                       p.KeyDown(KeyCode::RightArrow);
+                   [held](ScriptedPlay& p) {
+                       for (const KeyCode key : held)
+                           p.KeyDown(key);
                    })
-            .After(240, [](ScriptedPlay& p) { p.Stop(); });
+            .After(frames - 10, [](ScriptedPlay& p) { p.Stop(); });
         if (!Quietly(play))
         {
-            state.SkipWithError("the run did not reach the salon");
+            state.SkipWithError((std::string("the run did not reach ") + what).c_str());
             return;
         }
         log.Report(state);
     }
+}
+} // namespace
+
+// The make-up game's salon, both hands moving.
+static void BM_GameFramesMakeUpMayhem(benchmark::State& state)
+{
+    GameScreen(state, MiniGameId::DovuveZaride, "MakeUpMayhem", "the salon", 250, {KeyCode::W, KeyCode::RightArrow});
 }
 BENCHMARK(BM_GameFramesMakeUpMayhem)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The towel game's hotel, both players walking.
 static void BM_GameFramesTowelTime(benchmark::State& state)
 {
-    for (auto _ : state)
-    {
-        FreshFrontEnd();
-        FrameLog log;
-        ScriptedPlay play(Drawn(1000));
-        log.Attach(play);
-        play.At(5,
-                [](ScriptedPlay& p) {
-                    LevelManagerSystem::Get()->LoadLevel("TowelTime");
-                    p.KeyDown(KeyCode::D);
-                    p.KeyDown(KeyCode::LeftArrow);
-                })
-            .When(InLevel("TowelTime"), Screen(log, "game_TowelTime"), "the hotel")
-            .After(240, [](ScriptedPlay& p) { p.Stop(); });
-        if (!Quietly(play))
-        {
-            state.SkipWithError("the run did not reach the hotel");
-            return;
-        }
-        log.Report(state);
-    }
+    GameScreen(state, MiniGameId::ZuvuzEruv, "TowelTime", "the hotel", 240, {KeyCode::D, KeyCode::LeftArrow});
 }
 BENCHMARK(BM_GameFramesTowelTime)->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -486,26 +479,7 @@ BENCHMARK(BM_GameFramesTowelTime)->Iterations(1)->Unit(benchmark::kSecond);
 // in, the door signs, the countdown and the guests walking to their rooms.
 static void BM_GameFramesRoomRental(benchmark::State& state)
 {
-    for (auto _ : state)
-    {
-        FreshFrontEnd();
-        FrameLog log;
-        ScriptedPlay play(Drawn(2000));
-        log.Attach(play);
-        play.At(5,
-                [](ScriptedPlay&) {
-                    SetLevelOrder(MiniGameId::DuveZiradi, 6, 6, 6, 6, 6);
-                    LevelManagerSystem::Get()->LoadLevel("RoomRental");
-                })
-            .When(InLevel("RoomRental"), Screen(log, "game_RoomRental"), "the room-rental hotel")
-            .After(900, [](ScriptedPlay& p) { p.Stop(); });
-        if (!Quietly(play))
-        {
-            state.SkipWithError("the run did not reach the room-rental hotel");
-            return;
-        }
-        log.Report(state);
-    }
+    GameScreen(state, MiniGameId::DuveZiradi, "RoomRental", "the room-rental hotel", 900);
 }
 BENCHMARK(BM_GameFramesRoomRental)->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -513,25 +487,6 @@ BENCHMARK(BM_GameFramesRoomRental)->Iterations(1)->Unit(benchmark::kSecond);
 // announcer's first lines over the crowd and the spotlights' masks.
 static void BM_GameFramesDanceOff(benchmark::State& state)
 {
-    for (auto _ : state)
-    {
-        FreshFrontEnd();
-        FrameLog log;
-        ScriptedPlay play(Drawn(2000));
-        log.Attach(play);
-        play.At(5,
-                [](ScriptedPlay&) {
-                    SetLevelOrder(MiniGameId::ZaredErazezor, 6, 6, 6, 6, 6);
-                    LevelManagerSystem::Get()->LoadLevel("DiscoDanceoff");
-                })
-            .When(InLevel("DiscoDanceoff"), Screen(log, "game_DiscoDanceoff"), "the dance-off")
-            .After(240, [](ScriptedPlay& p) { p.Stop(); });
-        if (!Quietly(play))
-        {
-            state.SkipWithError("the run did not reach the dance-off");
-            return;
-        }
-        log.Report(state);
-    }
+    GameScreen(state, MiniGameId::ZaredErazezor, "DiscoDanceoff", "the dance-off", 240);
 }
 BENCHMARK(BM_GameFramesDanceOff)->Iterations(1)->Unit(benchmark::kSecond);
