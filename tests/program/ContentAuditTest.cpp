@@ -16,7 +16,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -80,8 +79,32 @@ std::string Finding(const std::string& path)
 
 bool NamesAFile(const std::string& value)
 {
-    static const std::regex file(R"(^Data/[^\s"]+\.(png|PNG|jpg|wav|ogg|ttf|TTF|xml)$)");
-    return std::regex_match(value, file);
+    static const char* const extensions[] = {".png", ".PNG", ".jpg", ".wav", ".ogg", ".ttf", ".TTF", ".xml"};
+    if (value.rfind("Data/", 0) != 0 || value.find_first_of(" \t\n\r\"") != std::string::npos)
+        return false;
+    for (const char* extension : extensions)
+    {
+        const std::string tail = extension;
+        if (value.size() > tail.size() + 5 && value.compare(value.size() - tail.size(), tail.size(), tail) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Every string literal of text that names a file under Data/.
+std::vector<std::string> NamedFiles(const std::string& text)
+{
+    std::vector<std::string> names;
+    for (std::size_t at = text.find("\"Data/"); at != std::string::npos; at = text.find("\"Data/", at + 1))
+    {
+        const std::size_t end = text.find('"', at + 1);
+        if (end == std::string::npos)
+            break;
+        const std::string literal = text.substr(at + 1, end - at - 1);
+        if (NamesAFile(literal))
+            names.push_back(literal);
+    }
+    return names;
 }
 }
 
@@ -153,7 +176,6 @@ TEST(ContentAudit, EveryFileTheDataNamesIsThereUnderItsExactName)
 // resolver's to find.
 TEST(ContentAudit, EveryFileTheCodeNamesIsThereUnderItsExactName)
 {
-    static const std::regex literal(R"re("(Data/[^"\s]+\.(png|PNG|jpg|wav|ogg|ttf|TTF|xml))")re");
     std::vector<std::string> problems;
     int named = 0;
     for (const char* folder :
@@ -165,9 +187,8 @@ TEST(ContentAudit, EveryFileTheCodeNamesIsThereUnderItsExactName)
                 continue;
             std::ifstream in(entry.path());
             const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator(); ++it)
+            for (const std::string& path : NamedFiles(text))
             {
-                const std::string path = (*it)[1].str();
                 if (path.rfind("Data/PreFabs/", 0) == 0)
                     continue;
                 ++named;
