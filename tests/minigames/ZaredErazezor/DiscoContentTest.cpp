@@ -138,7 +138,7 @@ TEST(DiscoContent, TheComicsDemoStartsBothTurnsAndHoldsForThem)
         ExpectPlayableCrowd(crowd);
     EXPECT_GE(All(comic, "InputButton").size(), 3u);
     // Held panels on both trigger pages and on page 1.
-    const Found& page = All(comic, "InstructionPage").front();
+    const Found page = All(comic, "InstructionPage").front();
     for (int held : {deeva, ponta, 1})
     {
         bool holds = false;
