@@ -1,0 +1,437 @@
+// A whole campaign by two players on the shipped levels, with pushed input
+// only, at 1/64 s and with every random source fixed (the harness seeds the
+// Mersenne-Twister and puts the rand stand-in at its first state; the dance
+// generator is seeded here): start-up and the splash (player 1 on the
+// keyboard, player 2 on a virtual pad), the lobby's "Campaign", the six games
+// in the campaign order, each with its comic (Bouquet's skipped, the others'
+// demos played by the games' own bots), its instruction pages, the game
+// played by those bots to a planned result, the victory screen or the tie's
+// curtain, and the elevator with its bars and badges; after the sixth only
+// "Main Menu", back to the lobby.
+//
+// Player 2's pad is unplugged during Bouquet; the controller error is
+// dismissed with player 2's keyboard key, and player 2 plays on the keyboard
+// from then on (every staff bot pushes keys).
+//
+// The run keeps a record: the frame, the level label and the results table at
+// every level switch, and a hash over the results table, the last label and
+// the final scene's object names and places. Two processes must give the
+// same record.
+#include "harness/FrontEndSteps.h"
+#include "harness/ScriptedPlay.h"
+
+#include "minigames/DovuveZaride/MakeupDemoBot.h"
+#include "minigames/DuveZiradi/RentalTutorialBots.h"
+#include "minigames/ZaredErazezor/DiscoProbes.h"
+#include "minigames/ZoduDarir/FoodFightBots.h"
+#include "minigames/ZuvuzEruv/TowelTimeBots.h"
+
+#include "gameplay/Playthrough.h"
+#include "graphics/SpriteRenderer.h"
+#include "platform/InputProfile.h"
+#include "scene/GameObject.h"
+#include "scene/ObjectManager.h"
+#include "screens/InstructionPage.h"
+#include "screens/LevelTransition.h"
+#include "screens/VictoryDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace FrontEndSteps;
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr const char* RecordVariable = "HV_CAMPAIGN_RECORD";
+constexpr const char* CampaignTest = "Campaign.TwoPlayersPlayTheWholeCampaignToItsPlannedResults";
+
+// One game of the campaign and what the plan says it ends with.
+struct Leg
+{
+    int id;
+    const char* comic;        // level file
+    const char* instructions; // level file, null for none
+    const char* game;         // level file
+    int result;               // 0 Ponta, 1 the staff, 2 a tie
+    int shown;                // the victory screen's character, -1 for the tie's curtain
+};
+
+const std::vector<Leg> Plan = {
+    {MiniGameId::Bouquet, "Comic_BB", nullptr, "Bouquet", 1, VictoryCharacter::Bridesmaid},
+    {MiniGameId::ZuvuzEruv, "Comic_TT", "Instructions_TT", "TowelTime", 0, VictoryCharacter::Ponta},
+    {MiniGameId::ZaredErazezor, "Comic_DD", "Instructions_DD", "DiscoDanceoff", 0, VictoryCharacter::Ponta},
+    {MiniGameId::ZoduDarir, "Comic_FF", "Instructions_FF", "FoodFight", 1, VictoryCharacter::Chef},
+    {MiniGameId::DuveZiradi, "Comic_RR", "Instructions_RR", "RoomRental", 1, VictoryCharacter::Bellgirl},
+    {MiniGameId::DovuveZaride, "Comic_MM", "Instructions_MM", "MakeUpMayhem", 2, -1},
+};
+
+ScriptedPlay::Condition InLevel(const char* file)
+{
+    return [file](ScriptedPlay& p) { return p.LevelFile() == file && p.PendingLevel().empty(); };
+}
+
+LevelTransition* Elevator(const ScriptedPlay& p)
+{
+    GameObject* scene = p.LevelFile() == "TransitionLevel" ? p.Find("Elevator Scene") : nullptr;
+    return scene != nullptr ? scene->GetBehaviour<LevelTransition>() : nullptr;
+}
+
+bool ElevatorChoosing(ScriptedPlay& p)
+{
+    LevelTransition* elevator = Elevator(p);
+    return elevator != nullptr && elevator->phase == LevelTransition::Phase::Choice;
+}
+
+std::string ResultsTable()
+{
+    std::string table = std::to_string(GameResultCount) + " [";
+    for (int i = 0; i < MaxGameResults; ++i)
+        table += (i > 0 ? " " : "") + std::to_string(GameResults[i].MiniGameId) + ":" +
+                 std::to_string(GameResults[i].result);
+    return table + "]";
+}
+
+std::uint64_t Fnv1a(const std::string& text)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : text)
+    {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// Every bot of the campaign, each called only in its own level.
+struct Bots
+{
+    disco_probes::SeededMoves moves{8};
+    towelbot::DemoBot towelDemo;
+    towelbot::PontaBot towelPonta{6};
+    disco_probes::PracticeBot discoDeeva{false, disco_probes::PlayerTwoKeys};
+    disco_probes::PracticeBot discoPonta{true, disco_probes::PlayerOneKeys};
+    disco_probes::DancerBot dancer{0, disco_probes::PlayerOneKeys};
+    foodfightbots::DemoBot foodDemo;
+    foodfightbots::ChefBot chef;
+    rental_tutorial_bots::TutorialBot rentalDemo;
+    makeupbot::DemoBot makeupPonta{true, makeupbot::PontaKeys};
+    makeupbot::DemoBot makeupGirl{false, makeupbot::GirlKeys};
+
+    void Frame(ScriptedPlay& p)
+    {
+        const std::string level = p.LevelFile();
+        const bool playing = GameResultCount < static_cast<int>(Plan.size()) &&
+                             level == Plan[static_cast<std::size_t>(GameResultCount)].game;
+        if (level == "Comic_TT")
+            towelDemo.Frame(p);
+        else if (level == "TowelTime")
+            playing ? towelPonta.Frame(p) : towelPonta.keys.Hold(p, 0);
+        else if (level == "Comic_DD")
+        {
+            discoDeeva.Frame(p);
+            discoPonta.Frame(p);
+        }
+        else if (level == "DiscoDanceoff" && playing)
+            dancer.Frame(p);
+        else if (level == "Comic_FF")
+            foodDemo.Frame(p);
+        else if (level == "FoodFight")
+        {
+            chef.enabled = playing;
+            chef.Frame(p);
+        }
+        else if (level == "Comic_RR")
+            rentalDemo.Frame(p);
+        else if (level == "Comic_MM")
+        {
+            makeupPonta.Frame(p);
+            makeupGirl.Frame(p);
+        }
+        // Whoever is at the keys confirms the victory screen now and then.
+        if (!playing && p.PendingLevel().empty() && p.Frame() % 40 == 0)
+            for (const Leg& leg : Plan)
+                if (level == leg.game)
+                    p.Tap(KeyCode::Space);
+    }
+};
+
+// Turns each instruction page once it has been up a little while.
+struct PageTurner
+{
+    std::string page;
+    int since = 0;
+
+    void Frame(ScriptedPlay& p)
+    {
+        const std::string menu = p.CurrentMenu();
+        if (menu != page)
+        {
+            page = menu;
+            since = p.Frame();
+        }
+        bool instructions = false;
+        for (const Leg& leg : Plan)
+            instructions = instructions || (leg.instructions != nullptr && p.LevelFile() == leg.instructions);
+        if (instructions && p.PendingLevel().empty() && menu.find("_Page") != std::string::npos &&
+            p.Frame() - since >= 12 && MenusReady(p))
+        {
+            p.Tap(KeyCode::Return);
+            since = p.Frame();
+        }
+    }
+};
+
+// What the run left behind, in the order it happened.
+struct CampaignRecord
+{
+    std::vector<std::string> lines;
+    std::string lastLabel;
+
+    void Frame(ScriptedPlay& p)
+    {
+        const std::string label = p.LevelLabel();
+        if (label == lastLabel)
+            return;
+        lastLabel = label;
+        lines.push_back("frame " + std::to_string(p.Frame()) + " " + label + " results " + ResultsTable());
+    }
+
+    // The hash over the results table, the last label and the names and
+    // places of the objects of the scene the run ended in.
+    void Finish()
+    {
+        std::string hashed = ResultsTable() + "\n" + lastLabel + "\n";
+        if (ObjectManager* objects = ObjectManager::Get())
+            for (const GameObject* object : objects->GetInitializedObjects())
+            {
+                const Vector2 at = object->transform.GetWorldPosition();
+                char place[64];
+                std::snprintf(place, sizeof place, " %.4f %.4f\n", static_cast<double>(at.x), static_cast<double>(at.y));
+                hashed += object->name + place;
+            }
+        char text[32];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(Fnv1a(hashed)));
+        lines.push_back(std::string("hash ") + text);
+    }
+
+    std::string Text() const
+    {
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        return text;
+    }
+};
+
+// The elevator's bars 1 to n shown with the right badges, the others hidden.
+void ExpectBarsAndBadges(ScriptedPlay& p, int played)
+{
+    for (int i = 0; i < LevelTransition::BarCount; ++i)
+    {
+        GameObject* bar = p.Find("LevelBar" + std::to_string(i + 1));
+        ASSERT_NE(bar, nullptr) << i;
+        EXPECT_EQ(bar->active, i < played) << "bar " << i + 1 << " after " << played << " games";
+        if (i >= played)
+            continue;
+        const int result = Plan[static_cast<std::size_t>(i)].result;
+        EXPECT_EQ(bar->transform.GetChildByName("ScoreBadgePonta")->active, result != 1)
+            << "Ponta's badge on bar " << i + 1;
+        EXPECT_EQ(bar->transform.GetChildByName("ScoreBadgeManager")->active, result != 0)
+            << "the staff's badge on bar " << i + 1;
+    }
+}
+
+void PlayTheCampaign(CampaignRecord& record)
+{
+    FreshFrontEnd();
+    ScriptedPlay::Options options;
+    options.frameTime = 1.0f / 64.0f;
+    options.maxFrames = 60000;
+    ScriptedPlay play(options);
+    Bots bots;
+    PageTurner pages;
+    std::vector<int> shown;
+    int resultsSeen = 0;
+    play.EveryFrame([&](ScriptedPlay& p) {
+        bots.Frame(p);
+        pages.Frame(p);
+        if (p.LevelFile() == "TransitionLevel" && shown.size() < static_cast<std::size_t>(GameResultCount))
+            shown.push_back(VictoryDisplay::lastShownCharacter);
+    });
+    play.AtFrameEnd([&](ScriptedPlay& p) {
+        record.Frame(p);
+        // No game records two results: the count moves one at a time, each
+        // with the game in play.
+        if (GameResultCount != resultsSeen && GameResultCount != 0)
+        {
+            EXPECT_EQ(GameResultCount, resultsSeen + 1) << "at frame " << p.Frame();
+            const Leg& leg = Plan[static_cast<std::size_t>(resultsSeen)];
+            EXPECT_EQ(p.LevelFile(), leg.game);
+            EXPECT_EQ(GameResults[resultsSeen].MiniGameId, leg.id);
+            EXPECT_EQ(GameResults[resultsSeen].result, leg.result) << "game " << resultsSeen + 1;
+        }
+        resultsSeen = GameResultCount;
+    });
+
+    play.At(1, [](ScriptedPlay& p) { p.Pad(0); })
+        .At(192, Press(KeyCode::Space))
+        .When(MenuOpen("Player1_Init"), [](ScriptedPlay& p) { EXPECT_EQ(p.SelectedButton(), "Controller"); },
+              "player 1's device")
+        .When(MenusReady, Press(KeyCode::S), "player 1's menu ready")
+        .When(MenusReady, Press(KeyCode::Return), "player 1 on the keyboard")
+        .When(MenuOpen("Player2_Init"), [](ScriptedPlay& p) { EXPECT_EQ(p.SelectedButton(), "Controller"); },
+              "player 2's device")
+        .When(MenusReady, [](ScriptedPlay& p) { p.PadTap(0, PadButton::A); }, "player 2 on the pad")
+        .When(InLevel("LobbyMainMenu"),
+              [](ScriptedPlay&) {
+                  EXPECT_FALSE(Input::GetProfileHandle(0).IsGamepad());
+                  EXPECT_TRUE(Input::GetProfileHandle(1).IsGamepad());
+              },
+              "the lobby")
+        .After(2, [](ScriptedPlay& p) { p.KeyDown(KeyCode::D); })
+        .When(PlayStandLit, [](ScriptedPlay& p) { p.KeyUp(KeyCode::D); }, "Ponta at the play stand")
+        .After(4, Press(KeyCode::G))
+        .When(MenuOpen("PlaythroughSelect"), [](ScriptedPlay& p) { EXPECT_EQ(p.SelectedButton(), "Campaign"); },
+              "the playthrough menu")
+        .When(MenusReady, Press(KeyCode::Return), "on Campaign");
+
+    for (std::size_t n = 0; n < Plan.size(); ++n)
+    {
+        const Leg& leg = Plan[n];
+        const int played = static_cast<int>(n) + 1;
+        play.When(InLevel(leg.comic),
+                  [n](ScriptedPlay&) {
+                      EXPECT_EQ(PlaythroughLevelCount, 6);
+                      EXPECT_EQ(PlaythroughOrder[n], Plan[n].id);
+                      EXPECT_EQ(GameResultCount, static_cast<int>(n));
+                      VictoryDisplay::lastShownCharacter = -1;
+                  },
+                  std::string("the comic of game ") + std::to_string(played));
+        if (leg.id == MiniGameId::Bouquet)
+        {
+            // Skipped: the first key shows the prompt, the second skips.
+            play.After(30, Press(KeyCode::Escape))
+                .After(8, Press(KeyCode::Escape))
+                .When(InLevel("Bouquet"), [](ScriptedPlay&) {}, "the hall, the comic skipped")
+                .After(30, [](ScriptedPlay& p) { p.Pad(0).Unplug(); })
+                .When(MenuOpen("InputError"), [](ScriptedPlay&) {}, "the controller error")
+                .After(20, [](ScriptedPlay& p) {
+                    EXPECT_EQ(p.TimeScale(), 0.0f) << "the error freezes the game";
+                    p.Tap(KeyCode::Numpad2);
+                })
+                .After(4, [](ScriptedPlay& p) {
+                    EXPECT_EQ(p.CurrentMenu(), "");
+                    EXPECT_FALSE(Input::GetProfileHandle(1).IsGamepad()) << "player 2 on the keyboard now";
+                    EXPECT_EQ(GameResultCount, 0);
+                    p.KeyDown(KeyCode::LeftControl);
+                })
+                .After(1, Press(KeyCode::F2))
+                .After(2, [](ScriptedPlay& p) { p.KeyUp(KeyCode::LeftControl); });
+        }
+        else
+        {
+            play.When(InLevel(leg.instructions), [](ScriptedPlay&) {}, std::string("the pages of ") + leg.game);
+        }
+        play.When(InLevel(leg.game), [](ScriptedPlay&) {}, std::string("the game ") + leg.game)
+            .When([played](ScriptedPlay&) { return GameResultCount == played; }, [](ScriptedPlay&) {},
+                  std::string("the end of ") + leg.game)
+            .When(ElevatorChoosing,
+                  [played, &shown](ScriptedPlay& p) {
+                      ExpectBarsAndBadges(p, played);
+                      ASSERT_EQ(shown.size(), static_cast<std::size_t>(played));
+                      EXPECT_EQ(shown.back(), Plan[static_cast<std::size_t>(played - 1)].shown)
+                          << "who the end of game " << played << " showed";
+                      const bool last = played == static_cast<int>(Plan.size());
+                      EXPECT_EQ(Elevator(p)->nextLevelButton->active, !last) << "\"Next Level\" offered";
+                      EXPECT_EQ(Elevator(p)->nextLevelChosen, !last);
+                      p.Tap(KeyCode::Return);
+                  },
+                  std::string("the elevator after ") + leg.game);
+    }
+    play.When([](ScriptedPlay& p) { return p.LevelLabel() == "LevelMainMenu" && p.PendingLevel().empty(); },
+              [](ScriptedPlay&) { EXPECT_EQ(GameResultCount, 0) << "the main menu starts afresh"; },
+              "back in the lobby")
+        .After(30, [](ScriptedPlay& p) { p.Stop(); });
+    ASSERT_TRUE(play.Run());
+    record.Finish();
+}
+} // namespace
+
+TEST(Campaign, TwoPlayersPlayTheWholeCampaignToItsPlannedResults)
+{
+    CampaignRecord record;
+    PlayTheCampaign(record);
+    // The levels in order: the lobby, each game's comic, pages, game and the
+    // elevator, and the lobby again.
+    std::vector<std::string> labels;
+    for (const std::string& line : record.lines)
+    {
+        std::istringstream words(line);
+        std::string frame;
+        std::string number;
+        std::string label;
+        if (words >> frame >> number >> label && frame == "frame")
+            labels.push_back(label);
+    }
+    const std::vector<std::string> expected = {
+        "EntryLevel",    "LevelMainMenu",     "Comic_BB",        "BouquetBlitz",      "TransitionLevelv2",
+        "Comic_TT",      "Instructions_TT",   "TowelTime",       "TransitionLevelv2", "Comic_DD",
+        "Instructions_DD", "DiscoDanceoff",   "TransitionLevelv2", "Comic_FF",        "Instructions_FF",
+        "FoodFight",     "TransitionLevelv2", "Comic_RR",        "Instructions_RR",   "RoomRental",
+        "TransitionLevelv2", "Comic_MM",      "Instructions_MM", "MakeUpMayhem",      "TransitionLevelv2",
+        "LevelMainMenu"};
+    EXPECT_EQ(labels, expected);
+    if (const char* path = std::getenv(RecordVariable); path != nullptr && *path != '\0' && !HasFailure())
+        std::ofstream(path) << record.Text();
+    else if (path == nullptr)
+        std::cout << record.Text();
+}
+
+// Two processes, so that nothing a first campaign leaves in the process (the
+// playthrough, the profiles, the caches) can make a second one look alike.
+TEST(Campaign, TwoProcessesPlayItToTheSameRecord)
+{
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    const fs::path folder = fs::temp_directory_path() / ("hv-campaign-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::string command;
+    for (int run = 0; run < 2; ++run)
+    {
+        const std::string name = "run" + std::to_string(run);
+        command += std::string(RecordVariable) + "='" + (folder / (name + ".txt")).string() + "' '" + self.string() +
+                   "' --gtest_filter=" + CampaignTest + " > '" + (folder / (name + ".log")).string() + "' 2>&1 & ";
+    }
+    command += "wait";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::vector<std::string> records;
+    for (int run = 0; run < 2; ++run)
+    {
+        std::ifstream file(folder / ("run" + std::to_string(run) + ".txt"));
+        std::stringstream text;
+        text << file.rdbuf();
+        records.push_back(text.str());
+        if (records.back().empty())
+        {
+            std::ifstream log(folder / ("run" + std::to_string(run) + ".log"));
+            std::stringstream logText;
+            logText << log.rdbuf();
+            ADD_FAILURE() << "run " << run << " kept no record:\n" << logText.str();
+        }
+    }
+    fs::remove_all(folder);
+    ASSERT_FALSE(records[0].empty());
+    EXPECT_NE(records[0].find("hash "), std::string::npos);
+    EXPECT_EQ(records[0], records[1]);
+}
