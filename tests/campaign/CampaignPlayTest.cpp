@@ -26,11 +26,13 @@
 #include "minigames/ZoduDarir/FoodFightBots.h"
 #include "minigames/ZuvuzEruv/TowelTimeBots.h"
 
+#include "audio/AudioSystem.h"
 #include "gameplay/Playthrough.h"
 #include "graphics/SpriteRenderer.h"
 #include "platform/InputProfile.h"
 #include "scene/GameObject.h"
 #include "scene/ObjectManager.h"
+#include "screens/LobbyMenu.h"
 #include "screens/InstructionPage.h"
 #include "screens/LevelTransition.h"
 #include "screens/VictoryDisplay.h"
@@ -57,7 +59,7 @@ namespace
 constexpr const char* RecordVariable = "HV_CAMPAIGN_RECORD";
 constexpr const char* CampaignTest = "Campaign.TwoPlayersPlayTheWholeCampaignToItsPlannedResults";
 
-// One game of the campaign and what the plan says it ends with.
+// One game of a playthrough and what the plan says it ends with.
 struct Leg
 {
     int id;
@@ -66,15 +68,27 @@ struct Leg
     const char* game;         // level file
     int result;               // 0 Ponta, 1 the staff, 2 a tie
     int shown;                // the victory screen's character, -1 for the tie's curtain
+    bool skipComic = false;
+    // Ctrl+F2 ends the game with the scores as they stand.
+    bool debugEnd = false;
+    // A pause with an options change, then a focus loss, while it runs.
+    bool pauseMidGame = false;
 };
 
-const std::vector<Leg> Plan = {
-    {MiniGameId::Bouquet, "Comic_BB", nullptr, "Bouquet", 1, VictoryCharacter::Bridesmaid},
+const std::vector<Leg> CampaignPlan = {
+    {MiniGameId::Bouquet, "Comic_BB", nullptr, "Bouquet", 1, VictoryCharacter::Bridesmaid, true, true},
     {MiniGameId::ZuvuzEruv, "Comic_TT", "Instructions_TT", "TowelTime", 0, VictoryCharacter::Ponta},
     {MiniGameId::ZaredErazezor, "Comic_DD", "Instructions_DD", "DiscoDanceoff", 0, VictoryCharacter::Ponta},
     {MiniGameId::ZoduDarir, "Comic_FF", "Instructions_FF", "FoodFight", 1, VictoryCharacter::Chef},
-    {MiniGameId::DuveZiradi, "Comic_RR", "Instructions_RR", "RoomRental", 1, VictoryCharacter::Bellgirl},
+    {MiniGameId::DuveZiradi, "Comic_RR", "Instructions_RR", "RoomRental", 1, VictoryCharacter::Bellgirl, false,
+     false, true},
     {MiniGameId::DovuveZaride, "Comic_MM", "Instructions_MM", "MakeUpMayhem", 2, -1},
+};
+
+// The quick play after the campaign, in an order of its own.
+const std::vector<Leg> QuickPlan = {
+    {MiniGameId::ZoduDarir, "Comic_FF", "Instructions_FF", "FoodFight", 1, VictoryCharacter::Chef, true},
+    {MiniGameId::Bouquet, "Comic_BB", nullptr, "Bouquet", 1, VictoryCharacter::Bridesmaid, true, true},
 };
 
 ScriptedPlay::Condition InLevel(const char* file)
@@ -129,11 +143,14 @@ struct Bots
     makeupbot::DemoBot makeupPonta{true, makeupbot::PontaKeys};
     makeupbot::DemoBot makeupGirl{false, makeupbot::GirlKeys};
 
+    // The playthrough under way.
+    const std::vector<Leg>* plan = &CampaignPlan;
+
     void Frame(ScriptedPlay& p)
     {
         const std::string level = p.LevelFile();
-        const bool playing = GameResultCount < static_cast<int>(Plan.size()) &&
-                             level == Plan[static_cast<std::size_t>(GameResultCount)].game;
+        const bool playing = GameResultCount < static_cast<int>(plan->size()) &&
+                             level == (*plan)[static_cast<std::size_t>(GameResultCount)].game;
         if (level == "Comic_TT")
             towelDemo.Frame(p);
         else if (level == "TowelTime")
@@ -161,7 +178,7 @@ struct Bots
         }
         // Whoever is at the keys confirms the victory screen now and then.
         if (!playing && p.PendingLevel().empty() && p.Frame() % 40 == 0)
-            for (const Leg& leg : Plan)
+            for (const Leg& leg : *plan)
                 if (level == leg.game)
                     p.Tap(KeyCode::Space);
     }
@@ -182,7 +199,7 @@ struct PageTurner
             since = p.Frame();
         }
         bool instructions = false;
-        for (const Leg& leg : Plan)
+        for (const Leg& leg : CampaignPlan)
             instructions = instructions || (leg.instructions != nullptr && p.LevelFile() == leg.instructions);
         if (instructions && p.PendingLevel().empty() && menu.find("_Page") != std::string::npos &&
             p.Frame() - since >= 12 && MenusReady(p))
@@ -208,14 +225,16 @@ struct CampaignRecord
         lines.push_back("frame " + std::to_string(p.Frame()) + " " + label + " results " + ResultsTable());
     }
 
-    // The hash over the results table, the last label and the names and
+    // While the last scene is up: the hash over the results table, the last label and the names and
     // places of the objects of the scene the run ended in.
     void Finish()
     {
         std::string hashed = ResultsTable() + "\n" + lastLabel + "\n";
+        std::size_t count = 0;
         if (ObjectManager* objects = ObjectManager::Get())
             for (const GameObject* object : objects->GetInitializedObjects())
             {
+                ++count;
                 const Vector2 at = object->transform.GetWorldPosition();
                 char place[64];
                 std::snprintf(place, sizeof place, " %.4f %.4f\n", static_cast<double>(at.x), static_cast<double>(at.y));
@@ -223,7 +242,7 @@ struct CampaignRecord
             }
         char text[32];
         std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(Fnv1a(hashed)));
-        lines.push_back(std::string("hash ") + text);
+        lines.push_back(std::string("hash ") + text + " over " + std::to_string(count) + " objects");
     }
 
     std::string Text() const
@@ -236,7 +255,7 @@ struct CampaignRecord
 };
 
 // The elevator's bars 1 to n shown with the right badges, the others hidden.
-void ExpectBarsAndBadges(ScriptedPlay& p, int played)
+void ExpectBarsAndBadges(ScriptedPlay& p, const std::vector<Leg>& plan, int played)
 {
     for (int i = 0; i < LevelTransition::BarCount; ++i)
     {
@@ -245,7 +264,7 @@ void ExpectBarsAndBadges(ScriptedPlay& p, int played)
         EXPECT_EQ(bar->active, i < played) << "bar " << i + 1 << " after " << played << " games";
         if (i >= played)
             continue;
-        const int result = Plan[static_cast<std::size_t>(i)].result;
+        const int result = plan[static_cast<std::size_t>(i)].result;
         EXPECT_EQ(bar->transform.GetChildByName("ScoreBadgePonta")->active, result != 1)
             << "Ponta's badge on bar " << i + 1;
         EXPECT_EQ(bar->transform.GetChildByName("ScoreBadgeManager")->active, result != 0)
@@ -253,12 +272,135 @@ void ExpectBarsAndBadges(ScriptedPlay& p, int played)
     }
 }
 
-void PlayTheCampaign(CampaignRecord& record)
+// From the lobby with Ponta at the play stand: the playthrough menu.
+void ToThePlaythroughMenu(ScriptedPlay& play)
+{
+    play.After(2, [](ScriptedPlay& p) { p.KeyDown(KeyCode::D); })
+        .When(PlayStandLit, [](ScriptedPlay& p) { p.KeyUp(KeyCode::D); }, "Ponta at the play stand")
+        .After(4, Press(KeyCode::G))
+        .When(MenuOpen("PlaythroughSelect"), [](ScriptedPlay& p) { EXPECT_EQ(p.SelectedButton(), "Campaign"); },
+              "the playthrough menu");
+}
+
+// Escape pauses, "Options" (two down), the master volume a step down, back
+// out and resume; then the window loses its focus, which pauses again, and
+// gets it back, and Escape resumes.
+void PauseWithAnOptionsChangeAndAFocusLoss(ScriptedPlay& play, float& masterBefore)
+{
+    play.After(60, [](ScriptedPlay& p) { EXPECT_EQ(p.TimeScale(), 1.0f); })
+        .When(MenusReady, Press(KeyCode::Escape), "the game running")
+        .When(MenuOpen("PauseMenu"), [](ScriptedPlay& p) { EXPECT_EQ(p.TimeScale(), 0.0f); }, "the pause menu")
+        .When(MenusReady, Press(KeyCode::S), "the pause menu ready")
+        .When(MenusReady, Press(KeyCode::S), "on HowToPlay")
+        .When(MenusReady, [](ScriptedPlay& p) {
+            EXPECT_EQ(p.SelectedButton(), "Options");
+            p.Tap(KeyCode::Return);
+        }, "on Options")
+        .When(MenuOpen("Pause_Options"), [](ScriptedPlay&) {}, "the options")
+        .When(MenusReady, Press(KeyCode::A), "the options ready")
+        .When(MenusReady, [&masterBefore](ScriptedPlay& p) {
+            EXPECT_EQ(p.SelectedButton(), "Master Volume");
+            masterBefore = AudioSystem::Get()->masterVolume;
+            p.Tap(KeyCode::Space);
+        }, "on Master Volume")
+        .When(MenusReady, Press(KeyCode::LeftArrow), "editing")
+        .When(MenusReady, [&masterBefore](ScriptedPlay& p) {
+            EXPECT_LT(AudioSystem::Get()->masterVolume, masterBefore);
+            p.Tap(KeyCode::Space);
+        }, "the step over")
+        .When(MenusReady, Press(KeyCode::Escape), "done editing")
+        .When(MenuOpen("PauseMenu"), [](ScriptedPlay&) {}, "the pause menu again")
+        .When(MenusReady, Press(KeyCode::Escape), "the pause menu ready again")
+        .When([](ScriptedPlay& p) { return p.CurrentMenu().empty() && p.TimeScale() == 1.0f; },
+              [](ScriptedPlay&) {}, "the game resumed")
+        .After(30, [](ScriptedPlay& p) { p.LoseFocus(); })
+        .After(2, [](ScriptedPlay& p) {
+            EXPECT_EQ(p.CurrentMenu(), "PauseMenu") << "a focus loss pauses";
+            EXPECT_EQ(p.TimeScale(), 0.0f);
+            p.GainFocus();
+        })
+        .When(MenusReady, Press(KeyCode::Escape), "the pause menu after the focus loss")
+        .When([](ScriptedPlay& p) { return p.CurrentMenu().empty() && p.TimeScale() == 1.0f; },
+              [](ScriptedPlay&) {}, "the game resumed after the focus loss");
+}
+
+// Each game of a playthrough: its comic played (or skipped), its pages, the
+// game to its planned end, the elevator's bars and badges, and "Next Level"
+// (or, after the last, "Main Menu").
+void PlayThrough(ScriptedPlay& play, const std::vector<Leg>& plan, std::vector<int>& shown, float& masterBefore,
+                 bool unplugInTheFirst)
+{
+    for (std::size_t n = 0; n < plan.size(); ++n)
+    {
+        const Leg leg = plan[n];
+        const int played = static_cast<int>(n) + 1;
+        const int count = static_cast<int>(plan.size());
+        play.When(InLevel(leg.comic),
+                  [n, leg, count](ScriptedPlay&) {
+                      EXPECT_EQ(PlaythroughLevelCount, count);
+                      EXPECT_EQ(PlaythroughOrder[n], leg.id);
+                      EXPECT_EQ(GameResultCount, static_cast<int>(n));
+                      VictoryDisplay::lastShownCharacter = -1;
+                  },
+                  std::string("the comic of ") + leg.game);
+        // The first key shows the skip prompt, the second skips.
+        if (leg.skipComic)
+            play.After(30, Press(KeyCode::Escape)).After(8, Press(KeyCode::Escape));
+        if (leg.instructions != nullptr)
+            play.When(InLevel(leg.instructions), [](ScriptedPlay&) {}, std::string("the pages of ") + leg.game);
+        play.When(InLevel(leg.game), [](ScriptedPlay&) {}, std::string("the game ") + leg.game);
+        if (unplugInTheFirst && n == 0)
+            play.After(30, [](ScriptedPlay& p) { p.Pad(0).Unplug(); })
+                .When(MenuOpen("InputError"), [](ScriptedPlay&) {}, "the controller error")
+                .After(20, [](ScriptedPlay& p) {
+                    EXPECT_EQ(p.TimeScale(), 0.0f) << "the error freezes the game";
+                    p.Tap(KeyCode::Numpad2);
+                })
+                .After(4, [](ScriptedPlay& p) {
+                    EXPECT_EQ(p.CurrentMenu(), "");
+                    EXPECT_EQ(p.TimeScale(), 1.0f);
+                    EXPECT_FALSE(Input::GetProfileHandle(1).IsGamepad()) << "player 2 on the keyboard now";
+                    EXPECT_EQ(GameResultCount, 0);
+                });
+        if (leg.pauseMidGame)
+            PauseWithAnOptionsChangeAndAFocusLoss(play, masterBefore);
+        if (leg.debugEnd)
+            play.After(10, [](ScriptedPlay& p) { p.KeyDown(KeyCode::LeftControl); })
+                .After(1, Press(KeyCode::F2))
+                .After(2, [](ScriptedPlay& p) { p.KeyUp(KeyCode::LeftControl); });
+        play.When([played](ScriptedPlay&) { return GameResultCount == played; }, [](ScriptedPlay&) {},
+                  std::string("the end of ") + leg.game)
+            .When(ElevatorChoosing,
+                  [&plan, played, count, &shown](ScriptedPlay& p) {
+                      ExpectBarsAndBadges(p, plan, played);
+                      ASSERT_EQ(shown.size(), static_cast<std::size_t>(played));
+                      EXPECT_EQ(shown.back(), plan[static_cast<std::size_t>(played - 1)].shown)
+                          << "who the end of game " << played << " showed";
+                      const bool last = played == count;
+                      EXPECT_EQ(Elevator(p)->nextLevelButton->active, !last) << "\"Next Level\" offered";
+                      EXPECT_EQ(Elevator(p)->nextLevelChosen, !last);
+                      p.Tap(KeyCode::Return);
+                  },
+                  std::string("the elevator after ") + leg.game);
+    }
+    play.When([](ScriptedPlay& p) { return p.LevelLabel() == "LevelMainMenu" && p.PendingLevel().empty(); },
+              [](ScriptedPlay&) { EXPECT_EQ(GameResultCount, 0) << "the main menu starts afresh"; },
+              "back in the lobby");
+}
+
+struct CampaignOutcome
+{
+    float masterBefore = -1.0f;
+    float masterAfter = -1.0f;
+    std::vector<int> quickplaySelection;
+};
+
+void PlayTheCampaign(CampaignRecord& record, CampaignOutcome& outcome)
 {
     FreshFrontEnd();
     ScriptedPlay::Options options;
     options.frameTime = 1.0f / 64.0f;
-    options.maxFrames = 60000;
+    options.maxFrames = 80000;
     ScriptedPlay play(options);
     Bots bots;
     PageTurner pages;
@@ -277,10 +419,10 @@ void PlayTheCampaign(CampaignRecord& record)
         if (GameResultCount != resultsSeen && GameResultCount != 0)
         {
             EXPECT_EQ(GameResultCount, resultsSeen + 1) << "at frame " << p.Frame();
-            const Leg& leg = Plan[static_cast<std::size_t>(resultsSeen)];
+            const Leg& leg = (*bots.plan)[static_cast<std::size_t>(resultsSeen)];
             EXPECT_EQ(p.LevelFile(), leg.game);
             EXPECT_EQ(GameResults[resultsSeen].MiniGameId, leg.id);
-            EXPECT_EQ(GameResults[resultsSeen].result, leg.result) << "game " << resultsSeen + 1;
+            EXPECT_EQ(GameResults[resultsSeen].result, leg.result) << leg.game;
         }
         resultsSeen = GameResultCount;
     });
@@ -299,80 +441,42 @@ void PlayTheCampaign(CampaignRecord& record)
                   EXPECT_FALSE(Input::GetProfileHandle(0).IsGamepad());
                   EXPECT_TRUE(Input::GetProfileHandle(1).IsGamepad());
               },
-              "the lobby")
-        .After(2, [](ScriptedPlay& p) { p.KeyDown(KeyCode::D); })
-        .When(PlayStandLit, [](ScriptedPlay& p) { p.KeyUp(KeyCode::D); }, "Ponta at the play stand")
-        .After(4, Press(KeyCode::G))
-        .When(MenuOpen("PlaythroughSelect"), [](ScriptedPlay& p) { EXPECT_EQ(p.SelectedButton(), "Campaign"); },
-              "the playthrough menu")
-        .When(MenusReady, Press(KeyCode::Return), "on Campaign");
+              "the lobby");
+    ToThePlaythroughMenu(play);
+    play.When(MenusReady, Press(KeyCode::Return), "on Campaign");
+    PlayThrough(play, CampaignPlan, shown, outcome.masterBefore, true);
 
-    for (std::size_t n = 0; n < Plan.size(); ++n)
-    {
-        const Leg& leg = Plan[n];
-        const int played = static_cast<int>(n) + 1;
-        play.When(InLevel(leg.comic),
-                  [n](ScriptedPlay&) {
-                      EXPECT_EQ(PlaythroughLevelCount, 6);
-                      EXPECT_EQ(PlaythroughOrder[n], Plan[n].id);
-                      EXPECT_EQ(GameResultCount, static_cast<int>(n));
-                      VictoryDisplay::lastShownCharacter = -1;
-                  },
-                  std::string("the comic of game ") + std::to_string(played));
-        if (leg.id == MiniGameId::Bouquet)
-        {
-            // Skipped: the first key shows the prompt, the second skips.
-            play.After(30, Press(KeyCode::Escape))
-                .After(8, Press(KeyCode::Escape))
-                .When(InLevel("Bouquet"), [](ScriptedPlay&) {}, "the hall, the comic skipped")
-                .After(30, [](ScriptedPlay& p) { p.Pad(0).Unplug(); })
-                .When(MenuOpen("InputError"), [](ScriptedPlay&) {}, "the controller error")
-                .After(20, [](ScriptedPlay& p) {
-                    EXPECT_EQ(p.TimeScale(), 0.0f) << "the error freezes the game";
-                    p.Tap(KeyCode::Numpad2);
-                })
-                .After(4, [](ScriptedPlay& p) {
-                    EXPECT_EQ(p.CurrentMenu(), "");
-                    EXPECT_FALSE(Input::GetProfileHandle(1).IsGamepad()) << "player 2 on the keyboard now";
-                    EXPECT_EQ(GameResultCount, 0);
-                    p.KeyDown(KeyCode::LeftControl);
-                })
-                .After(1, Press(KeyCode::F2))
-                .After(2, [](ScriptedPlay& p) { p.KeyUp(KeyCode::LeftControl); });
-        }
-        else
-        {
-            play.When(InLevel(leg.instructions), [](ScriptedPlay&) {}, std::string("the pages of ") + leg.game);
-        }
-        play.When(InLevel(leg.game), [](ScriptedPlay&) {}, std::string("the game ") + leg.game)
-            .When([played](ScriptedPlay&) { return GameResultCount == played; }, [](ScriptedPlay&) {},
-                  std::string("the end of ") + leg.game)
-            .When(ElevatorChoosing,
-                  [played, &shown](ScriptedPlay& p) {
-                      ExpectBarsAndBadges(p, played);
-                      ASSERT_EQ(shown.size(), static_cast<std::size_t>(played));
-                      EXPECT_EQ(shown.back(), Plan[static_cast<std::size_t>(played - 1)].shown)
-                          << "who the end of game " << played << " showed";
-                      const bool last = played == static_cast<int>(Plan.size());
-                      EXPECT_EQ(Elevator(p)->nextLevelButton->active, !last) << "\"Next Level\" offered";
-                      EXPECT_EQ(Elevator(p)->nextLevelChosen, !last);
-                      p.Tap(KeyCode::Return);
-                  },
-                  std::string("the elevator after ") + leg.game);
-    }
-    play.When([](ScriptedPlay& p) { return p.LevelLabel() == "LevelMainMenu" && p.PendingLevel().empty(); },
-              [](ScriptedPlay&) { EXPECT_EQ(GameResultCount, 0) << "the main menu starts afresh"; },
-              "back in the lobby")
-        .After(30, [](ScriptedPlay& p) { p.Stop(); });
+    // A quick play of two games, the restaurant first, then the wedding hall.
+    ToThePlaythroughMenu(play);
+    play.When(MenusReady, Press(KeyCode::RightArrow), "the menu ready")
+        .When(MenusReady, Press(KeyCode::Return), "on Quickplay")
+        .When(MenuOpen("Quickplay"), [](ScriptedPlay&) {}, "quick play")
+        .When(MenusReady, Press(KeyCode::Return), "on the restaurant");
+    for (int i = 0; i < 5; ++i)
+        play.When(MenusReady, Press(KeyCode::RightArrow), "along the games");
+    play.When(MenusReady, Press(KeyCode::Return), "on the wedding hall")
+        .When(MenusReady, Press(KeyCode::DownArrow), "both ticked")
+        .When(MenusReady, [&](ScriptedPlay& p) {
+            outcome.quickplaySelection = LobbyMenu::quickplaySelection;
+            bots.plan = &QuickPlan;
+            shown.clear();
+            p.Tap(KeyCode::Return);
+        }, "on play");
+    PlayThrough(play, QuickPlan, shown, outcome.masterBefore, false);
+    play.After(30, [&](ScriptedPlay& p) {
+        outcome.masterAfter = AudioSystem::Get()->masterVolume;
+        record.Finish();
+        p.Stop();
+    });
     ASSERT_TRUE(play.Run());
-    record.Finish();
 }
 } // namespace
 
 TEST(Campaign, TwoPlayersPlayTheWholeCampaignToItsPlannedResults)
 {
     CampaignRecord record;
-    PlayTheCampaign(record);
+    CampaignOutcome outcome;
+    PlayTheCampaign(record, outcome);
     // The levels in order: the lobby, each game's comic, pages, game and the
     // elevator, and the lobby again.
     std::vector<std::string> labels;
@@ -391,8 +495,12 @@ TEST(Campaign, TwoPlayersPlayTheWholeCampaignToItsPlannedResults)
         "Instructions_DD", "DiscoDanceoff",   "TransitionLevelv2", "Comic_FF",        "Instructions_FF",
         "FoodFight",     "TransitionLevelv2", "Comic_RR",        "Instructions_RR",   "RoomRental",
         "TransitionLevelv2", "Comic_MM",      "Instructions_MM", "MakeUpMayhem",      "TransitionLevelv2",
-        "LevelMainMenu"};
+        "LevelMainMenu",     "Comic_FF",      "Instructions_FF",   "FoodFight",         "TransitionLevelv2",
+        "Comic_BB",          "BouquetBlitz",  "TransitionLevelv2", "LevelMainMenu"};
     EXPECT_EQ(labels, expected);
+    EXPECT_EQ(outcome.quickplaySelection, (std::vector<int>{MiniGameId::ZoduDarir, MiniGameId::Bouquet}));
+    EXPECT_GT(outcome.masterBefore, 0.0f);
+    EXPECT_LT(outcome.masterAfter, outcome.masterBefore) << "the pause's options change holds to the end";
     if (const char* path = std::getenv(RecordVariable); path != nullptr && *path != '\0' && !HasFailure())
         std::ofstream(path) << record.Text();
     else if (path == nullptr)
