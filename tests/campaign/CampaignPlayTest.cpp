@@ -7,7 +7,13 @@
 // demos played by the games' own bots), its instruction pages, the game
 // played by those bots to a planned result, the victory screen or the tie's
 // curtain, and the elevator with its bars and badges; after the sixth only
-// "Main Menu", back to the lobby.
+// "Main Menu", back to the lobby. Then a quick play of two games in an order
+// of its own with both comics skipped, back to the lobby, and the quit from
+// the lobby's stand.
+//
+// The hotel game (Duve Ziradi) is paused on the way for an options change
+// (the master volume a step down, which Sound.xml holds at the end) and
+// loses the window's focus, which pauses it again.
 //
 // Player 2's pad is unplugged during Bouquet; the controller error is
 // dismissed with player 2's keyboard key, and player 2 plays on the keyboard
@@ -15,8 +21,9 @@
 //
 // The run keeps a record: the frame, the level label and the results table at
 // every level switch, and a hash over the results table, the last label and
-// the final scene's object names and places. Two processes must give the
-// same record.
+// the final scene's object names and places, and a hash of the settings
+// files the quit from the lobby leaves. Two processes must give the same
+// record.
 #include "harness/FrontEndSteps.h"
 #include "harness/ScriptedPlay.h"
 
@@ -29,6 +36,7 @@
 #include "audio/AudioSystem.h"
 #include "gameplay/Playthrough.h"
 #include "graphics/SpriteRenderer.h"
+#include "platform/FileSystem.h"
 #include "platform/InputProfile.h"
 #include "scene/GameObject.h"
 #include "scene/ObjectManager.h"
@@ -45,6 +53,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -126,6 +135,54 @@ std::uint64_t Fnv1a(const std::string& text)
         hash *= 1099511628211ull;
     }
     return hash;
+}
+
+// What the program leaves in the user folder, read as the lobby's objects
+// go; the last time is at the quit, after the services wrote their files.
+class LeftBehindReader : public ScriptableBehaviour
+{
+public:
+    explicit LeftBehindReader(GameObject* owner) : ScriptableBehaviour(owner, "TestCampaignLeftBehind") {}
+    void OnDestroy() override
+    {
+        for (const char* name : {"Inputs.xml", "Sound.xml", "Window.xml"})
+            files[name] = Read(UserFolder + name);
+        log.clear();
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(DebugFolder, error))
+            if (entry.path().extension() == ".log")
+                log += Read(entry.path().string());
+    }
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream file(path);
+        if (!file)
+            return "(missing)";
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    static inline std::map<std::string, std::string> files;
+    static inline std::string log;
+};
+
+// The shipped lobby with one more object: the reader.
+void PutTheReaderInTheLobby(ScriptedPlay& play)
+{
+    RegisterTestBehaviour<LeftBehindReader>("TestCampaignLeftBehind");
+    LeftBehindReader::files.clear();
+    LeftBehindReader::log.clear();
+    const fs::path lobby = fs::path(play.Data().Root()) / "Data/Levels/LobbyMainMenu.xml";
+    std::string text = LeftBehindReader::Read(lobby.string());
+    const std::string extra =
+        TestData::LevelText("Extra", {ObjectSpec("Reader").Behaviour("TestCampaignLeftBehind")});
+    const std::size_t from = extra.find("<GameObject>");
+    const std::size_t to = extra.rfind("</GameObject>") + std::string("</GameObject>").size();
+    text.insert(text.rfind("</Level>"), extra.substr(from, to - from) + "\n");
+    const std::size_t size = text.find("Size=\"", text.find("<LevelData")) + 6;
+    const std::size_t sizeEnd = text.find('"', size);
+    text.replace(size, sizeEnd - size, std::to_string(std::stoi(text.substr(size, sizeEnd - size)) + 1));
+    std::ofstream(lobby) << text;
 }
 
 // Every bot of the campaign, each called only in its own level.
@@ -243,6 +300,14 @@ struct CampaignRecord
         char text[32];
         std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(Fnv1a(hashed)));
         lines.push_back(std::string("hash ") + text + " over " + std::to_string(count) + " objects");
+    }
+
+    // The settings files the quit left, hashed on a line of their own.
+    void AddSettings(const std::string& files)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(Fnv1a(files)));
+        lines.push_back(std::string("settings ") + text);
     }
 
     std::string Text() const
@@ -393,6 +458,7 @@ struct CampaignOutcome
     float masterBefore = -1.0f;
     float masterAfter = -1.0f;
     std::vector<int> quickplaySelection;
+    int quitAt = 0;
 };
 
 void PlayTheCampaign(CampaignRecord& record, CampaignOutcome& outcome)
@@ -402,6 +468,7 @@ void PlayTheCampaign(CampaignRecord& record, CampaignOutcome& outcome)
     options.frameTime = 1.0f / 64.0f;
     options.maxFrames = 80000;
     ScriptedPlay play(options);
+    PutTheReaderInTheLobby(play);
     Bots bots;
     PageTurner pages;
     std::vector<int> shown;
@@ -463,12 +530,28 @@ void PlayTheCampaign(CampaignRecord& record, CampaignOutcome& outcome)
             p.Tap(KeyCode::Return);
         }, "on play");
     PlayThrough(play, QuickPlan, shown, outcome.masterBefore, false);
+    // Quit from the lobby: on to the quit stand, and "Yes".
     play.After(30, [&](ScriptedPlay& p) {
-        outcome.masterAfter = AudioSystem::Get()->masterVolume;
-        record.Finish();
-        p.Stop();
-    });
+            outcome.masterAfter = AudioSystem::Get()->masterVolume;
+            record.Finish();
+            p.KeyDown(KeyCode::D);
+        })
+        .When(
+            [](ScriptedPlay& p) {
+                GameObject* stand = p.Find("Stand Quit");
+                SpriteRenderer* sprite = stand != nullptr ? stand->GetComponent<SpriteRenderer>() : nullptr;
+                return sprite != nullptr && sprite->GetCurrentAnimationName() == "Highlighted";
+            },
+            [](ScriptedPlay& p) { p.KeyUp(KeyCode::D); }, "Ponta at the quit stand")
+        .After(4, Press(KeyCode::G))
+        .When(MenuOpen("QuitConfirm"), [](ScriptedPlay& p) { EXPECT_EQ(p.SelectedButton(), "Yes"); },
+              "the quit question")
+        .When(MenusReady, Press(KeyCode::Return), "on Yes");
+    play.Settings().framesAfterScript = 30;
     ASSERT_TRUE(play.Run());
+    outcome.quitAt = play.Records().back().frame;
+    record.AddSettings(LeftBehindReader::files["Sound.xml"] + LeftBehindReader::files["Inputs.xml"] +
+                       LeftBehindReader::files["Window.xml"]);
 }
 } // namespace
 
@@ -501,6 +584,15 @@ TEST(Campaign, TwoPlayersPlayTheWholeCampaignToItsPlannedResults)
     EXPECT_EQ(outcome.quickplaySelection, (std::vector<int>{MiniGameId::ZoduDarir, MiniGameId::Bouquet}));
     EXPECT_GT(outcome.masterBefore, 0.0f);
     EXPECT_LT(outcome.masterAfter, outcome.masterBefore) << "the pause's options change holds to the end";
+    // The program ended itself at the quit, leaving the files of what the run
+    // changed: the master volume the slider set and no game's music level.
+    EXPECT_GT(outcome.quitAt, 0);
+    const std::string sound = LeftBehindReader::files["Sound.xml"];
+    EXPECT_NE(sound.find("<Master>0.5</Master>"), std::string::npos) << sound;
+    EXPECT_NE(sound.find("<BGM>1.0</BGM>"), std::string::npos) << sound;
+    EXPECT_NE(LeftBehindReader::files["Inputs.xml"].find("Keycode"), std::string::npos);
+    EXPECT_NE(LeftBehindReader::files["Window.xml"], "(missing)");
+    EXPECT_NE(LeftBehindReader::log.find("END OF ENGINE"), std::string::npos);
     if (const char* path = std::getenv(RecordVariable); path != nullptr && *path != '\0' && !HasFailure())
         std::ofstream(path) << record.Text();
     else if (path == nullptr)
