@@ -184,7 +184,20 @@ void LevelTransition::ShowBadges(GameObject* bar, int outcome, int gameId, bool 
     GameObject* ponta = bar->transform.GetChildByName("ScoreBadgePonta");
     GameObject* manager = bar->transform.GetChildByName("ScoreBadgeManager");
     if (manager != nullptr)
-        SetSpriteTexture(manager->GetComponent<SpriteRenderer>(), GetCharacterIconPath(gameId));
+    {
+        SpriteRenderer* icon = manager->GetComponent<SpriteRenderer>();
+        SetSpriteTexture(icon, GetCharacterIconPath(gameId));
+        // Bouquet's staff icon is the Bridesmaid's portrait, several times
+        // an icon's size: drawn as it comes it would cover the bars around
+        // it, so it takes the size of Ponta's badge beside it.
+        SpriteRenderer* pontaIcon = ponta != nullptr ? ponta->GetComponent<SpriteRenderer>() : nullptr;
+        if (icon != nullptr && pontaIcon != nullptr && icon->sprite.frameSize.x > 0.0f &&
+            pontaIcon->sprite.frameSize.x > 0.0f && icon->sprite.frameSize.x > pontaIcon->sprite.frameSize.x)
+        {
+            const float fit = pontaIcon->sprite.frameSize.x / icon->sprite.frameSize.x;
+            icon->sprite.SetSize(fit, fit);
+        }
+    }
     if (!current)
     {
         Show(ponta, outcome != 1);

@@ -35,6 +35,7 @@
 
 #include "audio/AudioSystem.h"
 #include "gameplay/Playthrough.h"
+#include "graphics/GraphicsSystem.h"
 #include "graphics/SpriteRenderer.h"
 #include "platform/FileSystem.h"
 #include "platform/InputProfile.h"
@@ -45,8 +46,10 @@
 #include "screens/LevelTransition.h"
 #include "screens/VictoryDisplay.h"
 
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -319,6 +322,99 @@ struct CampaignRecord
     }
 };
 
+// The first frames of every level are drawn (the rest of the run is not
+// rasterised): the third is read back and checked not blank, and kept as a
+// picture in the folder HV_SCREENSHOTS names, and so is the frame a second
+// in, past the fades. The elevator comes out of black: its picture is taken
+// once the last badge has grown.
+struct FirstFrames
+{
+    static constexpr int Drawn = 3;
+    static constexpr int Later = 64;
+    std::string level;
+    int framesIn = 0;
+    int switches = 0;
+    int framesReady = 0;
+    bool choiceLooked = false;
+    bool lookAtChoice = false;
+    std::vector<std::string> blank;
+    std::vector<std::string> looked; // one a level
+
+    void Start(ScriptedPlay& p)
+    {
+        if (p.LevelFile() != level)
+        {
+            level = p.LevelFile();
+            framesIn = 0;
+            ++switches;
+            choiceLooked = false;
+        }
+        ++framesIn;
+        // The elevator once the new badge has grown.
+        LevelTransition* elevator = Elevator(p);
+        if (elevator != nullptr && elevator->badgeGrown)
+            ++framesReady;
+        else
+            framesReady = 0;
+        lookAtChoice = !choiceLooked && framesReady == Drawn;
+        GraphicsSystem::SetRasterising(framesIn <= Drawn || framesIn == Later ||
+                                       (!choiceLooked && framesReady > 0 && framesReady <= Drawn));
+    }
+
+    void End(ScriptedPlay& p)
+    {
+        if (p.LevelFile() != level)
+            return;
+        const std::string name = "campaign_" + std::to_string(100 + switches).substr(1) + "_" + p.LevelLabel();
+        const bool elevator = level == "TransitionLevel";
+        if (lookAtChoice)
+        {
+            choiceLooked = true;
+            looked.push_back(name);
+            Look(name);
+        }
+        else if (framesIn == Drawn && !elevator)
+        {
+            looked.push_back(name);
+            Look(name);
+        }
+        else if (framesIn == Later && !elevator)
+            Look(name + "_later");
+    }
+
+    void Look(const std::string& name)
+    {
+        if (Distinct() < 2)
+            blank.push_back(name);
+        if (const char* folder = std::getenv("HV_SCREENSHOTS"); folder != nullptr && *folder != '\0')
+        {
+            fs::create_directories(folder);
+            EXPECT_TRUE(GraphicsSystem::SaveScreenshot(std::string(folder) + "/" + name + ".png"));
+        }
+    }
+
+    // The colours on a grid of points across the drawn frame.
+    static std::size_t Distinct()
+    {
+        int width = 0;
+        int height = 0;
+        GraphicsSystem::GetClientSize(width, height);
+        glFinish();
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        std::vector<std::uint32_t> seen;
+        for (int row = 1; row < 10; ++row)
+            for (int column = 1; column < 16; ++column)
+            {
+                std::uint32_t pixel = 0;
+                glReadPixels(width * column / 16, height * row / 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
+                if (std::find(seen.begin(), seen.end(), pixel) == seen.end())
+                    seen.push_back(pixel);
+            }
+        return seen.size();
+    }
+};
+
 // The elevator's bars 1 to n shown with the right badges, the others hidden.
 void ExpectBarsAndBadges(ScriptedPlay& p, const std::vector<Leg>& plan, int played)
 {
@@ -333,6 +429,10 @@ void ExpectBarsAndBadges(ScriptedPlay& p, const std::vector<Leg>& plan, int play
         EXPECT_EQ(bar->transform.GetChildByName("ScoreBadgePonta")->active, result != 1)
             << "Ponta's badge on bar " << i + 1;
         EXPECT_EQ(bar->transform.GetChildByName("ScoreBadgeManager")->active, result != 0)
+            << "the staff's badge on bar " << i + 1;
+        // Each staff icon is drawn at a badge's size, Bouquet's portrait too.
+        EXPECT_NEAR(bar->transform.GetChildByName("ScoreBadgeManager")->transform.spriteScale.x,
+                    bar->transform.GetChildByName("ScoreBadgePonta")->transform.spriteScale.x, 0.01f)
             << "the staff's badge on bar " << i + 1;
     }
 }
@@ -459,6 +559,7 @@ struct CampaignOutcome
     float masterAfter = -1.0f;
     std::vector<int> quickplaySelection;
     int quitAt = 0;
+    std::vector<std::string> pictures;
 };
 
 void PlayTheCampaign(CampaignRecord& record, CampaignOutcome& outcome)
@@ -471,15 +572,18 @@ void PlayTheCampaign(CampaignRecord& record, CampaignOutcome& outcome)
     PutTheReaderInTheLobby(play);
     Bots bots;
     PageTurner pages;
+    FirstFrames firstFrames;
     std::vector<int> shown;
     int resultsSeen = 0;
     play.EveryFrame([&](ScriptedPlay& p) {
+        firstFrames.Start(p);
         bots.Frame(p);
         pages.Frame(p);
         if (p.LevelFile() == "TransitionLevel" && shown.size() < static_cast<std::size_t>(GameResultCount))
             shown.push_back(VictoryDisplay::lastShownCharacter);
     });
     play.AtFrameEnd([&](ScriptedPlay& p) {
+        firstFrames.End(p);
         record.Frame(p);
         // No game records two results: the count moves one at a time, each
         // with the game in play.
@@ -550,6 +654,8 @@ void PlayTheCampaign(CampaignRecord& record, CampaignOutcome& outcome)
     play.Settings().framesAfterScript = 30;
     ASSERT_TRUE(play.Run());
     outcome.quitAt = play.Records().back().frame;
+    outcome.pictures = firstFrames.looked;
+    EXPECT_EQ(firstFrames.blank, std::vector<std::string>{}) << "levels whose first frames show nothing";
     record.AddSettings(LeftBehindReader::files["Sound.xml"] + LeftBehindReader::files["Inputs.xml"] +
                        LeftBehindReader::files["Window.xml"]);
 }
@@ -587,6 +693,8 @@ TEST(Campaign, TwoPlayersPlayTheWholeCampaignToItsPlannedResults)
     // The program ended itself at the quit, leaving the files of what the run
     // changed: the master volume the slider set and no game's music level.
     EXPECT_GT(outcome.quitAt, 0);
+    // A picture of every level of the run, the entry level's too.
+    EXPECT_EQ(outcome.pictures.size(), expected.size()) << ::testing::PrintToString(outcome.pictures);
     const std::string sound = LeftBehindReader::files["Sound.xml"];
     EXPECT_NE(sound.find("<Master>0.5</Master>"), std::string::npos) << sound;
     EXPECT_NE(sound.find("<BGM>1.0</BGM>"), std::string::npos) << sound;
