@@ -708,38 +708,28 @@ TEST(Campaign, TwoPlayersPlayTheWholeCampaignToItsPlannedResults)
 }
 
 // Two processes, so that nothing a first campaign leaves in the process (the
-// playthrough, the profiles, the caches) can make a second one look alike.
+// playthrough, the profiles, the caches) can make a second one look alike:
+// a second process plays the campaign while this one plays it too.
 TEST(Campaign, TwoProcessesPlayItToTheSameRecord)
 {
     const fs::path self = fs::read_symlink("/proc/self/exe");
     const fs::path folder = fs::temp_directory_path() / ("hv-campaign-" + std::to_string(::getpid()));
     fs::create_directories(folder);
-    std::string command;
-    for (int run = 0; run < 2; ++run)
-    {
-        const std::string name = "run" + std::to_string(run);
-        command += std::string(RecordVariable) + "='" + (folder / (name + ".txt")).string() + "' '" + self.string() +
-                   "' --gtest_filter=" + CampaignTest + " > '" + (folder / (name + ".log")).string() + "' 2>&1 & ";
-    }
-    command += "wait";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::vector<std::string> records;
-    for (int run = 0; run < 2; ++run)
-    {
-        std::ifstream file(folder / ("run" + std::to_string(run) + ".txt"));
-        std::stringstream text;
-        text << file.rdbuf();
-        records.push_back(text.str());
-        if (records.back().empty())
-        {
-            std::ifstream log(folder / ("run" + std::to_string(run) + ".log"));
-            std::stringstream logText;
-            logText << log.rdbuf();
-            ADD_FAILURE() << "run " << run << " kept no record:\n" << logText.str();
-        }
-    }
+    const fs::path recordFile = folder / "record.txt";
+    const fs::path logFile = folder / "run.log";
+    const std::string command = std::string(RecordVariable) + "='" + recordFile.string() + "' '" + self.string() +
+                                "' --gtest_filter=" + CampaignTest + " > '" + logFile.string() + "' 2>&1";
+    FILE* other = ::popen(command.c_str(), "r");
+    ASSERT_NE(other, nullptr);
+    CampaignRecord record;
+    CampaignOutcome outcome;
+    PlayTheCampaign(record, outcome);
+    const int status = ::pclose(other);
+    const std::string theirs = LeftBehindReader::Read(recordFile.string());
+    const std::string log = LeftBehindReader::Read(logFile.string());
     fs::remove_all(folder);
-    ASSERT_FALSE(records[0].empty());
-    EXPECT_NE(records[0].find("hash "), std::string::npos);
-    EXPECT_EQ(records[0], records[1]);
+    EXPECT_EQ(status, 0);
+    ASSERT_NE(theirs, "(missing)") << "the other run kept no record:\n" << log.substr(0, log.find("Pool Allocator"));
+    EXPECT_NE(theirs.find("hash "), std::string::npos);
+    EXPECT_EQ(record.Text(), theirs);
 }
