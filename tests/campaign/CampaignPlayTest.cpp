@@ -13,7 +13,8 @@
 //
 // The hotel game (Duve Ziradi) is paused on the way for an options change
 // (the master volume a step down, which Sound.xml holds at the end) and
-// loses the window's focus, which pauses it again.
+// loses the window's focus, which pauses it again; then Ctrl+F2 ends it at
+// 0 : 0, the staff's win.
 //
 // Player 2's pad is unplugged during Bouquet; the controller error is
 // dismissed with player 2's keyboard key, and player 2 plays on the keyboard
@@ -92,8 +93,10 @@ const std::vector<Leg> CampaignPlan = {
     {MiniGameId::ZuvuzEruv, "Comic_TT", "Instructions_TT", "TowelTime", 0, VictoryCharacter::Ponta},
     {MiniGameId::ZaredErazezor, "Comic_DD", "Instructions_DD", "DiscoDanceoff", 0, VictoryCharacter::Ponta},
     {MiniGameId::ZoduDarir, "Comic_FF", "Instructions_FF", "FoodFight", 1, VictoryCharacter::Chef},
+    // Ended by Ctrl+F2 at 0 : 0 after its pause: left to its own end, the hotel's
+    // last frame moves by a few seconds from run to run on a busy machine.
     {MiniGameId::DuveZiradi, "Comic_RR", "Instructions_RR", "RoomRental", 1, VictoryCharacter::Bellgirl, false,
-     false, true},
+     true, true},
     {MiniGameId::DovuveZaride, "Comic_MM", "Instructions_MM", "MakeUpMayhem", 2, -1},
 };
 
