@@ -125,11 +125,12 @@ bool ElevatorChoosing(ScriptedPlay& p)
 
 std::string ResultsTable()
 {
-    std::string table = std::to_string(GameResultCount) + " [";
+    std::ostringstream table;
+    table << GameResultCount << " [";
     for (int i = 0; i < MaxGameResults; ++i)
-        table += (i > 0 ? " " : "") + std::to_string(GameResults[i].MiniGameId) + ":" +
-                 std::to_string(GameResults[i].result);
-    return table + "]";
+        table << (i > 0 ? " " : "") << GameResults[i].MiniGameId << ':' << GameResults[i].result;
+    table << ']';
+    return table.str();
 }
 
 std::uint64_t Fnv1a(const std::string& text)
