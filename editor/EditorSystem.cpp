@@ -10,7 +10,7 @@
 #include "engine/TimeSystem.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsSystem.h"
-#include "graphics/InspectorPopups.h"
+#include "graphics/PanelPopups.h"
 #include "graphics/ParticleEmitter.h"
 #include "graphics/ParticleRenderer.h"
 #include "graphics/SpriteRenderer.h"
@@ -2099,7 +2099,7 @@ void EditorSystem::DrawInspector()
         {
             PlaceGizmo();
             selectedObject->Inspect();
-            DrawInspectorPopups();
+            DrawPanelPopups();
             if (selectedObject != nullptr)
             {
                 ImGui::Text(" ");
@@ -2120,10 +2120,10 @@ void EditorSystem::DrawInspector()
     mainWindowsOpen = open;
 }
 
-void EditorSystem::DrawInspectorPopups()
+void EditorSystem::DrawPanelPopups()
 {
     // The panels' own pickers, opened here so they share this window's ids.
-    const InspectorPopups::Request request = InspectorPopups::Take();
+    const PanelPopups::Request request = PanelPopups::Take();
     if (!request.popup.empty())
     {
         if (request.textureTarget != nullptr)

@@ -347,7 +347,7 @@ private:
     void ApplyErase();
     void DrawArchetypes();
     void DrawInspector();
-    void DrawInspectorPopups();
+    void DrawPanelPopups();
     void DrawHierarchy();
     void DrawHierarchyNode(const std::vector<GameObject*>& children);
     void DrawCameraFrames();

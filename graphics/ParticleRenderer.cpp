@@ -4,7 +4,7 @@
 #include "engine/Random.h"
 #include "engine/TimeSystem.h"
 #include "graphics/GraphicsSystem.h"
-#include "graphics/InspectorPopups.h"
+#include "graphics/PanelPopups.h"
 #include "graphics/Shader.h"
 #include "graphics/SplitScreenViews.h"
 #include "graphics/TextureManager.h"
@@ -600,7 +600,7 @@ void ParticleRenderer::Inspect()
         if (GraphicsSystem* graphics = GraphicsSystem::Get())
             texture = graphics->textureManager.LoadTexture(nullptr, nullptr, mirrorRepeat, png, path);
     if (ImGui::Button("Select Particle texture"))
-        InspectorPopups::Ask("selectParticleTexture");
+        PanelPopups::Ask("selectParticleTexture");
     ImGui::Checkbox("Range of Color", &rangeColor);
     ImGui::ColorEdit4("color Range 1", colour1);
     if (rangeColor)

@@ -3,7 +3,7 @@
 #include "engine/DebugSystem.h"
 #include "engine/TimeSystem.h"
 #include "graphics/GraphicsSystem.h"
-#include "graphics/InspectorPopups.h"
+#include "graphics/PanelPopups.h"
 #include "graphics/TextureManager.h"
 #include "scene/GameObject.h"
 #include "scene/StoredNumbers.h"
@@ -507,7 +507,7 @@ void SpriteComponent::InspectSheet(int& layer, int& layerEdit, const InspectLabe
     ImGui::SameLine();
     ImGui::InputText(labels.awakeName, awakeAnimation, sizeof(awakeAnimation));
     if (ImGui::Button(labels.selectTexture))
-        InspectorPopups::Ask("selectTexture", this);
+        PanelPopups::Ask("selectTexture", this);
     if (ImGui::Button(labels.stopAnimation))
         playing = false;
     InspectAnimations(labels.animationRows, labels.addAnimation);

@@ -5,7 +5,7 @@
 #include "EditorTestSupport.h"
 
 #include "graphics/Camera.h"
-#include "graphics/InspectorPopups.h"
+#include "graphics/PanelPopups.h"
 #include "graphics/SpriteRenderer.h"
 #include "scene/BehaviourFactory.h"
 
@@ -384,7 +384,7 @@ TEST_F(ObjectWindowsTest, ASpritePanelsTexturePickerOpensInTheInspectorAndSetsTh
     editor->AddTextureToLibrary(true, "0_White.png", "Data/Assets/White.png", Vector2(1.0f, 1.0f));
     Frame();
     // What the panel's "Select Texture" asks for, from inside its own id.
-    InspectorPopups::Ask("selectTexture", &sprite->sprite);
+    PanelPopups::Ask("selectTexture", &sprite->sprite);
     Frames(2);
     EXPECT_EQ(editor->textureTarget, &sprite->sprite);
     ASSERT_TRUE(Click("0_White.png"));

@@ -3,11 +3,11 @@
 
 class SpriteComponent;
 
-// Popups a panel asks for and the window drawing the panel opens. Each
-// component's panel pushes its own GUI id, so a popup opened inside it would
-// never match the one its window draws: the panel asks here, and the window
-// takes the request at its own level, where it draws the popup.
-class InspectorPopups
+// Popups a component's panel asks for, opened by whoever draws the panels.
+// Each panel pushes its own GUI id, so a popup opened inside it would never
+// match one drawn outside it: the panel leaves its request here, and the
+// drawer takes it at its own level, where it draws the popup.
+class PanelPopups
 {
 public:
     struct Request
