@@ -1,739 +1,105 @@
-// A whole campaign by two players on the shipped levels, with pushed input
-// only, at 1/64 s and with every random source fixed (the harness seeds the
-// Mersenne-Twister and puts the rand stand-in at its first state; the dance
-// generator is seeded here): start-up and the splash (player 1 on the
-// keyboard, player 2 on a virtual pad), the lobby's "Campaign", the six games
-// in the campaign order, each with its comic (Bouquet's skipped, the others'
-// demos played by the games' own bots), its instruction pages, the game
-// played by those bots to a planned result, the victory screen or the tie's
-// curtain, and the elevator with its bars and badges; after the sixth only
-// "Main Menu", back to the lobby. Then a quick play of two games in an order
-// of its own with both comics skipped, back to the lobby, and the quit from
-// the lobby's stand.
-//
-// The hotel game (Duve Ziradi) is paused on the way for an options change
-// (the master volume a step down, which Sound.xml holds at the end) and
-// loses the window's focus, which pauses it again; then Ctrl+F2 ends it at
-// 0 : 0, the staff's win.
-//
-// Player 2's pad is unplugged during Bouquet; the controller error is
-// dismissed with player 2's keyboard key, and player 2 plays on the keyboard
-// from then on (every staff bot pushes keys).
-//
-// The run keeps a record: the frame, the level label and the results table at
-// every level switch, and a hash over the results table, the last label and
-// the final scene's object names and places, and a hash of the settings
-// files the quit from the lobby leaves. Two processes must give the same
-// record.
-#include "harness/FrontEndSteps.h"
-#include "harness/ScriptedPlay.h"
+// The whole campaign by two players (campaign/CampaignRun.h), played to its
+// planned results, and the same record from two processes.
+#include "campaign/CampaignRun.h"
 
-#include "minigames/DovuveZaride/MakeupDemoBot.h"
-#include "minigames/DuveZiradi/RentalTutorialBots.h"
-#include "minigames/ZaredErazezor/DiscoProbes.h"
-#include "minigames/ZoduDarir/FoodFightBots.h"
-#include "minigames/ZuvuzEruv/TowelTimeBots.h"
-
-#include "audio/AudioSystem.h"
-#include "gameplay/Playthrough.h"
-#include "graphics/GraphicsSystem.h"
-#include "graphics/SpriteRenderer.h"
-#include "platform/FileSystem.h"
-#include "platform/InputProfile.h"
-#include "scene/GameObject.h"
-#include "scene/ObjectManager.h"
-#include "screens/LobbyMenu.h"
-#include "screens/InstructionPage.h"
-#include "screens/LevelTransition.h"
-#include "screens/VictoryDisplay.h"
-
-#include <GL/glew.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
-using namespace FrontEndSteps;
+#include "gameplay/Playthrough.h"
+#include "screens/LobbyMenu.h"
+
+using namespace campaign;
 namespace fs = std::filesystem;
 
-namespace
-{
-constexpr const char* RecordVariable = "HV_CAMPAIGN_RECORD";
-constexpr const char* CampaignTest = "Campaign.TwoPlayersPlayTheWholeCampaignToItsPlannedResults";
-
-// One game of a playthrough and what the plan says it ends with.
-struct Leg
-{
-    int id;
-    const char* comic;        // level file
-    const char* instructions; // level file, null for none
-    const char* game;         // level file
-    int result;               // 0 Ponta, 1 the staff, 2 a tie
-    int shown;                // the victory screen's character, -1 for the tie's curtain
-    bool skipComic = false;
-    // Ctrl+F2 ends the game with the scores as they stand.
-    bool debugEnd = false;
-    // A pause with an options change, then a focus loss, while it runs.
-    bool pauseMidGame = false;
-};
-
-const std::vector<Leg> CampaignPlan = {
-    {MiniGameId::Bouquet, "Comic_BB", nullptr, "Bouquet", 1, VictoryCharacter::Bridesmaid, true, true},
-    {MiniGameId::ZuvuzEruv, "Comic_TT", "Instructions_TT", "TowelTime", 0, VictoryCharacter::Ponta},
-    {MiniGameId::ZaredErazezor, "Comic_DD", "Instructions_DD", "DiscoDanceoff", 0, VictoryCharacter::Ponta},
-    {MiniGameId::ZoduDarir, "Comic_FF", "Instructions_FF", "FoodFight", 1, VictoryCharacter::Chef},
-    // Ended by Ctrl+F2 at 0 : 0 after its pause: left to its own end, the hotel's
-    // last frame moves by a few seconds from run to run on a busy machine.
-    {MiniGameId::DuveZiradi, "Comic_RR", "Instructions_RR", "RoomRental", 1, VictoryCharacter::Bellgirl, false,
-     true, true},
-    {MiniGameId::DovuveZaride, "Comic_MM", "Instructions_MM", "MakeUpMayhem", 2, -1},
-};
-
-// The quick play after the campaign, in an order of its own.
-const std::vector<Leg> QuickPlan = {
-    {MiniGameId::ZoduDarir, "Comic_FF", "Instructions_FF", "FoodFight", 1, VictoryCharacter::Chef, true},
-    {MiniGameId::Bouquet, "Comic_BB", nullptr, "Bouquet", 1, VictoryCharacter::Bridesmaid, true, true},
-};
-
-ScriptedPlay::Condition InLevel(const char* file)
-{
-    return [file](ScriptedPlay& p) { return p.LevelFile() == file && p.PendingLevel().empty(); };
-}
-
-LevelTransition* Elevator(const ScriptedPlay& p)
-{
-    GameObject* scene = p.LevelFile() == "TransitionLevel" ? p.Find("Elevator Scene") : nullptr;
-    return scene != nullptr ? scene->GetBehaviour<LevelTransition>() : nullptr;
-}
-
-bool ElevatorChoosing(ScriptedPlay& p)
-{
-    LevelTransition* elevator = Elevator(p);
-    return elevator != nullptr && elevator->phase == LevelTransition::Phase::Choice;
-}
-
-std::string ResultsTable()
-{
-    std::ostringstream table;
-    table << GameResultCount << " [";
-    for (int i = 0; i < MaxGameResults; ++i)
-        table << (i > 0 ? " " : "") << GameResults[i].MiniGameId << ':' << GameResults[i].result;
-    table << ']';
-    return table.str();
-}
-
-std::uint64_t Fnv1a(const std::string& text)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : text)
-    {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
-// What the program leaves in the user folder, read as the lobby's objects
-// go; the last time is at the quit, after the services wrote their files.
-class LeftBehindReader : public ScriptableBehaviour
-{
-public:
-    explicit LeftBehindReader(GameObject* owner) : ScriptableBehaviour(owner, "TestCampaignLeftBehind") {}
-    void OnDestroy() override
-    {
-        for (const char* name : {"Inputs.xml", "Sound.xml", "Window.xml"})
-            files[name] = Read(UserFolder + name);
-        log.clear();
-        std::error_code error;
-        for (const fs::directory_entry& entry : fs::directory_iterator(DebugFolder, error))
-            if (entry.path().extension() == ".log")
-                log += Read(entry.path().string());
-    }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream file(path);
-        if (!file)
-            return "(missing)";
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-    static inline std::map<std::string, std::string> files;
-    static inline std::string log;
-};
-
-// The shipped lobby with one more object: the reader.
-void PutTheReaderInTheLobby(ScriptedPlay& play)
-{
-    RegisterTestBehaviour<LeftBehindReader>("TestCampaignLeftBehind");
-    LeftBehindReader::files.clear();
-    LeftBehindReader::log.clear();
-    const fs::path lobby = fs::path(play.Data().Root()) / "Data/Levels/LobbyMainMenu.xml";
-    std::string text = LeftBehindReader::Read(lobby.string());
-    const std::string extra =
-        TestData::LevelText("Extra", {ObjectSpec("Reader").Behaviour("TestCampaignLeftBehind")});
-    const std::size_t from = extra.find("<GameObject>");
-    const std::size_t to = extra.rfind("</GameObject>") + std::string("</GameObject>").size();
-    text.insert(text.rfind("</Level>"), extra.substr(from, to - from) + "\n");
-    const std::size_t size = text.find("Size=\"", text.find("<LevelData")) + 6;
-    const std::size_t sizeEnd = text.find('"', size);
-    text.replace(size, sizeEnd - size, std::to_string(std::stoi(text.substr(size, sizeEnd - size)) + 1));
-    std::ofstream(lobby) << text;
-}
-
-// Every bot of the campaign, each called only in its own level.
-struct Bots
-{
-    disco_probes::SeededMoves moves{8};
-    towelbot::DemoBot towelDemo;
-    towelbot::PontaBot towelPonta{6};
-    disco_probes::PracticeBot discoDeeva{false, disco_probes::PlayerTwoKeys};
-    disco_probes::PracticeBot discoPonta{true, disco_probes::PlayerOneKeys};
-    disco_probes::DancerBot dancer{0, disco_probes::PlayerOneKeys};
-    foodfightbots::DemoBot foodDemo;
-    foodfightbots::ChefBot chef;
-    rental_tutorial_bots::TutorialBot rentalDemo;
-    makeupbot::DemoBot makeupPonta{true, makeupbot::PontaKeys};
-    makeupbot::DemoBot makeupGirl{false, makeupbot::GirlKeys};
-
-    // The playthrough under way.
-    const std::vector<Leg>* plan = &CampaignPlan;
-
-    void Frame(ScriptedPlay& p)
-    {
-        const std::string level = p.LevelFile();
-        const bool playing = GameResultCount < static_cast<int>(plan->size()) &&
-                             level == (*plan)[static_cast<std::size_t>(GameResultCount)].game;
-        if (level == "Comic_TT")
-            towelDemo.Frame(p);
-        else if (level == "TowelTime")
-            playing ? towelPonta.Frame(p) : towelPonta.keys.Hold(p, 0);
-        else if (level == "Comic_DD")
-        {
-            discoDeeva.Frame(p);
-            discoPonta.Frame(p);
-        }
-        else if (level == "DiscoDanceoff" && playing)
-            dancer.Frame(p);
-        else if (level == "Comic_FF")
-            foodDemo.Frame(p);
-        else if (level == "FoodFight")
-        {
-            chef.enabled = playing;
-            chef.Frame(p);
-        }
-        else if (level == "Comic_RR")
-            rentalDemo.Frame(p);
-        else if (level == "Comic_MM")
-        {
-            makeupPonta.Frame(p);
-            makeupGirl.Frame(p);
-        }
-        // Whoever is at the keys confirms the victory screen now and then.
-        if (!playing && p.PendingLevel().empty() && p.Frame() % 40 == 0)
-            for (const Leg& leg : *plan)
-                if (level == leg.game)
-                    p.Tap(KeyCode::Space);
-    }
-};
-
-// Turns each instruction page once it has been up a little while.
-struct PageTurner
-{
-    std::string page;
-    int since = 0;
-
-    void Frame(ScriptedPlay& p)
-    {
-        const std::string menu = p.CurrentMenu();
-        if (menu != page)
-        {
-            page = menu;
-            since = p.Frame();
-        }
-        bool instructions = false;
-        for (const Leg& leg : CampaignPlan)
-            instructions = instructions || (leg.instructions != nullptr && p.LevelFile() == leg.instructions);
-        if (instructions && p.PendingLevel().empty() && menu.find("_Page") != std::string::npos &&
-            p.Frame() - since >= 12 && MenusReady(p))
-        {
-            p.Tap(KeyCode::Return);
-            since = p.Frame();
-        }
-    }
-};
-
-// What the run left behind, in the order it happened.
-struct CampaignRecord
-{
-    std::vector<std::string> lines;
-    std::string lastLabel;
-
-    void Frame(ScriptedPlay& p)
-    {
-        const std::string label = p.LevelLabel();
-        if (label == lastLabel)
-            return;
-        lastLabel = label;
-        lines.push_back("frame " + std::to_string(p.Frame()) + " " + label + " results " + ResultsTable());
-    }
-
-    // While the last scene is up: the hash over the results table, the last label and the names and
-    // places of the objects of the scene the run ended in.
-    void Finish()
-    {
-        std::string hashed = ResultsTable() + "\n" + lastLabel + "\n";
-        std::size_t count = 0;
-        if (ObjectManager* objects = ObjectManager::Get())
-            for (const GameObject* object : objects->GetInitializedObjects())
-            {
-                ++count;
-                const Vector2 at = object->transform.GetWorldPosition();
-                char place[64];
-                std::snprintf(place, sizeof place, " %.4f %.4f\n", static_cast<double>(at.x), static_cast<double>(at.y));
-                hashed += object->name + place;
-            }
-        char text[32];
-        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(Fnv1a(hashed)));
-        lines.push_back(std::string("hash ") + text + " over " + std::to_string(count) + " objects");
-    }
-
-    // The settings files the quit left, hashed on a line of their own.
-    void AddSettings(const std::string& files)
-    {
-        char text[32];
-        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(Fnv1a(files)));
-        lines.push_back(std::string("settings ") + text);
-    }
-
-    std::string Text() const
-    {
-        std::string text;
-        for (const std::string& line : lines)
-            text += line + "\n";
-        return text;
-    }
-};
-
-// The first frames of every level are drawn (the rest of the run is not
-// rasterised): the third is read back and checked not blank, and kept as a
-// picture in the folder HV_SCREENSHOTS names, and so is the frame a second
-// in, past the fades. The elevator comes out of black: its picture is taken
-// once the last badge has grown.
-struct FirstFrames
-{
-    static constexpr int Drawn = 3;
-    static constexpr int Later = 64;
-    std::string level;
-    int framesIn = 0;
-    int switches = 0;
-    int framesReady = 0;
-    bool choiceLooked = false;
-    bool lookAtChoice = false;
-    std::vector<std::string> blank;
-    std::vector<std::string> looked; // one a level
-
-    void Start(ScriptedPlay& p)
-    {
-        if (p.LevelFile() != level)
-        {
-            level = p.LevelFile();
-            framesIn = 0;
-            ++switches;
-            choiceLooked = false;
-        }
-        ++framesIn;
-        // The elevator once the new badge has grown.
-        LevelTransition* elevator = Elevator(p);
-        if (elevator != nullptr && elevator->badgeGrown)
-            ++framesReady;
-        else
-            framesReady = 0;
-        lookAtChoice = !choiceLooked && framesReady == Drawn;
-        GraphicsSystem::SetRasterising(framesIn <= Drawn || framesIn == Later ||
-                                       (!choiceLooked && framesReady > 0 && framesReady <= Drawn));
-    }
-
-    void End(ScriptedPlay& p)
-    {
-        if (p.LevelFile() != level)
-            return;
-        const std::string name = "campaign_" + std::to_string(100 + switches).substr(1) + "_" + p.LevelLabel();
-        const bool elevator = level == "TransitionLevel";
-        if (lookAtChoice)
-        {
-            choiceLooked = true;
-            looked.push_back(name);
-            Look(name);
-        }
-        else if (framesIn == Drawn && !elevator)
-        {
-            looked.push_back(name);
-            Look(name);
-        }
-        else if (framesIn == Later && !elevator)
-            Look(name + "_later");
-    }
-
-    void Look(const std::string& name)
-    {
-        if (Distinct() < 2)
-            blank.push_back(name);
-        if (const char* folder = std::getenv("HV_SCREENSHOTS"); folder != nullptr && *folder != '\0')
-        {
-            fs::create_directories(folder);
-            EXPECT_TRUE(GraphicsSystem::SaveScreenshot(std::string(folder) + "/" + name + ".png"));
-        }
-    }
-
-    // The colours on a grid of points across the drawn frame.
-    static std::size_t Distinct()
-    {
-        int width = 0;
-        int height = 0;
-        GraphicsSystem::GetClientSize(width, height);
-        glFinish();
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        std::vector<std::uint32_t> seen;
-        for (int row = 1; row < 10; ++row)
-            for (int column = 1; column < 16; ++column)
-            {
-                std::uint32_t pixel = 0;
-                glReadPixels(width * column / 16, height * row / 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
-                if (std::find(seen.begin(), seen.end(), pixel) == seen.end())
-                    seen.push_back(pixel);
-            }
-        return seen.size();
-    }
-};
-
-// The elevator's bars 1 to n shown with the right badges, the others hidden.
-void ExpectBarsAndBadges(ScriptedPlay& p, const std::vector<Leg>& plan, int played)
-{
-    for (int i = 0; i < LevelTransition::BarCount; ++i)
-    {
-        GameObject* bar = p.Find("LevelBar" + std::to_string(i + 1));
-        ASSERT_NE(bar, nullptr) << i;
-        EXPECT_EQ(bar->active, i < played) << "bar " << i + 1 << " after " << played << " games";
-        if (i >= played)
-            continue;
-        const int result = plan[static_cast<std::size_t>(i)].result;
-        EXPECT_EQ(bar->transform.GetChildByName("ScoreBadgePonta")->active, result != 1)
-            << "Ponta's badge on bar " << i + 1;
-        EXPECT_EQ(bar->transform.GetChildByName("ScoreBadgeManager")->active, result != 0)
-            << "the staff's badge on bar " << i + 1;
-        // Each staff icon is drawn at a badge's size, Bouquet's portrait too.
-        EXPECT_NEAR(bar->transform.GetChildByName("ScoreBadgeManager")->transform.spriteScale.x,
-                    bar->transform.GetChildByName("ScoreBadgePonta")->transform.spriteScale.x, 0.01f)
-            << "the staff's badge on bar " << i + 1;
-    }
-}
-
-// From the lobby with Ponta at the play stand: the playthrough menu.
-void ToThePlaythroughMenu(ScriptedPlay& play)
-{
-    play.After(2, [](ScriptedPlay& p) { p.KeyDown(KeyCode::D); })
-        .When(PlayStandLit, [](ScriptedPlay& p) { p.KeyUp(KeyCode::D); }, "Ponta at the play stand")
-        .After(4, Press(KeyCode::G))
-        .When(MenuOpen("PlaythroughSelect"), [](ScriptedPlay& p) { EXPECT_EQ(p.SelectedButton(), "Campaign"); },
-              "the playthrough menu");
-}
-
-// Escape pauses, "Options" (two down), the master volume a step down, back
-// out and resume; then the window loses its focus, which pauses again, and
-// gets it back, and Escape resumes.
-void PauseWithAnOptionsChangeAndAFocusLoss(ScriptedPlay& play, float& masterBefore)
-{
-    play.After(60, [](ScriptedPlay& p) { EXPECT_EQ(p.TimeScale(), 1.0f); })
-        .When(MenusReady, Press(KeyCode::Escape), "the game running")
-        .When(MenuOpen("PauseMenu"), [](ScriptedPlay& p) { EXPECT_EQ(p.TimeScale(), 0.0f); }, "the pause menu")
-        .When(MenusReady, Press(KeyCode::S), "the pause menu ready")
-        .When(MenusReady, Press(KeyCode::S), "on HowToPlay")
-        .When(MenusReady, [](ScriptedPlay& p) {
-            EXPECT_EQ(p.SelectedButton(), "Options");
-            p.Tap(KeyCode::Return);
-        }, "on Options")
-        .When(MenuOpen("Pause_Options"), [](ScriptedPlay&) {}, "the options")
-        .When(MenusReady, Press(KeyCode::A), "the options ready")
-        .When(MenusReady, [&masterBefore](ScriptedPlay& p) {
-            EXPECT_EQ(p.SelectedButton(), "Master Volume");
-            masterBefore = AudioSystem::Get()->masterVolume;
-            p.Tap(KeyCode::Space);
-        }, "on Master Volume")
-        .When(MenusReady, Press(KeyCode::LeftArrow), "editing")
-        .When(MenusReady, [&masterBefore](ScriptedPlay& p) {
-            EXPECT_LT(AudioSystem::Get()->masterVolume, masterBefore);
-            p.Tap(KeyCode::Space);
-        }, "the step over")
-        .When(MenusReady, Press(KeyCode::Escape), "done editing")
-        .When(MenuOpen("PauseMenu"), [](ScriptedPlay&) {}, "the pause menu again")
-        .When(MenusReady, Press(KeyCode::Escape), "the pause menu ready again")
-        .When([](ScriptedPlay& p) { return p.CurrentMenu().empty() && p.TimeScale() == 1.0f; },
-              [](ScriptedPlay&) {}, "the game resumed")
-        .After(30, [](ScriptedPlay& p) { p.LoseFocus(); })
-        .After(2, [](ScriptedPlay& p) {
-            EXPECT_EQ(p.CurrentMenu(), "PauseMenu") << "a focus loss pauses";
-            EXPECT_EQ(p.TimeScale(), 0.0f);
-            p.GainFocus();
-        })
-        .When(MenusReady, Press(KeyCode::Escape), "the pause menu after the focus loss")
-        .When([](ScriptedPlay& p) { return p.CurrentMenu().empty() && p.TimeScale() == 1.0f; },
-              [](ScriptedPlay&) {}, "the game resumed after the focus loss");
-}
-
-// Each game of a playthrough: its comic played (or skipped), its pages, the
-// game to its planned end, the elevator's bars and badges, and "Next Level"
-// (or, after the last, "Main Menu").
-void PlayThrough(ScriptedPlay& play, const std::vector<Leg>& plan, std::vector<int>& shown, float& masterBefore,
-                 bool unplugInTheFirst)
-{
-    for (std::size_t n = 0; n < plan.size(); ++n)
-    {
-        const Leg leg = plan[n];
-        const int played = static_cast<int>(n) + 1;
-        const int count = static_cast<int>(plan.size());
-        play.When(InLevel(leg.comic),
-                  [n, leg, count](ScriptedPlay&) {
-                      EXPECT_EQ(PlaythroughLevelCount, count);
-                      EXPECT_EQ(PlaythroughOrder[n], leg.id);
-                      EXPECT_EQ(GameResultCount, static_cast<int>(n));
-                      VictoryDisplay::lastShownCharacter = -1;
-                  },
-                  std::string("the comic of ") + leg.game);
-        // The first key shows the skip prompt, the second skips.
-        if (leg.skipComic)
-            play.After(30, Press(KeyCode::Escape)).After(8, Press(KeyCode::Escape));
-        if (leg.instructions != nullptr)
-            play.When(InLevel(leg.instructions), [](ScriptedPlay&) {}, std::string("the pages of ") + leg.game);
-        play.When(InLevel(leg.game), [](ScriptedPlay&) {}, std::string("the game ") + leg.game);
-        if (unplugInTheFirst && n == 0)
-            play.After(30, [](ScriptedPlay& p) { p.Pad(0).Unplug(); })
-                .When(MenuOpen("InputError"), [](ScriptedPlay&) {}, "the controller error")
-                .After(20, [](ScriptedPlay& p) {
-                    EXPECT_EQ(p.TimeScale(), 0.0f) << "the error freezes the game";
-                    p.Tap(KeyCode::Numpad2);
-                })
-                .After(4, [](ScriptedPlay& p) {
-                    EXPECT_EQ(p.CurrentMenu(), "");
-                    EXPECT_EQ(p.TimeScale(), 1.0f);
-                    EXPECT_FALSE(Input::GetProfileHandle(1).IsGamepad()) << "player 2 on the keyboard now";
-                    EXPECT_EQ(GameResultCount, 0);
-                });
-        if (leg.pauseMidGame)
-            PauseWithAnOptionsChangeAndAFocusLoss(play, masterBefore);
-        if (leg.debugEnd)
-            play.After(10, [](ScriptedPlay& p) { p.KeyDown(KeyCode::LeftControl); })
-                .After(1, Press(KeyCode::F2))
-                .After(2, [](ScriptedPlay& p) { p.KeyUp(KeyCode::LeftControl); });
-        play.When([played](ScriptedPlay&) { return GameResultCount == played; }, [](ScriptedPlay&) {},
-                  std::string("the end of ") + leg.game)
-            .When(ElevatorChoosing,
-                  [&plan, played, count, &shown](ScriptedPlay& p) {
-                      ExpectBarsAndBadges(p, plan, played);
-                      ASSERT_EQ(shown.size(), static_cast<std::size_t>(played));
-                      EXPECT_EQ(shown.back(), plan[static_cast<std::size_t>(played - 1)].shown)
-                          << "who the end of game " << played << " showed";
-                      const bool last = played == count;
-                      EXPECT_EQ(Elevator(p)->nextLevelButton->active, !last) << "\"Next Level\" offered";
-                      EXPECT_EQ(Elevator(p)->nextLevelChosen, !last);
-                      p.Tap(KeyCode::Return);
-                  },
-                  std::string("the elevator after ") + leg.game);
-    }
-    play.When([](ScriptedPlay& p) { return p.LevelLabel() == "LevelMainMenu" && p.PendingLevel().empty(); },
-              [](ScriptedPlay&) { EXPECT_EQ(GameResultCount, 0) << "the main menu starts afresh"; },
-              "back in the lobby");
-}
-
-struct CampaignOutcome
-{
-    float masterBefore = -1.0f;
-    float masterAfter = -1.0f;
-    std::vector<int> quickplaySelection;
-    int quitAt = 0;
-    std::vector<std::string> pictures;
-};
-
-void PlayTheCampaign(CampaignRecord& record, CampaignOutcome& outcome)
-{
-    FreshFrontEnd();
-    ScriptedPlay::Options options;
-    options.frameTime = 1.0f / 64.0f;
-    options.maxFrames = 80000;
-    ScriptedPlay play(options);
-    PutTheReaderInTheLobby(play);
-    Bots bots;
-    PageTurner pages;
-    FirstFrames firstFrames;
-    std::vector<int> shown;
-    int resultsSeen = 0;
-    play.EveryFrame([&](ScriptedPlay& p) {
-        firstFrames.Start(p);
-        bots.Frame(p);
-        pages.Frame(p);
-        if (p.LevelFile() == "TransitionLevel" && shown.size() < static_cast<std::size_t>(GameResultCount))
-            shown.push_back(VictoryDisplay::lastShownCharacter);
-    });
-    play.AtFrameEnd([&](ScriptedPlay& p) {
-        firstFrames.End(p);
-        record.Frame(p);
-        // No game records two results: the count moves one at a time, each
-        // with the game in play.
-        if (GameResultCount != resultsSeen && GameResultCount != 0)
-        {
-            EXPECT_EQ(GameResultCount, resultsSeen + 1) << "at frame " << p.Frame();
-            const Leg& leg = (*bots.plan)[static_cast<std::size_t>(resultsSeen)];
-            EXPECT_EQ(p.LevelFile(), leg.game);
-            EXPECT_EQ(GameResults[resultsSeen].MiniGameId, leg.id);
-            EXPECT_EQ(GameResults[resultsSeen].result, leg.result) << leg.game;
-        }
-        resultsSeen = GameResultCount;
-    });
-
-    play.At(1, [](ScriptedPlay& p) { p.Pad(0); })
-        .At(192, Press(KeyCode::Space))
-        .When(MenuOpen("Player1_Init"), [](ScriptedPlay& p) { EXPECT_EQ(p.SelectedButton(), "Controller"); },
-              "player 1's device")
-        .When(MenusReady, Press(KeyCode::S), "player 1's menu ready")
-        .When(MenusReady, Press(KeyCode::Return), "player 1 on the keyboard")
-        .When(MenuOpen("Player2_Init"), [](ScriptedPlay& p) { EXPECT_EQ(p.SelectedButton(), "Controller"); },
-              "player 2's device")
-        .When(MenusReady, [](ScriptedPlay& p) { p.PadTap(0, PadButton::A); }, "player 2 on the pad")
-        .When(InLevel("LobbyMainMenu"),
-              [](ScriptedPlay&) {
-                  EXPECT_FALSE(Input::GetProfileHandle(0).IsGamepad());
-                  EXPECT_TRUE(Input::GetProfileHandle(1).IsGamepad());
-              },
-              "the lobby");
-    ToThePlaythroughMenu(play);
-    play.When(MenusReady, Press(KeyCode::Return), "on Campaign");
-    PlayThrough(play, CampaignPlan, shown, outcome.masterBefore, true);
-
-    // A quick play of two games, the restaurant first, then the wedding hall.
-    ToThePlaythroughMenu(play);
-    play.When(MenusReady, Press(KeyCode::RightArrow), "the menu ready")
-        .When(MenusReady, Press(KeyCode::Return), "on Quickplay")
-        .When(MenuOpen("Quickplay"), [](ScriptedPlay&) {}, "quick play")
-        .When(MenusReady, Press(KeyCode::Return), "on the restaurant");
-    for (int i = 0; i < 5; ++i)
-        play.When(MenusReady, Press(KeyCode::RightArrow), "along the games");
-    play.When(MenusReady, Press(KeyCode::Return), "on the wedding hall")
-        .When(MenusReady, Press(KeyCode::DownArrow), "both ticked")
-        .When(MenusReady, [&](ScriptedPlay& p) {
-            outcome.quickplaySelection = LobbyMenu::quickplaySelection;
-            bots.plan = &QuickPlan;
-            shown.clear();
-            p.Tap(KeyCode::Return);
-        }, "on play");
-    PlayThrough(play, QuickPlan, shown, outcome.masterBefore, false);
-    // Quit from the lobby: on to the quit stand, and "Yes".
-    play.After(30, [&](ScriptedPlay& p) {
-            outcome.masterAfter = AudioSystem::Get()->masterVolume;
-            record.Finish();
-            p.KeyDown(KeyCode::D);
-        })
-        .When(
-            [](ScriptedPlay& p) {
-                GameObject* stand = p.Find("Stand Quit");
-                SpriteRenderer* sprite = stand != nullptr ? stand->GetComponent<SpriteRenderer>() : nullptr;
-                return sprite != nullptr && sprite->GetCurrentAnimationName() == "Highlighted";
-            },
-            [](ScriptedPlay& p) { p.KeyUp(KeyCode::D); }, "Ponta at the quit stand")
-        .After(4, Press(KeyCode::G))
-        .When(MenuOpen("QuitConfirm"), [](ScriptedPlay& p) { EXPECT_EQ(p.SelectedButton(), "Yes"); },
-              "the quit question")
-        .When(MenusReady, Press(KeyCode::Return), "on Yes");
-    play.Settings().framesAfterScript = 30;
-    ASSERT_TRUE(play.Run());
-    outcome.quitAt = play.Records().back().frame;
-    outcome.pictures = firstFrames.looked;
-    EXPECT_EQ(firstFrames.blank, std::vector<std::string>{}) << "levels whose first frames show nothing";
-    record.AddSettings(LeftBehindReader::files["Sound.xml"] + LeftBehindReader::files["Inputs.xml"] +
-                       LeftBehindReader::files["Window.xml"]);
-}
-} // namespace
-
-TEST(Campaign, TwoPlayersPlayTheWholeCampaignToItsPlannedResults)
-{
-    CampaignRecord record;
-    CampaignOutcome outcome;
-    PlayTheCampaign(record, outcome);
-    // The levels in order: the lobby, each game's comic, pages, game and the
-    // elevator, and the lobby again.
-    std::vector<std::string> labels;
-    for (const std::string& line : record.lines)
-    {
-        std::istringstream words(line);
-        std::string frame;
-        std::string number;
-        std::string label;
-        if (words >> frame >> number >> label && frame == "frame")
-            labels.push_back(label);
-    }
-    const std::vector<std::string> expected = {
-        "EntryLevel",    "LevelMainMenu",     "Comic_BB",        "BouquetBlitz",      "TransitionLevelv2",
-        "Comic_TT",      "Instructions_TT",   "TowelTime",       "TransitionLevelv2", "Comic_DD",
-        "Instructions_DD", "DiscoDanceoff",   "TransitionLevelv2", "Comic_FF",        "Instructions_FF",
-        "FoodFight",     "TransitionLevelv2", "Comic_RR",        "Instructions_RR",   "RoomRental",
-        "TransitionLevelv2", "Comic_MM",      "Instructions_MM", "MakeUpMayhem",      "TransitionLevelv2",
-        "LevelMainMenu",     "Comic_FF",      "Instructions_FF",   "FoodFight",         "TransitionLevelv2",
-        "Comic_BB",          "BouquetBlitz",  "TransitionLevelv2", "LevelMainMenu"};
-    EXPECT_EQ(labels, expected);
-    EXPECT_EQ(outcome.quickplaySelection, (std::vector<int>{MiniGameId::ZoduDarir, MiniGameId::Bouquet}));
-    EXPECT_GT(outcome.masterBefore, 0.0f);
-    EXPECT_LT(outcome.masterAfter, outcome.masterBefore) << "the pause's options change holds to the end";
-    // The program ended itself at the quit, leaving the files of what the run
-    // changed: the master volume the slider set and no game's music level.
-    EXPECT_GT(outcome.quitAt, 0);
-    // A picture of every level of the run, the entry level's too.
-    EXPECT_EQ(outcome.pictures.size(), expected.size()) << ::testing::PrintToString(outcome.pictures);
-    const std::string sound = LeftBehindReader::files["Sound.xml"];
-    EXPECT_NE(sound.find("<Master>0.5</Master>"), std::string::npos) << sound;
-    EXPECT_NE(sound.find("<BGM>1.0</BGM>"), std::string::npos) << sound;
-    EXPECT_NE(LeftBehindReader::files["Inputs.xml"].find("Keycode"), std::string::npos);
-    EXPECT_NE(LeftBehindReader::files["Window.xml"], "(missing)");
-    EXPECT_NE(LeftBehindReader::log.find("END OF ENGINE"), std::string::npos);
-    if (const char* path = std::getenv(RecordVariable); path != nullptr && *path != '\0' && !HasFailure())
-        std::ofstream(path) << record.Text();
-    else if (path == nullptr)
-        std::cout << record.Text();
+TEST(Campaign, TwoPlayersPlayTheWholeCampaignToItsPlannedResults) {
+  CampaignRecord record;
+  CampaignOutcome outcome;
+  PlayTheCampaign(record, outcome);
+  // The levels in order: the lobby, each game's comic, pages, game and the
+  // elevator, and the lobby again.
+  std::vector<std::string> labels;
+  for (const std::string &line : record.lines) {
+    std::istringstream words(line);
+    std::string frame;
+    std::string number;
+    std::string label;
+    if (words >> frame >> number >> label && frame == "frame")
+      labels.push_back(label);
+  }
+  const std::vector<std::string> expected = {
+      "EntryLevel",        "LevelMainMenu",     "Comic_BB",
+      "BouquetBlitz",      "TransitionLevelv2", "Comic_TT",
+      "Instructions_TT",   "TowelTime",         "TransitionLevelv2",
+      "Comic_DD",          "Instructions_DD",   "DiscoDanceoff",
+      "TransitionLevelv2", "Comic_FF",          "Instructions_FF",
+      "FoodFight",         "TransitionLevelv2", "Comic_RR",
+      "Instructions_RR",   "RoomRental",        "TransitionLevelv2",
+      "Comic_MM",          "Instructions_MM",   "MakeUpMayhem",
+      "TransitionLevelv2", "LevelMainMenu",     "Comic_FF",
+      "Instructions_FF",   "FoodFight",         "TransitionLevelv2",
+      "Comic_BB",          "BouquetBlitz",      "TransitionLevelv2",
+      "LevelMainMenu"};
+  EXPECT_EQ(labels, expected);
+  EXPECT_EQ(outcome.quickplaySelection,
+            (std::vector<int>{MiniGameId::ZoduDarir, MiniGameId::Bouquet}));
+  EXPECT_GT(outcome.masterBefore, 0.0f);
+  EXPECT_LT(outcome.masterAfter, outcome.masterBefore)
+      << "the pause's options change holds to the end";
+  // The program ended itself at the quit, leaving the files of what the run
+  // changed: the master volume the slider set and no game's music level.
+  EXPECT_GT(outcome.quitAt, 0);
+  // A picture of every level of the run, the entry level's too.
+  EXPECT_EQ(outcome.pictures.size(), expected.size())
+      << ::testing::PrintToString(outcome.pictures);
+  const std::string sound = outcome.files["Sound.xml"];
+  EXPECT_NE(sound.find("<Master>0.5</Master>"), std::string::npos) << sound;
+  EXPECT_NE(sound.find("<BGM>1.0</BGM>"), std::string::npos) << sound;
+  EXPECT_NE(outcome.files["Inputs.xml"].find("Keycode"), std::string::npos);
+  EXPECT_NE(outcome.files["Window.xml"], "(missing)");
+  EXPECT_NE(outcome.log.find("END OF ENGINE"), std::string::npos);
+  if (const char *path = std::getenv(RecordVariable);
+      path != nullptr && *path != '\0' && !HasFailure())
+    std::ofstream(path) << record.Text();
+  else if (path == nullptr)
+    std::cout << record.Text();
 }
 
 // Two processes, so that nothing a first campaign leaves in the process (the
 // playthrough, the profiles, the caches) can make a second one look alike:
 // a second process plays the campaign while this one plays it too.
-TEST(Campaign, TwoProcessesPlayItToTheSameRecord)
-{
-    const fs::path self = fs::read_symlink("/proc/self/exe");
-    const fs::path folder = fs::temp_directory_path() / ("hv-campaign-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    const fs::path recordFile = folder / "record.txt";
-    const fs::path logFile = folder / "run.log";
-    const std::string command = std::string(RecordVariable) + "='" + recordFile.string() + "' '" + self.string() +
-                                "' --gtest_filter=" + CampaignTest + " > '" + logFile.string() + "' 2>&1";
-    FILE* other = ::popen(command.c_str(), "r");
-    ASSERT_NE(other, nullptr);
-    CampaignRecord record;
-    CampaignOutcome outcome;
-    PlayTheCampaign(record, outcome);
-    const int status = ::pclose(other);
-    const std::string theirs = LeftBehindReader::Read(recordFile.string());
-    const std::string log = LeftBehindReader::Read(logFile.string());
-    fs::remove_all(folder);
-    EXPECT_EQ(status, 0);
-    ASSERT_NE(theirs, "(missing)") << "the other run kept no record:\n" << log.substr(0, log.find("Pool Allocator"));
-    EXPECT_NE(theirs.find("hash "), std::string::npos);
-    EXPECT_EQ(record.Text(), theirs);
+TEST(Campaign, TwoProcessesPlayItToTheSameRecord) {
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  const fs::path folder =
+      fs::temp_directory_path() / ("hv-campaign-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const fs::path recordFile = folder / "record.txt";
+  const fs::path logFile = folder / "run.log";
+  const std::string command = std::string(RecordVariable) + "='" +
+                              recordFile.string() + "' '" + self.string() +
+                              "' --gtest_filter=" + CampaignTest + " > '" +
+                              logFile.string() + "' 2>&1";
+  FILE *other = ::popen(command.c_str(), "r");
+  ASSERT_NE(other, nullptr);
+  CampaignRecord record;
+  CampaignOutcome outcome;
+  PlayTheCampaign(record, outcome);
+  const int status = ::pclose(other);
+  const std::string theirs = ReadFile(recordFile.string());
+  const std::string log = ReadFile(logFile.string());
+  fs::remove_all(folder);
+  EXPECT_EQ(status, 0);
+  ASSERT_NE(theirs, "(missing)") << "the other run kept no record:\n"
+                                 << log.substr(0, log.find("Pool Allocator"));
+  EXPECT_NE(theirs.find("hash "), std::string::npos);
+  EXPECT_EQ(record.Text(), theirs);
 }

@@ -1,0 +1,83 @@
+// A whole campaign by two players on the shipped levels, with pushed input
+// only, at 1/64 s and with every random source fixed (the harness seeds the
+// Mersenne-Twister and puts the rand stand-in at its first state; the dance
+// generator is seeded here): start-up and the splash (player 1 on the
+// keyboard, player 2 on a virtual pad), the lobby's "Campaign", the six games
+// in the campaign order, each with its comic (Bouquet's skipped, the others'
+// demos played by the games' own bots), its instruction pages, the game
+// played by those bots to a planned result, the victory screen or the tie's
+// curtain, and the elevator with its bars and badges; after the sixth only
+// "Main Menu", back to the lobby. Then a quick play of two games in an order
+// of its own with both comics skipped, back to the lobby, and the quit from
+// the lobby's stand.
+//
+// The hotel game (Duve Ziradi) is paused on the way for an options change
+// (the master volume a step down, which Sound.xml holds at the end) and
+// loses the window's focus, which pauses it again; then Ctrl+F2 ends it at
+// 0 : 0, the staff's win.
+//
+// Player 2's pad is unplugged during Bouquet; the controller error is
+// dismissed with player 2's keyboard key, and player 2 plays on the keyboard
+// from then on (every staff bot pushes keys).
+//
+// The run keeps a record: the frame, the level label and the results table at
+// every level switch, and a hash over the results table, the last label and
+// the final scene's object names and places, and a hash of the settings
+// files the quit from the lobby leaves. Two processes must give the same
+// record.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class ScriptedPlay;
+
+namespace campaign {
+// The test that plays one campaign and may keep its record.
+constexpr const char *RecordVariable = "HV_CAMPAIGN_RECORD";
+constexpr const char *CampaignTest =
+    "Campaign.TwoPlayersPlayTheWholeCampaignToItsPlannedResults";
+
+// What the run left behind, in the order it happened.
+struct CampaignRecord {
+  std::vector<std::string> lines;
+  std::string lastLabel;
+
+  // A line at every level switch: the frame, the label and the results table.
+  void Frame(ScriptedPlay &p);
+  // While the last scene is up: the hash over the results table, the last
+  // label and the names and places of the objects of the scene the run ended
+  // in.
+  void Finish();
+  // The settings files the quit left, hashed on a line of their own.
+  void AddSettings(const std::string &files);
+  std::string Text() const;
+};
+
+struct CampaignOutcome {
+  float masterBefore = -1.0f;
+  float masterAfter = -1.0f;
+  std::vector<int> quickplaySelection;
+  int quitAt = 0;
+  std::vector<std::string> pictures;
+  // "Inputs.xml", "Sound.xml" and "Window.xml" as the quit left them, and
+  // the debug log.
+  std::map<std::string, std::string> files;
+  std::string log;
+};
+
+// Called at the start and at the end of every frame, after the run's own
+// steps (a benchmark times the frames with them).
+struct RunHooks {
+  std::function<void(ScriptedPlay &)> frameStart;
+  std::function<void(ScriptedPlay &)> frameEnd;
+};
+
+// Plays the whole run in this process; its checks are the test's.
+void PlayTheCampaign(CampaignRecord &record, CampaignOutcome &outcome,
+                     const RunHooks &hooks = {});
+
+// A file's text, or "(missing)".
+std::string ReadFile(const std::string &path);
+} // namespace campaign
