@@ -3,8 +3,11 @@
 // field once (its XML key, its inspector label, the member it lives in), and
 // Serialize, Deserialize, Inspect and the clone walk the same rows, so the
 // stored form cannot drift between them. The values keep XmlValues' forms
-// ("%.8g" floats, "%d" integers, "true"/"false"); a missing element leaves
-// the field at whatever it holds, so the member's initializer is the default.
+// ("%.8g" floats, "%d" integers, "%u" unsigned, "true"/"false", text as the
+// element's text, vectors as "X"/"Y" attributes, colours as "R","G","B","A"
+// attributes or, for a LowerCaseColour row, "r","g","b","a", a character
+// buffer as "Size" plus "elem<i>"); a missing element leaves the field at
+// whatever it holds, so the member's initializer is the default.
 //
 //     const StoredField<MenuCam> storedFields[] = {
 //         {"leftLimit", "left Limit", &MenuCam::leftLimit},
@@ -14,7 +17,10 @@
 //
 // A row may also point at a process-wide float (the tunables several
 // objects share); the clone copies no such row.
+#include "engine/Vector2.h"
+
 #include <cstddef>
+#include <string>
 #include <type_traits>
 #include <variant>
 
@@ -25,14 +31,44 @@ class XMLNode;
 class XMLElement;
 }
 
+// The buffer a character-buffer row holds: text of at most 255 bytes and its
+// terminating 0.
+inline constexpr std::size_t StoredCharBufferSize = 256;
+
+// A colour member stored with lower-case attribute names.
+template <typename Owner>
+struct LowerCaseColour
+{
+    float (Owner::*member)[4];
+    bool operator==(const LowerCaseColour&) const = default;
+};
+
+namespace StoredValue
+{
+// What a LowerCaseColour row hands the value functions.
+struct LowerCaseRgba
+{
+    float (&rgba)[4];
+};
+}
+
 template <typename Owner>
 struct StoredField
 {
-    using Target = std::variant<float Owner::*, int Owner::*, bool Owner::*, float*>;
+    using Target = std::variant<float Owner::*, int Owner::*, bool Owner::*, float*, unsigned Owner::*,
+                                Vector2 Owner::*, std::string Owner::*, float (Owner::*)[4], LowerCaseColour<Owner>,
+                                char (Owner::*)[StoredCharBufferSize]>;
 
     const char* key;   // the element's name in the stored form
     const char* label; // the inspector's label
     Target field;
+    // A text row's inspector takes at most this many characters (0: 255);
+    // what is read from a file is kept whole.
+    std::size_t inspectLength = 0;
+
+    // Whether this row is the one that stores member (for a caller that
+    // treats one row apart, such as one whose absence it reports).
+    bool Stores(const Target& member) const { return field == member; }
 };
 
 // ---- One value, in the forms the rows use (scene/StoredFields.cpp) ----
@@ -41,24 +77,65 @@ namespace StoredValue
 void Write(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent, const char* key, float value);
 void Write(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent, const char* key, int value);
 void Write(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent, const char* key, bool value);
-void Read(const tinyxml2::XMLElement* element, const char* key, float& value);
-void Read(const tinyxml2::XMLElement* element, const char* key, int& value);
-void Read(const tinyxml2::XMLElement* element, const char* key, bool& value);
-// ImGui::InputFloat, ImGui::InputInt, ImGui::Checkbox.
+void Write(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent, const char* key, unsigned value);
+void Write(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent, const char* key, const Vector2& value);
+void Write(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent, const char* key, const std::string& value);
+void Write(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent, const char* key, const float (&rgba)[4]);
+void Write(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent, const char* key, LowerCaseRgba value);
+void Write(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent, const char* key,
+           const char (&buffer)[StoredCharBufferSize]);
+// Each returns whether the field was set (false: element missing or
+// unreadable, field unchanged).
+bool Read(const tinyxml2::XMLElement* element, const char* key, float& value);
+bool Read(const tinyxml2::XMLElement* element, const char* key, int& value);
+bool Read(const tinyxml2::XMLElement* element, const char* key, bool& value);
+bool Read(const tinyxml2::XMLElement* element, const char* key, unsigned& value);
+bool Read(const tinyxml2::XMLElement* element, const char* key, Vector2& value);
+bool Read(const tinyxml2::XMLElement* element, const char* key, std::string& value);
+bool Read(const tinyxml2::XMLElement* element, const char* key, float (&rgba)[4]);
+bool Read(const tinyxml2::XMLElement* element, const char* key, LowerCaseRgba value);
+bool Read(const tinyxml2::XMLElement* element, const char* key, char (&buffer)[StoredCharBufferSize]);
+// ImGui::InputFloat, InputInt, Checkbox; an unsigned in an InputInt that
+// refuses negatives; InputFloat2; InputText (at most length characters, 0:
+// 255); ColorEdit4; InputText over the buffer.
 void Inspect(const char* label, float& value);
 void Inspect(const char* label, int& value);
 void Inspect(const char* label, bool& value);
+void Inspect(const char* label, unsigned& value);
+void Inspect(const char* label, Vector2& value);
+void Inspect(const char* label, std::string& value, std::size_t length = 0);
+void Inspect(const char* label, float (&rgba)[4]);
+void Inspect(const char* label, LowerCaseRgba value);
+void Inspect(const char* label, char (&buffer)[StoredCharBufferSize]);
+
+// One value copied. The bigger kinds are copied out of line: inlined into a
+// table walk for a small owner, GCC takes the branches the walk never runs
+// for accesses past the owner's end and warns.
+template <typename T>
+void Copy(const T& from, T& to)
+{
+    to = from;
+}
+void Copy(const std::string& from, std::string& to);
+void Copy(const float (&from)[4], float (&to)[4]);
+void Copy(const char (&from)[StoredCharBufferSize], char (&to)[StoredCharBufferSize]);
 
 // Calls use with the value a row names in owner.
 template <typename Owner, typename Use>
-void Visit(const StoredField<Owner>& row, Owner& owner, Use&& use)
+decltype(auto) Visit(const StoredField<Owner>& row, Owner& owner, Use&& use)
 {
-    std::visit(
-        [&](auto target) {
-            if constexpr (std::is_pointer_v<decltype(target)>)
-                use(*target);
+    return std::visit(
+        [&](auto target) -> decltype(auto) {
+            using T = decltype(target);
+            if constexpr (std::is_pointer_v<T>)
+                return use(*target);
+            else if constexpr (std::is_same_v<T, LowerCaseColour<Owner>>)
+            {
+                LowerCaseRgba rgba{owner.*target.member};
+                return use(rgba);
+            }
             else
-                use(owner.*target);
+                return use(owner.*target);
         },
         row.field);
 }
@@ -71,21 +148,38 @@ void WriteStoredFields(const StoredField<Owner> (&rows)[N], Owner& owner, tinyxm
                        tinyxml2::XMLNode* parent)
 {
     for (const StoredField<Owner>& row : rows)
-        StoredValue::Visit(row, owner, [&](auto& value) { StoredValue::Write(document, parent, row.key, value); });
+        StoredValue::Visit(row, owner, [&](auto&& value) { StoredValue::Write(document, parent, row.key, value); });
 }
 
 template <typename Owner, std::size_t N>
 void ReadStoredFields(const StoredField<Owner> (&rows)[N], Owner& owner, const tinyxml2::XMLElement* element)
 {
     for (const StoredField<Owner>& row : rows)
-        StoredValue::Visit(row, owner, [&](auto& value) { StoredValue::Read(element, row.key, value); });
+        StoredValue::Visit(row, owner, [&](auto&& value) { return StoredValue::Read(element, row.key, value); });
+}
+
+// As above, and calls unset(row) for each row whose element is missing or
+// unreadable, so a caller can fall back or report in its own words.
+template <typename Owner, std::size_t N, typename Unset>
+void ReadStoredFields(const StoredField<Owner> (&rows)[N], Owner& owner, const tinyxml2::XMLElement* element,
+                      Unset&& unset)
+{
+    for (const StoredField<Owner>& row : rows)
+        if (!StoredValue::Visit(row, owner,
+                                [&](auto&& value) { return StoredValue::Read(element, row.key, value); }))
+            unset(row);
 }
 
 template <typename Owner, std::size_t N>
 void InspectStoredFields(const StoredField<Owner> (&rows)[N], Owner& owner)
 {
     for (const StoredField<Owner>& row : rows)
-        StoredValue::Visit(row, owner, [&](auto& value) { StoredValue::Inspect(row.label, value); });
+        StoredValue::Visit(row, owner, [&](auto&& value) {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, std::string>)
+                StoredValue::Inspect(row.label, value, row.inspectLength);
+            else
+                StoredValue::Inspect(row.label, value);
+        });
 }
 
 // Copies every member row from one owner to another; rows that point at a
@@ -96,8 +190,11 @@ void CopyStoredFields(const StoredField<Owner> (&rows)[N], const Owner& from, Ow
     for (const StoredField<Owner>& row : rows)
         std::visit(
             [&](auto target) {
-                if constexpr (!std::is_pointer_v<decltype(target)>)
-                    to.*target = from.*target;
+                using T = decltype(target);
+                if constexpr (std::is_same_v<T, LowerCaseColour<Owner>>)
+                    StoredValue::Copy(from.*target.member, to.*target.member);
+                else if constexpr (!std::is_pointer_v<T>)
+                    StoredValue::Copy(from.*target, to.*target);
             },
             row.field);
 }

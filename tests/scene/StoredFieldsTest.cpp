@@ -1,8 +1,12 @@
 #include "scene/StoredFields.h"
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <string>
 
 namespace
@@ -81,4 +85,173 @@ TEST(StoredFields, WrittenAndReadBackAndCopiedTheValuesAreTheSame)
     EXPECT_EQ(copy.speed, source.speed);
     EXPECT_EQ(copy.count, 42);
     EXPECT_FALSE(copy.on);
+}
+
+namespace
+{
+// One field of every other row kind, each away from zero so a read that
+// touches the wrong field shows.
+struct Kinds
+{
+    unsigned id = 7;
+    Vector2 place{1.0f, 2.0f};
+    std::string name = "start";
+    float tint[4] = {0.1f, 0.2f, 0.3f, 1.0f};
+    float glow[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    char text[StoredCharBufferSize] = "hi";
+};
+
+bool SameKinds(const Kinds& a, const Kinds& b)
+{
+    return a.id == b.id && a.place.x == b.place.x && a.place.y == b.place.y && a.name == b.name &&
+           std::equal(std::begin(a.tint), std::end(a.tint), std::begin(b.tint)) &&
+           std::equal(std::begin(a.glow), std::end(a.glow), std::begin(b.glow)) &&
+           std::memcmp(a.text, b.text, sizeof(a.text)) == 0;
+}
+
+struct KindCase
+{
+    const char* kind;
+    StoredField<Kinds> row;
+    void (*change)(Kinds&);
+    const char* written; // the start of the row's element in the stored form
+};
+
+const KindCase kindCases[] = {
+    {"unsigned", {"Id", "Id", &Kinds::id}, [](Kinds& k) { k.id = 4000000000u; }, "<Id>4000000000</Id>"},
+    {"vector", {"Place", "Place", &Kinds::place}, [](Kinds& k) { k.place = {3.5f, -0.1f}; },
+     "<Place X=\"3.5\" Y=\"-0.1\"/>"},
+    {"text", {"Name", "Name", &Kinds::name}, [](Kinds& k) { k.name = "a < b & c"; },
+     "<Name>a &lt; b &amp; c</Name>"},
+    {"colour", {"Tint", "Tint", &Kinds::tint}, [](Kinds& k) { k.tint[0] = 0.5f; },
+     "<Tint R=\"0.5\" G=\"0.2\" B=\"0.30000001\" A=\"1\"/>"},
+    {"lower-case colour", {"Glow", "Glow", LowerCaseColour<Kinds>{&Kinds::glow}},
+     [](Kinds& k) { k.glow[3] = 0.25f; }, "<Glow r=\"1\" g=\"1\" b=\"1\" a=\"0.25\"/>"},
+    {"character buffer", {"Text", "Text", &Kinds::text}, [](Kinds& k) { std::strcpy(k.text, "ok"); },
+     "<Text Size=\"256\" elem0=\"111\" elem1=\"107\" elem2=\"0\""},
+};
+
+template <std::size_t N>
+std::string WrittenRows(const StoredField<Kinds> (&table)[N], Kinds& kinds)
+{
+    tinyxml2::XMLDocument document;
+    tinyxml2::XMLElement* root = document.NewElement("Behavior");
+    document.InsertFirstChild(root);
+    WriteStoredFields(table, kinds, document, root);
+    tinyxml2::XMLPrinter printer(nullptr, true);
+    document.Print(&printer);
+    return printer.CStr();
+}
+
+template <std::size_t N>
+void ReadRows(const StoredField<Kinds> (&table)[N], Kinds& kinds, const std::string& text)
+{
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.Parse(text.c_str()), tinyxml2::XML_SUCCESS);
+    ReadStoredFields(table, kinds, document.FirstChildElement("Behavior"));
+}
+} // namespace
+
+TEST(StoredFields, EveryRowKindWritesItsFormReadsItBackAndKeepsItsDefaultWhenMissing)
+{
+    for (const KindCase& c : kindCases)
+    {
+        SCOPED_TRACE(c.kind);
+        const StoredField<Kinds> table[] = {c.row};
+        Kinds changed;
+        c.change(changed);
+        const std::string text = WrittenRows(table, changed);
+        EXPECT_EQ(text.rfind(std::string("<Behavior>") + c.written, 0), 0u) << text;
+
+        Kinds read;
+        ReadRows(table, read, text);
+        EXPECT_TRUE(SameKinds(read, changed)) << "read back as written, and nothing else touched";
+
+        Kinds missing;
+        ReadRows(table, missing, "<Behavior><Other>1</Other></Behavior>");
+        EXPECT_TRUE(SameKinds(missing, Kinds{})) << "a missing element keeps the default";
+
+        Kinds copy;
+        CopyStoredFields(table, changed, copy);
+        EXPECT_TRUE(SameKinds(copy, changed));
+    }
+}
+
+TEST(StoredFields, AnUnreadableUnsignedOrVectorKeepsTheField)
+{
+    const StoredField<Kinds> table[] = {{"Id", "Id", &Kinds::id}, {"Place", "Place", &Kinds::place}};
+    Kinds kinds;
+    ReadRows(table, kinds, "<Behavior><Id>-3</Id><Place Y=\"junk\"/></Behavior>");
+    EXPECT_EQ(kinds.id, 7u) << "a negative is refused, not wrapped";
+    EXPECT_FLOAT_EQ(kinds.place.y, 2.0f);
+}
+
+TEST(StoredFields, TheRowsThatAreNotSetAreHandedToTheCaller)
+{
+    const StoredField<Kinds> table[] = {
+        {"Id", "Id", &Kinds::id}, {"Name", "Name", &Kinds::name}, {"Place", "Place", &Kinds::place}};
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.Parse("<Behavior><Id>x</Id><Name>n</Name></Behavior>"), tinyxml2::XML_SUCCESS);
+    Kinds kinds;
+    std::string unset;
+    ReadStoredFields(table, kinds, document.FirstChildElement("Behavior"),
+                     [&](const StoredField<Kinds>& row) { unset += std::string(row.key) + ";"; });
+    EXPECT_EQ(unset, "Id;Place;");
+    EXPECT_EQ(kinds.name, "n");
+    EXPECT_TRUE(table[0].Stores(&Kinds::id));
+    EXPECT_FALSE(table[0].Stores(&Kinds::place));
+    EXPECT_TRUE((StoredField<Kinds>{"Glow", "Glow", LowerCaseColour<Kinds>{&Kinds::glow}}.Stores(
+        LowerCaseColour<Kinds>{&Kinds::glow})));
+}
+
+TEST(StoredFields, EveryRowKindDrawsInAGuiFrameAndATextRowKeepsItsLimit)
+{
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(800.0f, 600.0f);
+    io.DeltaTime = 1.0f / 60.0f;
+    io.Fonts->Build();
+
+    const StoredField<Kinds> table[] = {
+        {"Id", "Id", &Kinds::id},
+        {"Place", "Place", &Kinds::place},
+        {"Name", "Name", &Kinds::name, 4},
+        {"Tint", "Tint", &Kinds::tint},
+        {"Glow", "Glow", LowerCaseColour<Kinds>{&Kinds::glow}},
+        {"Text", "Text", &Kinds::text},
+    };
+    Kinds kinds;
+    kinds.name = "longer than four";
+    const std::string kept = kinds.name;
+    auto frame = [&] {
+        ImGui::NewFrame();
+        ImGui::Begin("Inspector");
+        InspectStoredFields(table, kinds);
+        ImGui::End();
+        ImGui::Render();
+    };
+    frame();
+    EXPECT_EQ(kinds.name, kept) << "an untouched box leaves a long text whole";
+
+    // Typed into the limited box, the text stops at its limit.
+    const StoredField<Kinds> nameOnly[] = {{"Name", "Name", &Kinds::name, 4}};
+    kinds.name.clear();
+    auto nameFrame = [&](const char* typed, bool focus) {
+        ImGui::NewFrame();
+        ImGui::Begin("Inspector");
+        if (typed != nullptr)
+            ImGui::GetIO().AddInputCharactersUTF8(typed);
+        if (focus)
+            ImGui::SetKeyboardFocusHere();
+        InspectStoredFields(nameOnly, kinds);
+        ImGui::End();
+        ImGui::Render();
+    };
+    nameFrame(nullptr, true);
+    nameFrame(nullptr, false); // the focus lands
+    nameFrame("abcdefgh", false);
+    nameFrame(nullptr, false);
+    EXPECT_EQ(kinds.name, "abcd");
+    ImGui::DestroyContext();
 }
