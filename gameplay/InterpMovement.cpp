@@ -4,9 +4,8 @@
 #include "engine/TimeSystem.h"
 #include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
-#include "scene/NumberFields.h"
+#include "scene/StoredFields.h"
 
-#include <array>
 #include <iostream>
 
 namespace
@@ -14,14 +13,13 @@ namespace
 const BehaviourRegistration<InterpMovement> registration("InterpMovement");
 
 // The tunables with their stored keys and panel labels.
-std::array<NumberField, 5> Tunables(InterpMovement& move)
-{
-    return {{{"ExtTime", "Extend Time", &move.ExtTime},
-             {"ExtDist", "Extend Dist", &move.ExtDist},
-             {"RetractTime", "Retract Time", &move.RetractTime},
-             {"RetractDist", "Retract Dist", &move.RetractDist},
-             {"PauseTime", "Pause Time", &move.PauseTime}}};
-}
+const StoredField<InterpMovement> storedFields[] = {
+    {"ExtTime", "Extend Time", &InterpMovement::ExtTime},
+    {"ExtDist", "Extend Dist", &InterpMovement::ExtDist},
+    {"RetractTime", "Retract Time", &InterpMovement::RetractTime},
+    {"RetractDist", "Retract Dist", &InterpMovement::RetractDist},
+    {"PauseTime", "Pause Time", &InterpMovement::PauseTime},
+};
 
 Vector2 Normalised(const Vector2& v)
 {
@@ -91,11 +89,11 @@ bool InterpMovement::StepMove()
 
 void InterpMovement::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteNumberFields(document, parent, Tunables(*this));
+    WriteStoredFields(storedFields, *this, document, parent);
 }
 
-void InterpMovement::Deserialize(tinyxml2::XMLElement* element) { ReadNumberFields(element, Tunables(*this)); }
+void InterpMovement::Deserialize(tinyxml2::XMLElement* element) { ReadStoredFields(storedFields, *this, element); }
 
-void InterpMovement::Inspect() { InspectNumberFields(Tunables(*this)); }
+void InterpMovement::Inspect() { InspectStoredFields(storedFields, *this); }
 
 void InterpMovement::RemoveFromOwner() { owner->RemoveBehaviour<InterpMovement>(); }

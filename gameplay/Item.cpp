@@ -16,6 +16,11 @@
 namespace
 {
 const BehaviourRegistration<Item> registration("Item");
+
+// The item's one stored field is kept by hand, not in a stored-field table:
+// its element shares its name with the entry's own "Name" before it, so the
+// reader takes the second, and an edit in the panel goes through AssignName.
+constexpr const char* NameKey = "Name";
 }
 
 // The behaviour's own name stays "Item"; the item's name is a field of its own.
@@ -53,7 +58,7 @@ void Item::Drop()
 
 void Item::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteXmlElement(document, parent, "Name", name);
+    WriteXmlElement(document, parent, NameKey, name);
 }
 
 // A behaviour's entry begins with its own "Name" (the class name, "Item"),
@@ -62,8 +67,8 @@ void Item::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 void Item::Deserialize(tinyxml2::XMLElement* element)
 {
     name.clear();
-    const tinyxml2::XMLElement* entryName = element != nullptr ? element->FirstChildElement("Name") : nullptr;
-    const tinyxml2::XMLElement* own = entryName != nullptr ? entryName->NextSiblingElement("Name") : nullptr;
+    const tinyxml2::XMLElement* entryName = element != nullptr ? element->FirstChildElement(NameKey) : nullptr;
+    const tinyxml2::XMLElement* own = entryName != nullptr ? entryName->NextSiblingElement(NameKey) : nullptr;
     if (own != nullptr && own->GetText() != nullptr)
         name = own->GetText();
 }

@@ -3,10 +3,20 @@
 #include "gameplay/ExactRemoval.h"
 #include "gameplay/PortalNetwork.h"
 #include "scene/GameObject.h"
+#include "scene/StoredFields.h"
 #include "scene/XmlValues.h"
 
-#include <imgui.h>
 #include <tinyxml2.h>
+
+namespace
+{
+constexpr const char* MaxNetworkIDKey = "MaxNetworkID";
+
+const StoredField<Portal> storedFields[] = {
+    {"NetworkID", "Network ID", &Portal::NetworkID},
+    {"SequenceNumber", "Sequence Number", &Portal::SequenceNumber},
+};
+}
 
 Portal::Portal(GameObject* owner, std::string name)
     : Interactable(owner, std::move(name)), network(std::make_shared<PortalNetwork>())
@@ -26,17 +36,17 @@ Portal::~Portal()
 
 void Portal::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    AppendUnsignedElement(document, parent, "MaxNetworkID", MaxNetworkID);
-    AppendUnsignedElement(document, parent, "NetworkID", NetworkID);
-    WriteXmlElement(document, parent, "SequenceNumber", SequenceNumber);
+    // The counter is shared by every portal and read only while it is 0, so
+    // it is no row of the table.
+    AppendUnsignedElement(document, parent, MaxNetworkIDKey, MaxNetworkID);
+    WriteStoredFields(storedFields, *this, document, parent);
 }
 
 void Portal::Deserialize(tinyxml2::XMLElement* element)
 {
     if (MaxNetworkID == 0)
-        ReadXmlUnsigned(element, "MaxNetworkID", MaxNetworkID);
-    ReadXmlUnsigned(element, "NetworkID", NetworkID);
-    ReadXmlInt(element, "SequenceNumber", SequenceNumber);
+        ReadXmlUnsigned(element, MaxNetworkIDKey, MaxNetworkID);
+    ReadStoredFields(storedFields, *this, element);
     if (NetworkID == 0)
     {
         // The saved counter is behind whenever the editor reset it after a
@@ -52,13 +62,7 @@ void Portal::Deserialize(tinyxml2::XMLElement* element)
         JoinNetwork(first);
 }
 
-void Portal::Inspect()
-{
-    int id = static_cast<int>(NetworkID);
-    if (ImGui::InputInt("Network ID", &id) && id >= 0)
-        NetworkID = static_cast<unsigned>(id);
-    ImGui::InputInt("Sequence Number", &SequenceNumber);
-}
+void Portal::Inspect() { InspectStoredFields(storedFields, *this); }
 
 void Portal::RemoveFromOwner() { RemoveExactBehaviour<Portal>(owner); }
 

@@ -10,6 +10,10 @@
 namespace
 {
 const BehaviourRegistration<Pulsate> registration("Pulsate");
+
+// Kept by hand, not in a stored-field table: the stored flag is no field of
+// its own but whether elapsed is non-zero, and the panel edits elapsed.
+constexpr const char* OnStartKey = "PulsateOnStart";
 }
 
 Pulsate::Pulsate(GameObject* owner) : ScriptableBehaviour(owner, "Pulsate") {}
@@ -64,13 +68,13 @@ void Pulsate::Update()
 
 void Pulsate::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteXmlElement(document, parent, "PulsateOnStart", elapsed != 0.0f);
+    WriteXmlElement(document, parent, OnStartKey, elapsed != 0.0f);
 }
 
 void Pulsate::Deserialize(tinyxml2::XMLElement* element)
 {
     bool onStart = false;
-    if (ReadXmlBool(element, "PulsateOnStart", onStart) && onStart)
+    if (ReadXmlBool(element, OnStartKey, onStart) && onStart)
         elapsed = 1.0f;
 }
 

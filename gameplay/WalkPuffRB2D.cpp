@@ -4,9 +4,8 @@
 #include "physics/RigidBody2D.h"
 #include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
-#include "scene/NumberFields.h"
+#include "scene/StoredFields.h"
 
-#include <array>
 #include <cmath>
 
 namespace
@@ -20,21 +19,20 @@ unsigned ParticleCount(float count)
 }
 
 // The walk's and the run's settings with their stored keys and panel labels.
-std::array<NumberField, 12> Settings(WalkPuffRB2D& puff)
-{
-    return {{{"WalkThreshold", "Walk Threshold", &puff.WalkThreshold},
-             {"WalkRate", "Walk Rate", &puff.WalkRate},
-             {"WalkCount", "Walk Count", &puff.WalkCount},
-             {"WalkVelocity", "Walk Velocity", &puff.WalkVelocity},
-             {"WalkDirectionX", "Walk Direction X", &puff.WalkDirectionX},
-             {"WalkDirectionY", "Walk Direction Y", &puff.WalkDirectionY},
-             {"RunThreshold", "Run Threshold", &puff.RunThreshold},
-             {"RunRate", "Run Rate", &puff.RunRate},
-             {"RunCount", "Run Count", &puff.RunCount},
-             {"RunVelocity", "Run Velocity", &puff.RunVelocity},
-             {"RunDirectionX", "Run Direction X", &puff.RunDirectionX},
-             {"RunDirectionY", "Run Direction Y", &puff.RunDirectionY}}};
-}
+const StoredField<WalkPuffRB2D> storedFields[] = {
+    {"WalkThreshold", "Walk Threshold", &WalkPuffRB2D::WalkThreshold},
+    {"WalkRate", "Walk Rate", &WalkPuffRB2D::WalkRate},
+    {"WalkCount", "Walk Count", &WalkPuffRB2D::WalkCount},
+    {"WalkVelocity", "Walk Velocity", &WalkPuffRB2D::WalkVelocity},
+    {"WalkDirectionX", "Walk Direction X", &WalkPuffRB2D::WalkDirectionX},
+    {"WalkDirectionY", "Walk Direction Y", &WalkPuffRB2D::WalkDirectionY},
+    {"RunThreshold", "Run Threshold", &WalkPuffRB2D::RunThreshold},
+    {"RunRate", "Run Rate", &WalkPuffRB2D::RunRate},
+    {"RunCount", "Run Count", &WalkPuffRB2D::RunCount},
+    {"RunVelocity", "Run Velocity", &WalkPuffRB2D::RunVelocity},
+    {"RunDirectionX", "Run Direction X", &WalkPuffRB2D::RunDirectionX},
+    {"RunDirectionY", "Run Direction Y", &WalkPuffRB2D::RunDirectionY},
+};
 }
 
 void WalkPuffRB2D::Awake()
@@ -105,12 +103,12 @@ void WalkPuffRB2D::ApplyState()
 
 void WalkPuffRB2D::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteNumberFields(document, parent, Settings(*this));
+    WriteStoredFields(storedFields, *this, document, parent);
 }
 
-void WalkPuffRB2D::Deserialize(tinyxml2::XMLElement* element) { ReadNumberFields(element, Settings(*this)); }
+void WalkPuffRB2D::Deserialize(tinyxml2::XMLElement* element) { ReadStoredFields(storedFields, *this, element); }
 
-void WalkPuffRB2D::Inspect() { InspectNumberFields(Settings(*this)); }
+void WalkPuffRB2D::Inspect() { InspectStoredFields(storedFields, *this); }
 
 void WalkPuffRB2D::RemoveFromOwner()
 {

@@ -11,6 +11,7 @@
 #include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
 #include "scene/LevelManagerSystem.h"
+#include "scene/StoredFields.h"
 #include "scene/XmlValues.h"
 
 #include <imgui.h>
@@ -24,6 +25,20 @@ InstructionPage* InstructionPage::current = nullptr;
 namespace
 {
 const BehaviourRegistration<InstructionPage> registration("InstructionPage");
+
+// The comic's own fields, stored before its pages. The names are inspected
+// by hand, each picked from a list (the level order's labels, the object's
+// children), with the level first; the timings by the table.
+const StoredField<InstructionPage> nameFields[] = {
+    {"pontaName", "Ponta Name", &InstructionPage::pontaName},
+    {"notPontaName", "nonPonta Name", &InstructionPage::notPontaName},
+    {"loadLevelName", "Level", &InstructionPage::loadLevelName},
+    {"mainCameraName", "Camera Name", &InstructionPage::mainCameraName},
+};
+const StoredField<InstructionPage> timingFields[] = {
+    {"delay", "delay page", &InstructionPage::delay},
+    {"fadeTime", "fade time", &InstructionPage::fadeTime},
+};
 
 std::string PageKey(const char* key, int page) { return key + std::to_string(page); }
 std::string PanelKey(const char* key, int page, int panel)
@@ -181,12 +196,8 @@ void InstructionPage::RemoveFromOwner() { owner->RemoveBehaviour<InstructionPage
 ScriptableBehaviour* InstructionPage::Clone(GameObject* newOwner)
 {
     InstructionPage* copy = newOwner->AddBehaviour<InstructionPage>();
-    copy->pontaName = pontaName;
-    copy->notPontaName = notPontaName;
-    copy->loadLevelName = loadLevelName;
-    copy->mainCameraName = mainCameraName;
-    copy->delay = delay;
-    copy->fadeTime = fadeTime;
+    CopyStoredFields(nameFields, *this, *copy);
+    CopyStoredFields(timingFields, *this, *copy);
     copy->totalPages = totalPages;
     copy->pages = pages;
     for (Page& page : copy->pages)
@@ -410,12 +421,9 @@ void InstructionPage::ReadSkipInput()
 
 void InstructionPage::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteXmlElement(document, parent, "pontaName", pontaName);
-    WriteXmlElement(document, parent, "notPontaName", notPontaName);
-    WriteXmlElement(document, parent, "loadLevelName", loadLevelName);
-    WriteXmlElement(document, parent, "mainCameraName", mainCameraName);
-    WriteXmlElement(document, parent, "delay", delay);
-    WriteXmlElement(document, parent, "fadeTime", fadeTime);
+    WriteStoredFields(nameFields, *this, document, parent);
+    WriteStoredFields(timingFields, *this, document, parent);
+    // The pages are a list, each page's and panel's keys numbered: by hand.
     WriteXmlElement(document, parent, "totalPages", static_cast<int>(pages.size()));
     for (std::size_t i = 0; i < pages.size(); ++i)
     {
@@ -446,12 +454,8 @@ void InstructionPage::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNo
 
 void InstructionPage::Deserialize(tinyxml2::XMLElement* element)
 {
-    ReadXmlText(element, "pontaName", pontaName);
-    ReadXmlText(element, "notPontaName", notPontaName);
-    ReadXmlText(element, "loadLevelName", loadLevelName);
-    ReadXmlText(element, "mainCameraName", mainCameraName);
-    ReadXmlFloat(element, "delay", delay);
-    ReadXmlFloat(element, "fadeTime", fadeTime);
+    ReadStoredFields(nameFields, *this, element);
+    ReadStoredFields(timingFields, *this, element);
     ReadXmlInt(element, "totalPages", totalPages);
     totalPages = ClampCount(totalPages);
     pages.clear();
@@ -535,8 +539,7 @@ void InstructionPage::Inspect()
         refreshLevelLabels = false;
     }
     NamePicker("Level", loadLevelName, levelLabels);
-    ImGui::InputFloat("delay page", &delay);
-    ImGui::InputFloat("fade time", &fadeTime);
+    InspectStoredFields(timingFields, *this);
 
     std::vector<std::string> childNames;
     for (GameObject* child : owner->transform.GetChildren())

@@ -15,10 +15,9 @@
 #include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
 #include "scene/LevelManagerSystem.h"
-#include "scene/NumberFields.h"
+#include "scene/StoredFields.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace
@@ -37,21 +36,20 @@ constexpr float barRestX = 3.8f;
 constexpr float barStartX = 30.0f;
 
 // The settings with their stored keys and panel labels.
-std::array<NumberField, 12> Settings(LevelTransition& elevator)
-{
-    return {{{"waitTime", "wait Time", &elevator.waitTime},
-             {"fadingTimer", "Fade Time", &elevator.fadingTimer},
-             {"slideBar", "Slide Time", &elevator.slideBar},
-             {"buttonTimer", "Button Time", &elevator.buttonTimer},
-             {"growthTime", "Icon Growth Time", &elevator.growthTime},
-             {"startToStopTime", "Elevator StartStop Time", &elevator.startToStopTime},
-             {"stopToEndTime", "Elevator StopEnd Time", &elevator.stopToEndTime},
-             {"startLocalPosition", "Start Position", &elevator.startLocalPosition},
-             {"stopLocalPosition", "Stop Position", &elevator.stopLocalPosition},
-             {"endLocalPosition", "End Position", &elevator.endLocalPosition},
-             {"elevatorTimer", "Elevator Shake Time", &elevator.elevatorTimer},
-             {"rangeOfMotion", "Elevator Shake Speed", &elevator.rangeOfMotion}}};
-}
+const StoredField<LevelTransition> storedFields[] = {
+    {"waitTime", "wait Time", &LevelTransition::waitTime},
+    {"fadingTimer", "Fade Time", &LevelTransition::fadingTimer},
+    {"slideBar", "Slide Time", &LevelTransition::slideBar},
+    {"buttonTimer", "Button Time", &LevelTransition::buttonTimer},
+    {"growthTime", "Icon Growth Time", &LevelTransition::growthTime},
+    {"startToStopTime", "Elevator StartStop Time", &LevelTransition::startToStopTime},
+    {"stopToEndTime", "Elevator StopEnd Time", &LevelTransition::stopToEndTime},
+    {"startLocalPosition", "Start Position", &LevelTransition::startLocalPosition},
+    {"stopLocalPosition", "Stop Position", &LevelTransition::stopLocalPosition},
+    {"endLocalPosition", "End Position", &LevelTransition::endLocalPosition},
+    {"elevatorTimer", "Elevator Shake Time", &LevelTransition::elevatorTimer},
+    {"rangeOfMotion", "Elevator Shake Speed", &LevelTransition::rangeOfMotion},
+};
 
 bool ConfirmKeyPressed()
 {
@@ -629,9 +627,9 @@ void LevelTransition::UpdateMainMenu() { UpdateExit(startLocalPosition); }
 
 void LevelTransition::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteNumberFields(document, parent, Settings(*this));
+    WriteStoredFields(storedFields, *this, document, parent);
 }
 
-void LevelTransition::Deserialize(tinyxml2::XMLElement* element) { ReadNumberFields(element, Settings(*this)); }
+void LevelTransition::Deserialize(tinyxml2::XMLElement* element) { ReadStoredFields(storedFields, *this, element); }
 
-void LevelTransition::Inspect() { InspectNumberFields(Settings(*this)); }
+void LevelTransition::Inspect() { InspectStoredFields(storedFields, *this); }

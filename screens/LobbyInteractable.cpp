@@ -9,17 +9,20 @@
 #include "physics/Collider2D.h"
 #include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
-#include "scene/XmlValues.h"
+#include "scene/StoredFields.h"
 #include "screens/LobbyMenu.h"
 
-#include <imgui.h>
-
-#include <cstring>
+#include <string>
 
 static const BehaviourRegistration<LobbyInteractable> registration("LobbyInteractable");
 
 namespace
 {
+const StoredField<LobbyInteractable> storedFields[] = {
+    {"MenuIndex", "Menu Index", &LobbyInteractable::MenuIndex},
+    {"PopupText", "Popup Text", &LobbyInteractable::PopupText, LobbyInteractable::PopupTextLength},
+};
+
 bool IsPlayable(Collider2D* other)
 {
     return other != nullptr && other->owner != nullptr && other->owner->GetBehaviour<Playable>() != nullptr;
@@ -84,36 +87,30 @@ bool LobbyInteractable::Interact(Playable* playable)
 ScriptableBehaviour* LobbyInteractable::Clone(GameObject* newOwner)
 {
     auto* copy = new LobbyInteractable(newOwner);
-    copy->MenuIndex = MenuIndex;
-    copy->PopupText = PopupText;
+    CopyStoredFields(storedFields, *this, *copy);
     return copy;
 }
 
 void LobbyInteractable::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteXmlElement(document, parent, "MenuIndex", MenuIndex);
-    WriteXmlElement(document, parent, "PopupText", PopupText);
+    WriteStoredFields(storedFields, *this, document, parent);
 }
 
 void LobbyInteractable::Deserialize(tinyxml2::XMLElement* element)
 {
-    // Without an index the stand still lights up, but opens no menu.
-    if (!ReadXmlInt(element, "MenuIndex", MenuIndex))
-    {
-        MenuIndex = NoMenu;
-        DebugSystem::LogAndPrint("LobbyInteractable: no MenuIndex on " + owner->name + ", it opens no menu");
-    }
+    // A stand without a popup text shows none, whatever it held before.
     PopupText.clear();
-    ReadXmlText(element, "PopupText", PopupText);
+    ReadStoredFields(storedFields, *this, element, [&](const StoredField<LobbyInteractable>& row) {
+        // Without an index the stand still lights up, but opens no menu.
+        if (row.Stores(&LobbyInteractable::MenuIndex))
+        {
+            MenuIndex = NoMenu;
+            DebugSystem::LogAndPrint(std::string("LobbyInteractable: no ") + row.key + " on " + owner->name +
+                                     ", it opens no menu");
+        }
+    });
 }
 
-void LobbyInteractable::Inspect()
-{
-    ImGui::InputInt("Menu Index", &MenuIndex, 1, 100);
-    char buffer[PopupTextLength + 1] = {};
-    std::strncpy(buffer, PopupText.c_str(), PopupTextLength);
-    if (ImGui::InputText("Popup Text", buffer, sizeof(buffer)))
-        PopupText = buffer;
-}
+void LobbyInteractable::Inspect() { InspectStoredFields(storedFields, *this); }
 
 void LobbyInteractable::RemoveFromOwner() { RemoveExactBehaviour<LobbyInteractable>(owner); }

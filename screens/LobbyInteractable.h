@@ -21,8 +21,8 @@ public:
     void OnCollisionExit(Collider2D* other) override;
     bool Interact(Playable* playable) override;
     ScriptableBehaviour* Clone(GameObject* newOwner) override;
-    // "MenuIndex" and "PopupText"; a missing element leaves the field as it
-    // was, with a line for a missing index.
+    // "MenuIndex" and "PopupText"; a missing index opens no menu (NoMenu,
+    // with a line), a missing text is empty.
     void Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent) override;
     void Deserialize(tinyxml2::XMLElement* element) override;
     void Inspect() override;

@@ -1,5 +1,7 @@
 #include "scene/StoredFields.h"
 
+#include "graphics/GraphicsTestSupport.h"
+
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <tinyxml2.h>
@@ -206,12 +208,7 @@ TEST(StoredFields, TheRowsThatAreNotSetAreHandedToTheCaller)
 
 TEST(StoredFields, EveryRowKindDrawsInAGuiFrameAndATextRowKeepsItsLimit)
 {
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(800.0f, 600.0f);
-    io.DeltaTime = 1.0f / 60.0f;
-    io.Fonts->Build();
+    gfxtest::CreateGuiContext();
 
     const StoredField<Kinds> table[] = {
         {"Id", "Id", &Kinds::id},
@@ -254,4 +251,118 @@ TEST(StoredFields, EveryRowKindDrawsInAGuiFrameAndATextRowKeepsItsLimit)
     nameFrame(nullptr, false);
     EXPECT_EQ(kinds.name, "abcd");
     ImGui::DestroyContext();
+}
+
+TEST(StoredFields, AnUnsignedBoxTakesAWholeNumberAndRefusesANegative)
+{
+    const StoredField<Kinds> idOnly[] = {{"Id", "Id", &Kinds::id}};
+    struct Case
+    {
+        const char* typed;
+        unsigned id;
+    };
+    const Case cases[] = {{"12", 12u}, {"-5", 7u}, {"0", 0u}};
+    for (const Case& c : cases)
+    {
+        gfxtest::CreateGuiContext();
+        Kinds kinds;
+        auto frame = [&](auto before) {
+            ImGui::NewFrame();
+            ImGui::Begin("Inspector");
+            before();
+            InspectStoredFields(idOnly, kinds);
+            ImGui::End();
+            ImGui::Render();
+        };
+        frame([] { ImGui::SetKeyboardFocusHere(); });
+        frame([] {});
+        frame([&] { ImGui::GetIO().AddInputCharactersUTF8(c.typed); });
+        frame([] {});
+        ImGui::DestroyContext();
+        EXPECT_EQ(kinds.id, c.id) << c.typed;
+    }
+}
+
+namespace
+{
+struct Settings
+{
+    float speed = 1.5f;
+    int count = 3;
+    float delay = 0.25f;
+};
+
+const StoredField<Settings> settingRows[] = {
+    {"Speed", "Speed", &Settings::speed},
+    {"Count", "Count", &Settings::count},
+    {"Delay", "Delay", &Settings::delay},
+};
+} // namespace
+
+TEST(StoredFields, NumbersAreReadBackWhereThereAndKeptWhereNot)
+{
+    struct Case
+    {
+        const char* text;
+        float speed;
+        int count;
+        float delay;
+    };
+    const Case cases[] = {
+        {"<Behavior><Speed>4</Speed><Count>7</Count><Delay>2.5</Delay></Behavior>", 4.0f, 7, 2.5f},
+        {"<Behavior><Count>9</Count></Behavior>", 1.5f, 9, 0.25f},
+        {"<Behavior><Delay>x</Delay><Speed/></Behavior>", 1.5f, 3, 0.25f},
+        {"<Behavior/>", 1.5f, 3, 0.25f},
+    };
+    for (const Case& c : cases)
+    {
+        Settings read;
+        tinyxml2::XMLDocument document;
+        document.Parse(c.text);
+        ReadStoredFields(settingRows, read, document.FirstChildElement("Behavior"));
+        EXPECT_EQ(read.speed, c.speed) << c.text;
+        EXPECT_EQ(read.count, c.count) << c.text;
+        EXPECT_EQ(read.delay, c.delay) << c.text;
+    }
+}
+
+TEST(StoredFields, ThePanelEditsTheFieldOfTheInputTypedInto)
+{
+    // Keyboard focus counts the int input's two step buttons after it; the
+    // float inputs have none. A number input focused from the keyboard has
+    // its text selected, so what is typed replaces it.
+    struct Case
+    {
+        int focus;
+        const char* typed;
+        float speed;
+        int count;
+        float delay;
+    };
+    const Case cases[] = {
+        {0, "8", 8.0f, 3, 0.25f},
+        {1, "5", 1.5f, 5, 0.25f},
+        {4, "0.75", 1.5f, 3, 0.75f},
+    };
+    for (const Case& c : cases)
+    {
+        gfxtest::CreateGuiContext();
+        Settings settings;
+        auto frame = [&](auto before) {
+            ImGui::NewFrame();
+            ImGui::Begin("Inspector");
+            before();
+            InspectStoredFields(settingRows, settings);
+            ImGui::End();
+            ImGui::Render();
+        };
+        frame([&] { ImGui::SetKeyboardFocusHere(c.focus); });
+        frame([] {});
+        frame([&] { ImGui::GetIO().AddInputCharactersUTF8(c.typed); });
+        frame([] {});
+        ImGui::DestroyContext();
+        EXPECT_EQ(settings.speed, c.speed) << c.typed;
+        EXPECT_EQ(settings.count, c.count) << c.typed;
+        EXPECT_EQ(settings.delay, c.delay) << c.typed;
+    }
 }
