@@ -28,12 +28,14 @@ EDGE_VALUES = ("0", "-1", "3e9", "-3e9", "1e38", "-1e38", "2147483647", "-214748
 
 _KEY = r'"([A-Za-z_][A-Za-z0-9_]*)"'
 PATTERNS = [
-    re.compile(r"\b(?:ReadXml|ReadNumberFields)\w*\(\s*[\w.>()-]+\s*,\s*" + _KEY),
+    re.compile(r"\bReadXml\w*\(\s*[\w.>()-]+\s*,\s*" + _KEY),
     re.compile(r"\b(?:WriteXml|Append)\w*\(\s*\w+\s*,\s*[\w.>()-]+\s*,\s*" + _KEY),
     re.compile(r"\bXmlLookup::\w+\(\s*[\w.>()-]+\s*,\s*" + _KEY),
     re.compile(r"\b(?:FirstChildElement|Attribute|SetAttribute|InsertNewChildElement)\(\s*" + _KEY),
     # A table of stored fields: {"key", "label", &field} or {"key", "label", field}.
     re.compile(r"\{\s*" + _KEY + r'\s*,\s*"[^"]*"\s*,\s*&?\w'),
+    # A key a hand-written field names once: constexpr const char* NameKey = "Name".
+    re.compile(r"\bconstexpr\s+const\s+char\s*\*\s*\w+Key\s*=\s*" + _KEY),
 ]
 # Keys made from a base and an index (Indexed, IndexedName, or a reader's own
 # PageKey-like helper): the base with the first indices.
