@@ -6,6 +6,7 @@
 // bouquet's trail emitting. Run from the worktree root, with LP_NUM_THREADS=4
 // for the software rasteriser.
 #include "harness/ScriptedPlay.h"
+#include "support/GameBench.h"
 
 #include "graphics/ParticleEmitter.h"
 #include "minigames/Bouquet/BouquetPlayable.h"
@@ -16,24 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <vector>
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double>(to - from).count();
-}
-
-void PlayTheHall(ScriptedPlay& play)
-{
-    play.Data().WriteLevelOrder({{"EntryLevel", "Bouquet"}, {"TransitionLevelv2", "TransitionLevel"}});
-}
-
 std::vector<GameObject*> Tables()
 {
     std::vector<GameObject*> tables;
@@ -47,26 +35,7 @@ std::vector<GameObject*> Tables()
 
 static void BM_StartUpIntoTheWeddingHallToItsFirstFrame(benchmark::State& state)
 {
-    for (auto _ : state)
-    {
-        ScriptedPlay play;
-        PlayTheHall(play);
-        Clock::time_point done{};
-        play.AtFrameEnd([&done](ScriptedPlay& p) {
-            if (p.Frame() == 1)
-            {
-                done = Clock::now();
-                p.Stop();
-            }
-        });
-        const Clock::time_point start = Clock::now();
-        if (!play.Run() || done == Clock::time_point{})
-        {
-            state.SkipWithError("the run did not reach the hall's first frame");
-            return;
-        }
-        state.SetIterationTime(Seconds(start, done));
-    }
+    GameBench::StartUpToFirstFrame(state, "Bouquet", "the hall");
 }
 BENCHMARK(BM_StartUpIntoTheWeddingHallToItsFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -84,8 +53,7 @@ static void BM_AHallFrameWithBothPlayersRunningOnMovingTablesAndTheTrailEmitting
         options.frameTime = 1.0f / 64.0f;
         options.drawFrames = true;
         ScriptedPlay play(options);
-        PlayTheHall(play);
-        Clock::time_point start{}, done{};
+        GameBench::EnterAt(play, "Bouquet");
         std::vector<GameObject*> tables;
         std::vector<float> homes;
         bool placed = false;
@@ -123,21 +91,13 @@ static void BM_AHallFrameWithBothPlayersRunningOnMovingTablesAndTheTrailEmitting
             p.KeyDown(right ? KeyCode::D : KeyCode::A);
             p.KeyDown(right ? KeyCode::RightArrow : KeyCode::LeftArrow);
         });
-        play.AtFrameEnd([&start](ScriptedPlay& p) {
-            if (p.Frame() == first - 1)
-                start = Clock::now();
-        });
-        // At the start of the frame after the timed ones.
-        play.At(first + frames, [&done](ScriptedPlay& p) {
-            done = Clock::now();
-            p.Stop();
-        });
-        if (!play.Run() || !placed || done == Clock::time_point{})
+        const GameBench::FrameSpan span(play, frames, first);
+        if (!play.Run() || !placed || !span.Done())
         {
             state.SkipWithError("the run did not play the hall's frames");
             return;
         }
-        state.SetIterationTime(Seconds(start, done) / frames);
+        state.SetIterationTime(span.SecondsPerFrame());
     }
 }
 BENCHMARK(BM_AHallFrameWithBothPlayersRunningOnMovingTablesAndTheTrailEmitting)

@@ -9,6 +9,7 @@
 //   waiting: what a scripted play of the game costs.
 // Use LP_NUM_THREADS=4 for the software rasteriser's four threads.
 #include "harness/ScriptedPlay.h"
+#include "support/GameBench.h"
 
 #include "minigames/ZaredErazezor/DiscoDanceoff.h"
 #include "platform/KeyCode.h"
@@ -18,34 +19,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <iostream>
-#include <sstream>
 #include <vector>
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
-void PlayTheDanceFloor(ScriptedPlay& play)
-{
-    play.Data().WriteLevelOrder({{"EntryLevel", "DiscoDanceoff"}, {"TransitionLevelv2", "TransitionLevel"}});
-}
+using GameBench::Clock;
 
 DiscoDanceoff* Game(const ScriptedPlay& play)
 {
     GameObject* root = play.Find("Disco Danceoff");
     return root != nullptr ? root->GetBehaviour<DiscoDanceoff>() : nullptr;
-}
-
-// The pools print their page dumps as the program ends; keep them off the report.
-bool Quietly(ScriptedPlay& play)
-{
-    std::ostringstream sink;
-    std::streambuf* saved = std::cout.rdbuf(sink.rdbuf());
-    const bool passed = play.Run();
-    std::cout.rdbuf(saved);
-    return passed;
 }
 
 // Player 1's keys for Up, Down, Left, Right.
@@ -61,7 +44,7 @@ static void BM_ADiscoFinaleFrameDrawn(benchmark::State& state)
         options.drawFrames = true;
         options.maxFrames = 2000;
         ScriptedPlay play(options);
-        PlayTheDanceFloor(play);
+        GameBench::EnterAt(play, "DiscoDanceoff");
         std::vector<double> times;
         Clock::time_point start{};
         int finaleFrames = 0;
@@ -80,7 +63,7 @@ static void BM_ADiscoFinaleFrameDrawn(benchmark::State& state)
                 return;
             const Clock::time_point now = Clock::now();
             if (finaleFrames > 0)
-                times.push_back(std::chrono::duration<double, std::milli>(now - start).count());
+                times.push_back(GameBench::Milliseconds(start, now));
             start = now;
             if (++finaleFrames > frames)
                 return;
@@ -99,7 +82,7 @@ static void BM_ADiscoFinaleFrameDrawn(benchmark::State& state)
         play.When([&finaleFrames](ScriptedPlay&) { return finaleFrames > frames; }, [](ScriptedPlay& p) { p.Stop(); },
                   "the finale's frames timed");
         play.AtFrameEnd([](ScriptedPlay&) { glFinish(); });
-        if (!Quietly(play) || times.size() < frames / 2)
+        if (!GameBench::Quietly(play) || times.size() < frames / 2)
         {
             state.SkipWithError("the run did not play the finale");
             return;
@@ -120,16 +103,16 @@ static void BM_TheWholeDanceOffUndrawn(benchmark::State& state)
         options.frameTime = 1.0f / 64.0f;
         options.maxFrames = 7400;
         ScriptedPlay play(options);
-        PlayTheDanceFloor(play);
+        GameBench::EnterAt(play, "DiscoDanceoff");
         play.When([](ScriptedPlay& p) { return p.PendingLevel() == "TransitionLevelv2"; },
                   [](ScriptedPlay& p) { p.Stop(); }, "the elevator scene asked for");
         const Clock::time_point start = Clock::now();
-        if (!Quietly(play))
+        if (!GameBench::Quietly(play))
         {
             state.SkipWithError("the run did not reach the curtain");
             return;
         }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        state.SetIterationTime(GameBench::Seconds(start, Clock::now()));
         state.counters["frames"] = play.Frame();
     }
 }

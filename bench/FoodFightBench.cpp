@@ -4,6 +4,7 @@
 // its first frame), and then the game's frames with every guest waiting and
 // both players walking. Run from the worktree root.
 #include "harness/ScriptedPlay.h"
+#include "support/GameBench.h"
 
 #include "minigames/ZoduDarir/FoodFight_GameLogic.h"
 #include "platform/KeyCode.h"
@@ -11,45 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
-namespace
-{
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double>(to - from).count();
-}
-
-void PlayTheRestaurant(ScriptedPlay& play)
-{
-    play.Data().WriteLevelOrder({{"EntryLevel", "FoodFight"}, {"TransitionLevelv2", "TransitionLevel"}});
-}
-} // namespace
-
 static void BM_StartUpIntoTheRestaurantToItsFirstFrame(benchmark::State& state)
 {
-    for (auto _ : state)
-    {
-        ScriptedPlay play;
-        PlayTheRestaurant(play);
-        Clock::time_point done{};
-        play.AtFrameEnd([&done](ScriptedPlay& p) {
-            if (p.Frame() == 1)
-            {
-                done = Clock::now();
-                p.Stop();
-            }
-        });
-        const Clock::time_point start = Clock::now();
-        if (!play.Run() || done == Clock::time_point{})
-        {
-            state.SkipWithError("the run did not reach the restaurant's first frame");
-            return;
-        }
-        state.SetIterationTime(Seconds(start, done));
-    }
+    GameBench::StartUpToFirstFrame(state, "FoodFight", "the restaurant");
 }
 BENCHMARK(BM_StartUpIntoTheRestaurantToItsFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -64,8 +29,7 @@ static void BM_ARestaurantFrameWithEveryGuestWaitingAndBothPlayersWalking(benchm
         ScriptedPlay::Options options;
         options.frameTime = 1.0f / 64.0f;
         ScriptedPlay play(options);
-        PlayTheRestaurant(play);
-        Clock::time_point start{}, done{};
+        GameBench::EnterAt(play, "FoodFight");
         bool allWaiting = false;
         play.At(first - 2, [&allWaiting](ScriptedPlay& p) {
             GameObject* game = p.Find("Game");
@@ -79,21 +43,13 @@ static void BM_ARestaurantFrameWithEveryGuestWaitingAndBothPlayersWalking(benchm
             p.KeyDown(KeyCode::D);
             p.KeyDown(KeyCode::RightArrow);
         });
-        play.AtFrameEnd([&start](ScriptedPlay& p) {
-            if (p.Frame() == first - 1)
-                start = Clock::now();
-        });
-        // At the start of the frame after the timed ones.
-        play.At(first + frames, [&done](ScriptedPlay& p) {
-            done = Clock::now();
-            p.Stop();
-        });
-        if (!play.Run() || !allWaiting || done == Clock::time_point{})
+        const GameBench::FrameSpan span(play, frames, first);
+        if (!play.Run() || !allWaiting || !span.Done())
         {
             state.SkipWithError("the run did not play the restaurant's frames");
             return;
         }
-        state.SetIterationTime(Seconds(start, done) / frames);
+        state.SetIterationTime(span.SecondsPerFrame());
     }
 }
 BENCHMARK(BM_ARestaurantFrameWithEveryGuestWaitingAndBothPlayersWalking)

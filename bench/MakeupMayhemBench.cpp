@@ -4,6 +4,7 @@
 // first frame), and then the game's frames with an angry face shaking the
 // props on it while both hands move. Run from the worktree root.
 #include "harness/ScriptedPlay.h"
+#include "support/GameBench.h"
 
 #include "minigames/DovuveZaride/MakeupMayhem_Face.h"
 #include "minigames/DovuveZaride/MakeupMayhem_GameLogic.h"
@@ -13,45 +14,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
-namespace
-{
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double>(to - from).count();
-}
-
-void PlayTheSalon(ScriptedPlay& play)
-{
-    play.Data().WriteLevelOrder({{"EntryLevel", "MakeUpMayhem"}, {"TransitionLevelv2", "TransitionLevel"}});
-}
-} // namespace
-
 static void BM_StartUpIntoTheSalonToItsFirstFrame(benchmark::State& state)
 {
-    for (auto _ : state)
-    {
-        ScriptedPlay play;
-        PlayTheSalon(play);
-        Clock::time_point done{};
-        play.AtFrameEnd([&done](ScriptedPlay& p) {
-            if (p.Frame() == 1)
-            {
-                done = Clock::now();
-                p.Stop();
-            }
-        });
-        const Clock::time_point start = Clock::now();
-        if (!play.Run() || done == Clock::time_point{})
-        {
-            state.SkipWithError("the run did not reach the salon's first frame");
-            return;
-        }
-        state.SetIterationTime(Seconds(start, done));
-    }
+    GameBench::StartUpToFirstFrame(state, "MakeUpMayhem", "the salon");
 }
 BENCHMARK(BM_StartUpIntoTheSalonToItsFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -68,8 +33,7 @@ static void BM_ASalonFrameWithAnAngryFaceJitteringAndBothHandsMoving(benchmark::
         options.frameTime = 1.0f / 64.0f;
         options.drawFrames = true; // the software rasteriser, as a player sees it
         ScriptedPlay play(options);
-        PlayTheSalon(play);
-        Clock::time_point start{}, done{};
+        GameBench::EnterAt(play, "MakeUpMayhem");
         bool angry = false;
         play.At(first - 2, [&angry](ScriptedPlay& p) {
             GameObject* game = p.Find("Game");
@@ -92,20 +56,13 @@ static void BM_ASalonFrameWithAnAngryFaceJitteringAndBothHandsMoving(benchmark::
             p.KeyDown(KeyCode::W);
             p.KeyDown(KeyCode::UpArrow);
         });
-        play.AtFrameEnd([&start](ScriptedPlay& p) {
-            if (p.Frame() == first - 1)
-                start = Clock::now();
-        });
-        play.At(first + frames, [&done](ScriptedPlay& p) {
-            done = Clock::now();
-            p.Stop();
-        });
-        if (!play.Run() || !angry || done == Clock::time_point{})
+        const GameBench::FrameSpan span(play, frames, first);
+        if (!play.Run() || !angry || !span.Done())
         {
             state.SkipWithError("the run did not play the salon's frames");
             return;
         }
-        state.SetIterationTime(Seconds(start, done) / frames);
+        state.SetIterationTime(span.SecondsPerFrame());
     }
 }
 BENCHMARK(BM_ASalonFrameWithAnAngryFaceJitteringAndBothHandsMoving)

@@ -5,6 +5,7 @@
 // their rooms while the countdown's closing picture still shows. Run from
 // the worktree root.
 #include "harness/ScriptedPlay.h"
+#include "support/GameBench.h"
 
 #include "minigames/DuveZiradi/RentalUI.h"
 #include "minigames/DuveZiradi/RoomRental.h"
@@ -12,22 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double>(to - from).count();
-}
-
-void PlayTheHotel(ScriptedPlay& play)
-{
-    play.Data().WriteLevelOrder({{"EntryLevel", "RoomRental"}, {"TransitionLevelv2", "TransitionLevel"}});
-}
-
 RoomRental* Game(ScriptedPlay& play)
 {
     GameObject* root = play.Find("RoomRental");
@@ -37,26 +24,7 @@ RoomRental* Game(ScriptedPlay& play)
 
 static void BM_StartUpIntoTheHotelToItsFirstFrame(benchmark::State& state)
 {
-    for (auto _ : state)
-    {
-        ScriptedPlay play;
-        PlayTheHotel(play);
-        Clock::time_point done{};
-        play.AtFrameEnd([&done](ScriptedPlay& p) {
-            if (p.Frame() == 1)
-            {
-                done = Clock::now();
-                p.Stop();
-            }
-        });
-        const Clock::time_point start = Clock::now();
-        if (!play.Run() || done == Clock::time_point{})
-        {
-            state.SkipWithError("the run did not reach the hotel's first frame");
-            return;
-        }
-        state.SetIterationTime(Seconds(start, done));
-    }
+    GameBench::StartUpToFirstFrame(state, "RoomRental", "the hotel");
 }
 BENCHMARK(BM_StartUpIntoTheHotelToItsFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -70,13 +38,9 @@ static void BM_AHotelFrameWithThreeGuestsWalkingAndTheCountdownRunning(benchmark
     {
         ScriptedPlay::Options options;
         options.frameTime = 1.0f / 64.0f;
-        // The run goes on after the script's one step, until the frames are timed.
         options.maxFrames = 4000;
-        options.framesAfterScript = 4000;
         ScriptedPlay play(options);
-        PlayTheHotel(play);
-        Clock::time_point start{}, done{};
-        int startFrame = 0;
+        GameBench::EnterAt(play, "RoomRental");
         bool counting = false;
         play.At(3, [](ScriptedPlay& p) {
             // Before the guests come in: a round of all three.
@@ -86,26 +50,22 @@ static void BM_AHotelFrameWithThreeGuestsWalkingAndTheCountdownRunning(benchmark
                 game->roundGuests = RoomRental::GuestsOf(2);
             }
         });
+        // The run goes on after the script's one step, until the frames are timed.
+        GameBench::FrameSpan span(play, frames);
         play.AtFrameEnd([&](ScriptedPlay& p) {
             RoomRental* game = Game(p);
-            if (startFrame == 0 && game != nullptr && game->phase == RoomRental::GuestsWalking)
+            if (!span.Begun() && game != nullptr && game->phase == RoomRental::GuestsWalking)
             {
-                startFrame = p.Frame();
                 counting = game->ui != nullptr && game->ui->IsCounting() && game->roundGuests.size() == 3;
-                start = Clock::now();
-            }
-            else if (startFrame != 0 && p.Frame() == startFrame + frames)
-            {
-                done = Clock::now();
-                p.Stop();
+                span.Begin(p);
             }
         });
-        if (!play.Run() || !counting || done == Clock::time_point{})
+        if (!play.Run() || !counting || !span.Done())
         {
             state.SkipWithError("the run did not play the hotel's frames");
             return;
         }
-        state.SetIterationTime(Seconds(start, done) / frames);
+        state.SetIterationTime(span.SecondsPerFrame());
     }
 }
 BENCHMARK(BM_AHotelFrameWithThreeGuestsWalkingAndTheCountdownRunning)

@@ -5,6 +5,7 @@
 // corridors, the guests walking and both players walking. Run from the
 // worktree root.
 #include "harness/ScriptedPlay.h"
+#include "support/GameBench.h"
 
 #include "minigames/ZuvuzEruv/TowelTime_GameLogic.h"
 #include "minigames/ZuvuzEruv/TowelTime_JanitorRoomLogic.h"
@@ -15,22 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double>(to - from).count();
-}
-
-void PlayTheHotel(ScriptedPlay& play)
-{
-    play.Data().WriteLevelOrder({{"EntryLevel", "TowelTime"}, {"TransitionLevelv2", "TransitionLevel"}});
-}
-
 // Every spare towel through its door and every stored towel tossed into the
 // corridor in front of its room.
 bool EveryTowelOut()
@@ -63,26 +50,7 @@ bool EveryTowelOut()
 
 static void BM_StartUpIntoTheHotelToItsFirstFrame(benchmark::State& state)
 {
-    for (auto _ : state)
-    {
-        ScriptedPlay play;
-        PlayTheHotel(play);
-        Clock::time_point done{};
-        play.AtFrameEnd([&done](ScriptedPlay& p) {
-            if (p.Frame() == 1)
-            {
-                done = Clock::now();
-                p.Stop();
-            }
-        });
-        const Clock::time_point start = Clock::now();
-        if (!play.Run() || done == Clock::time_point{})
-        {
-            state.SkipWithError("the run did not reach the hotel's first frame");
-            return;
-        }
-        state.SetIterationTime(Seconds(start, done));
-    }
+    GameBench::StartUpToFirstFrame(state, "TowelTime", "the hotel");
 }
 BENCHMARK(BM_StartUpIntoTheHotelToItsFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -97,28 +65,20 @@ static void BM_AHotelFrameWithEveryTowelOutAndTheGuestsWalking(benchmark::State&
         ScriptedPlay::Options options;
         options.frameTime = 1.0f / 64.0f;
         ScriptedPlay play(options);
-        PlayTheHotel(play);
-        Clock::time_point start{}, done{};
+        GameBench::EnterAt(play, "TowelTime");
         bool allOut = false;
         play.At(first - 2, [&allOut](ScriptedPlay& p) {
             allOut = EveryTowelOut();
             p.KeyDown(KeyCode::D);
             p.KeyDown(KeyCode::LeftArrow);
         });
-        play.AtFrameEnd([&start](ScriptedPlay& p) {
-            if (p.Frame() == first - 1)
-                start = Clock::now();
-        });
-        play.At(first + frames, [&done](ScriptedPlay& p) {
-            done = Clock::now();
-            p.Stop();
-        });
-        if (!play.Run() || !allOut || done == Clock::time_point{})
+        const GameBench::FrameSpan span(play, frames, first);
+        if (!play.Run() || !allOut || !span.Done())
         {
             state.SkipWithError("the run did not play the hotel's frames");
             return;
         }
-        state.SetIterationTime(Seconds(start, done) / frames);
+        state.SetIterationTime(span.SecondsPerFrame());
     }
 }
 BENCHMARK(BM_AHotelFrameWithEveryTowelOutAndTheGuestsWalking)

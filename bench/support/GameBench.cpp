@@ -25,6 +25,7 @@ double Milliseconds(Clock::time_point from, Clock::time_point to)
 void EnterAt(ScriptedPlay& play, const char* label)
 {
     play.Data().WriteLevelOrder({{"EntryLevel", label}, {"TransitionLevelv2", "TransitionLevel"}});
+    QuietExit();
 }
 
 void StartUpToFirstFrame(benchmark::State& state, const char* label, const char* what)
@@ -63,8 +64,8 @@ bool Quietly(ScriptedPlay& play)
 
 void QuietExit()
 {
-    // Exit handlers run before the destructors of the objects made before
-    // they were registered, so this one runs before the pool's.
+    // The pool is made before main, so an exit handler registered now runs
+    // before its destructor.
     static const bool registered = [] {
         return std::atexit([] {
             std::cout.flush();

@@ -19,7 +19,7 @@ double Seconds(Clock::time_point from, Clock::time_point to);
 double Milliseconds(Clock::time_point from, Clock::time_point to);
 
 // The shipped level order with the level labelled `label` in place of the
-// entry level, so the program starts in it.
+// entry level, so the program starts in it (and QuietExit).
 void EnterAt(ScriptedPlay& play, const char* label);
 
 // One iteration a run of the program with the level labelled `label` as its
@@ -30,8 +30,8 @@ void StartUpToFirstFrame(benchmark::State& state, const char* label, const char*
 // Plays the run with its standard output kept off the benchmark's report,
 // and the pools' page dumps as the process ends too (QuietExit).
 bool Quietly(ScriptedPlay& play);
-// The object pool, made by the first run, prints every page as the process
-// ends; after a run, this drops standard output from then on at exit.
+// The object pool prints every page as the process ends, after the
+// benchmark's report; this drops standard output at exit.
 void QuietExit();
 
 // Times `frames` whole frames in a row and stops the run after them: from
