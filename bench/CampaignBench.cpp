@@ -15,14 +15,16 @@
 // label <label>_slowest_ms (its slowest frame that is not a switch, over
 // every visit), and switch_<label>_ms (the frame on which the run switched to
 // the level: the loading picture, the load and the level's first frame; the
-// slowest of its visits). A frame is timed from its start to the next
-// frame's start, its swap included. Memory after each campaign:
-// resident_MB_1 and _2 as the run left the process, resident_trimmed_MB_1
-// and _2 once malloc has given its free pages back (what it keeps of a
-// campaign's freed memory is most of the resident size), heap_MB_1 and _2
-// (malloc's blocks in use), and the differences, *_growth_MB;
-// peak_resident_MB is the high-water mark. Tables of every level, every
-// switch and the memory go to standard output.
+// slowest of its visits). A frame is timed from the run's hook at its start
+// (after the bots have chosen their keys) to the one at its end (after every
+// service's late phase, with the rasteriser finished); its swap is outside.
+// Memory after each campaign: resident_MB_1 and _2 as the run left the
+// process, resident_trimmed_MB_1 and _2 once malloc has given its free pages
+// back (what it keeps of a campaign's freed memory is most of the resident
+// size), heap_MB_1 and _2 (malloc's blocks in use), and the differences,
+// *_growth_MB; peak_resident_MB is the high-water mark. Tables of every
+// level, every switch (with the heap in use after it) and the memory go to
+// standard output.
 #include "campaign/CampaignRun.h"
 #include "harness/ScriptedPlay.h"
 #include "support/GameBench.h"
@@ -51,6 +53,7 @@ struct Switch
     int frame = 0;
     std::string label;
     double ms = 0.0;
+    double heapMegabytes = 0.0; // in use at the switch's end
 };
 
 // Every frame of one campaign, timed through the run's own hooks.
@@ -62,55 +65,43 @@ struct CampaignTimes
     Clock::time_point loopStart{};
     Clock::time_point loopEnd{};
     Clock::time_point runEnd{};
-    int frames = 0; // timed: every frame but the last
     int lastFrame = 0;
     std::vector<std::string> labels; // in the order the run met them
     std::map<std::string, double> slowest;
     std::map<std::string, int> framesIn;
     std::vector<Switch> switches;
-
-    // The frame under way: its start and the level it ended in.
     Clock::time_point frameStart{};
-    int frame = 0;
-    std::string label;
-    std::string previous;
+    std::string previous; // the level the frame before ended in
 
     campaign::RunHooks Hooks()
     {
         campaign::RunHooks hooks;
-        hooks.frameStart = [this](ScriptedPlay& p) { Start(p); };
+        hooks.frameStart = [this](ScriptedPlay&) {
+            frameStart = Clock::now();
+            if (loopStart == Clock::time_point{})
+                loopStart = frameStart;
+            if (everyFrameDrawn)
+                GraphicsSystem::SetRasterising(true);
+        };
         hooks.frameEnd = [this](ScriptedPlay& p) {
             // The offscreen window's swap returns before the rasteriser has
             // finished the frame; the frame waits for it here.
             glFinish();
-            label = p.LevelLabel();
-            lastFrame = p.Frame();
             loopEnd = Clock::now();
+            End(p, Milliseconds(frameStart, loopEnd));
         };
         return hooks;
     }
 
-    void Start(ScriptedPlay& p)
+    // A frame, by the level it ended in.
+    void End(ScriptedPlay& p, double ms)
     {
-        const Clock::time_point now = Clock::now();
-        if (everyFrameDrawn)
-            GraphicsSystem::SetRasterising(true);
-        if (frame == 0)
-            loopStart = now;
-        else
-            Close(Milliseconds(frameStart, now));
-        frameStart = now;
-        frame = p.Frame();
-    }
-
-    // The frame that has just ended, by the level it ended in.
-    void Close(double ms)
-    {
-        ++frames;
+        const std::string label = p.LevelLabel();
+        lastFrame = p.Frame();
         if (std::find(labels.begin(), labels.end(), label) == labels.end())
             labels.push_back(label);
         if (!previous.empty() && label != previous)
-            switches.push_back({frame, label, ms});
+            switches.push_back({lastFrame, label, ms, GameBench::HeapInUseMegabytes()});
         else
         {
             slowest[label] = std::max(slowest[label], ms);
@@ -144,9 +135,9 @@ struct CampaignTimes
         for (const std::string& level : labels)
             std::printf("%-20s %8d %12.2f\n", level.c_str(), framesIn.count(level) ? framesIn.at(level) : 0,
                         slowest.count(level) ? slowest.at(level) : 0.0);
-        std::printf("%-8s %-20s %12s\n", "frame", "switch to", "ms");
+        std::printf("%-8s %-20s %12s %12s\n", "frame", "switch to", "ms", "heap MB");
         for (const Switch& s : switches)
-            std::printf("%-8d %-20s %12.2f\n", s.frame, s.label.c_str(), s.ms);
+            std::printf("%-8d %-20s %12.2f %12.2f\n", s.frame, s.label.c_str(), s.ms, s.heapMegabytes);
         std::fflush(stdout);
     }
 };
@@ -166,7 +157,7 @@ bool PlayOneCampaign(CampaignTimes& times)
     times.runEnd = Clock::now();
     std::cout.rdbuf(saved);
     GameBench::QuietExit();
-    return !failedBefore && !::testing::Test::HasFailure() && times.frames > 0;
+    return !failedBefore && !::testing::Test::HasFailure() && times.lastFrame > 0;
 }
 } // namespace
 

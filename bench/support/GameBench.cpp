@@ -140,9 +140,15 @@ Memory MeasureMemory()
         }
     }
     const struct mallinfo2 heap = mallinfo2();
-    memory.heapInUseMegabytes = static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+    memory.heapInUseMegabytes = HeapInUseMegabytes();
     memory.heapFreeMegabytes = static_cast<double>(heap.fordblks) / (1024.0 * 1024.0);
     return memory;
+}
+
+double HeapInUseMegabytes()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
 }
 
 void TrimHeap() { malloc_trim(0); }

@@ -71,6 +71,8 @@ struct Memory
     std::map<std::string, double> residentByKind;
 };
 Memory MeasureMemory();
+// malloc's blocks in use alone, cheap enough for a frame now and then.
+double HeapInUseMegabytes();
 // Gives the pages of malloc's free blocks back to the system (malloc_trim),
 // so the resident size shows what is in use.
 void TrimHeap();
