@@ -27,6 +27,7 @@
 // --benchmark_repetitions=5 on a busy machine.
 #include "harness/FrontEndSteps.h"
 #include "harness/ScriptedPlay.h"
+#include "support/GameBench.h"
 
 #include "engine/TimeSystem.h"
 #include "gameplay/Playthrough.h"
@@ -44,14 +45,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <chrono>
-#include <fstream>
 #include <iostream>
 #include <map>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,7 +56,7 @@ using namespace FrontEndSteps;
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
+using GameBench::Clock;
 
 // What a run timed: the start of every frame and what each frame showed.
 struct FrameLog
@@ -119,79 +116,6 @@ struct FrameLog
     }
 };
 
-// What the resident size is made of: the mappings' resident pages by kind
-// (the heap and other anonymous memory, the driver's and other libraries'
-// code and data), and the textures uploaded as the driver holds them (four
-// bytes a pixel, one level), with the pictures uploaded
-// under more than one key (wrap or alpha) counted apart.
-void MemoryBreakdown(benchmark::State& state)
-{
-    std::ifstream maps("/proc/self/smaps");
-    std::string line;
-    std::string name;
-    std::map<std::string, double> resident;
-    while (std::getline(maps, line))
-    {
-        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 17)
-        {
-            std::istringstream fields(line);
-            std::string range, perms, offset, device, inode;
-            name.clear();
-            fields >> range >> perms >> offset >> device >> inode >> name;
-            if (name.find("LLVM") != std::string::npos || name.find("gallium") != std::string::npos ||
-                name.find("dri") != std::string::npos || name.find("libGL") != std::string::npos)
-                name = "driver_libs";
-            else if (name.empty() || name[0] == '[')
-                name = name == "[heap]" ? "heap" : "anonymous";
-            else
-                name = "other_files";
-            continue;
-        }
-        if (line.rfind("Rss:", 0) == 0)
-            resident[name] += std::stod(line.substr(4)) / 1024.0;
-    }
-    for (const auto& [kind, megabytes] : resident)
-        state.counters["rss_" + kind + "_MB"] = megabytes;
-    // Counted by upload: the two wrap variants of a picture share one texture
-    // name; a picture uploaded again (with and without alpha) counts as again.
-    double textureMegabytes = 0.0;
-    double duplicateMegabytes = 0.0;
-    std::map<std::string, int> uploads;
-    std::set<unsigned> names;
-    for (const auto& [key, texture] : GraphicsSystem::Get()->textureManager.CachedTextures())
-    {
-        if (!names.insert(texture->name).second)
-            continue;
-        const double megabytes = static_cast<double>(texture->width) * static_cast<double>(texture->height) * 4.0 /
-                                 (1024.0 * 1024.0);
-        textureMegabytes += megabytes;
-        if (std::getenv("HV_LIST_TEXTURES") != nullptr)
-            std::cerr << key << " " << texture->width << "x" << texture->height << "\n";
-        if (++uploads[key.substr(0, key.size() - 2)] > 1)
-            duplicateMegabytes += megabytes;
-    }
-    state.counters["textures"] = static_cast<double>(names.size());
-    state.counters["textures_MB"] = textureMegabytes;
-    state.counters["textures_again_MB"] = duplicateMegabytes;
-}
-
-double ResidentMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key)
-    {
-        if (key == "VmRSS:")
-        {
-            double kilobytes = 0.0;
-            status >> kilobytes;
-            return kilobytes / 1024.0;
-        }
-        status.ignore(4096, '\n');
-    }
-    return 0.0;
-}
-
 ScriptedPlay::Options Drawn(int maxFrames)
 {
     ScriptedPlay::Options options;
@@ -205,16 +129,6 @@ ScriptedPlay::Options Drawn(int maxFrames)
 ScriptedPlay::Condition InLevel(const char* label)
 {
     return [label](ScriptedPlay& p) { return p.LevelLabel() == label && p.PendingLevel().empty(); };
-}
-
-// The pools print their page dumps as the program ends; keep them off the report.
-bool Quietly(ScriptedPlay& play)
-{
-    std::ostringstream sink;
-    std::streambuf* saved = std::cout.rdbuf(sink.rdbuf());
-    const bool passed = play.Run();
-    std::cout.rdbuf(saved);
-    return passed;
 }
 
 ScriptedPlay::Action Screen(FrameLog& log, const char* name)
@@ -233,8 +147,11 @@ static void BM_GameFramesFlow(benchmark::State& state)
         log.Attach(play);
         log.screen = "splash";
         play.At(150, [&log, &state](ScriptedPlay&) {
-                log.residentMegabytes = ResidentMegabytes();
-                MemoryBreakdown(state);
+                const GameBench::Memory memory = GameBench::MeasureMemory();
+                log.residentMegabytes = memory.residentMegabytes;
+                for (const auto& [kind, megabytes] : memory.residentByKind)
+                    state.counters["rss_" + kind + "_MB"] = megabytes;
+                GameBench::ReportTextures(state);
             })
             .At(192, Press(KeyCode::Space))
             .When(MenuOpen("Player1_Init"), [](ScriptedPlay&) {}, "player 1's device")
@@ -283,7 +200,7 @@ static void BM_GameFramesFlow(benchmark::State& state)
             .When([](ScriptedPlay& p) { return p.LevelLabel() == "FoodFight"; }, Screen(log, "game_FoodFight"),
                   "the game")
             .After(120, [](ScriptedPlay& p) { p.Stop(); });
-        if (!Quietly(play))
+        if (!GameBench::Quietly(play))
         {
             state.SkipWithError("the run did not reach the game");
             return;
@@ -334,7 +251,7 @@ static void BM_GameFramesFoodFight(benchmark::State& state)
             .After(120, walk("game_FoodFight_walking"))
             .After(120, stand)
             .After(1, [](ScriptedPlay& p) { p.Stop(); });
-        if (!Quietly(play))
+        if (!GameBench::Quietly(play))
         {
             state.SkipWithError("the run did not reach the restaurant");
             return;
@@ -388,7 +305,7 @@ static void BM_GameFramesBouquet(benchmark::State& state)
             .After(120, run("game_Bouquet_running"))
             .After(60, stand)
             .After(1, [](ScriptedPlay& p) { p.Stop(); });
-        if (!Quietly(play))
+        if (!GameBench::Quietly(play))
         {
             state.SkipWithError("the run did not reach the wedding hall");
             return;
@@ -414,7 +331,7 @@ static void BM_GameFramesElevator(benchmark::State& state)
                 })
             .When(InLevel("TransitionLevelv2"), Screen(log, "elevator"), "the elevator")
             .After(240, [](ScriptedPlay& p) { p.Stop(); });
-        if (!Quietly(play))
+        if (!GameBench::Quietly(play))
         {
             state.SkipWithError("the run did not reach the elevator");
             return;
@@ -451,7 +368,7 @@ void GameScreen(benchmark::State& state, int game, const char* label, const char
                            p.KeyDown(key);
                    })
             .After(frames - 10, [](ScriptedPlay& p) { p.Stop(); });
-        if (!Quietly(play))
+        if (!GameBench::Quietly(play))
         {
             state.SkipWithError((std::string("the run did not reach ") + what).c_str());
             return;
