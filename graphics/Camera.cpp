@@ -4,11 +4,21 @@
 #include "graphics/GraphicsSystem.h"
 #include "scene/ComponentFactory.h"
 #include "scene/GameObject.h"
+#include "scene/StoredFields.h"
 #include "scene/XmlValues.h"
 
 #include <imgui.h>
 
 static const ComponentRegistration<Camera> registration("Camera");
+
+namespace
+{
+// The inspector's slider keeps the number within the cameras there are, and
+// a clone is numbered when it is activated, so neither walks the table.
+const StoredField<Camera> storedFields[] = {
+    {"CameraNO", nullptr, &Camera::cameraNumber},
+};
+}
 
 Camera::Camera(GameObject* owner) : Component(owner, "Camera")
 {
@@ -26,13 +36,14 @@ Component* Camera::Clone(GameObject* newOwner) { return new Camera(newOwner); }
 
 void Camera::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteXmlElement(document, parent, "CameraNO", cameraNumber);
+    WriteStoredFields(storedFields, *this, document, parent);
 }
 
 void Camera::Deserialize(tinyxml2::XMLElement* element)
 {
+    // The level file writes every component's "Active"; the component reads it.
     ReadXmlBool(element, "Active", active);
-    ReadXmlInt(element, "CameraNO", cameraNumber);
+    ReadStoredFields(storedFields, *this, element);
 }
 
 void Camera::Inspect()

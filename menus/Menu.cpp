@@ -4,10 +4,16 @@
 #include "menus/MenuSystem.h"
 #include "scene/GameObject.h"
 #include "scene/ObjectManager.h"
+#include "scene/StoredFields.h"
 #include "scene/XmlValues.h"
 
 namespace
 {
+// Not in the inspector, and a clone starts from the defaults.
+const StoredField<Menu> storedFields[] = {
+    {"canBeClosed", nullptr, &Menu::canBeClosed},
+};
+
 GameObject* MakePictureObject(GameObject* menuObject, const char* suffix, UIRenderer*& renderer)
 {
     ObjectManager* objects = ObjectManager::Get();
@@ -39,11 +45,12 @@ Component* Menu::Clone(GameObject* newOwner) { return new Menu(newOwner); }
 
 void Menu::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteXmlElement(document, parent, "canBeClosed", canBeClosed);
+    WriteStoredFields(storedFields, *this, document, parent);
 }
 
 void Menu::Deserialize(tinyxml2::XMLElement* element)
 {
+    // The level file writes every component's "Active"; the component reads it.
     ReadXmlBool(element, "Active", active);
-    ReadXmlBool(element, "canBeClosed", canBeClosed);
+    ReadStoredFields(storedFields, *this, element);
 }
