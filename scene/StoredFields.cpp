@@ -99,6 +99,16 @@ bool Read(const tinyxml2::XMLElement* element, const char* key, char (&buffer)[S
     return ReadXmlCharBuffer(element, key, buffer, StoredCharBufferSize);
 }
 
+bool ReadFinite(const tinyxml2::XMLElement* element, const char* key, float& value)
+{
+    return ReadXmlFiniteFloat(element, key, value) == XmlRead::NotFinite;
+}
+
+bool ReadFinite(const tinyxml2::XMLElement* element, const char* key, Vector2& value)
+{
+    return ReadXmlFiniteVector(element, key, value) == XmlRead::NotFinite;
+}
+
 void Copy(const std::string& from, std::string& to) { to = from; }
 
 void Copy(const float (&from)[4], float (&to)[4]) { std::copy(std::begin(from), std::end(from), std::begin(to)); }

@@ -95,6 +95,17 @@ bool Read(const tinyxml2::XMLElement* element, const char* key, std::string& val
 bool Read(const tinyxml2::XMLElement* element, const char* key, float (&rgba)[4]);
 bool Read(const tinyxml2::XMLElement* element, const char* key, LowerCaseRgba value);
 bool Read(const tinyxml2::XMLElement* element, const char* key, char (&buffer)[StoredCharBufferSize]);
+// As Read, but a float or vector stored as "nan" or infinite leaves the
+// field unchanged; each returns whether that refusal happened. The other
+// kinds have no such value and are read as Read reads them.
+bool ReadFinite(const tinyxml2::XMLElement* element, const char* key, float& value);
+bool ReadFinite(const tinyxml2::XMLElement* element, const char* key, Vector2& value);
+template <typename T>
+bool ReadFinite(const tinyxml2::XMLElement* element, const char* key, T&& value)
+{
+    Read(element, key, value);
+    return false;
+}
 // ImGui::InputFloat, InputInt, Checkbox; an unsigned in an InputInt that
 // refuses negatives; InputFloat2; InputText (at most length characters, 0:
 // 255); ColorEdit4; InputText over the buffer.
@@ -170,16 +181,32 @@ void ReadStoredFields(const StoredField<Owner> (&rows)[N], Owner& owner, const t
             unset(row);
 }
 
+// As ReadStoredFields, except that a float or vector row whose stored value
+// is "nan" or infinite keeps its field and calls refused(row), so the caller
+// can log the refusal in its own words; rows of the other kinds read as above.
+template <typename Owner, std::size_t N, typename Refused>
+void ReadFiniteStoredFields(const StoredField<Owner> (&rows)[N], Owner& owner, const tinyxml2::XMLElement* element,
+                            Refused&& refused)
+{
+    for (const StoredField<Owner>& row : rows)
+        if (StoredValue::Visit(row, owner,
+                               [&](auto&& value) { return StoredValue::ReadFinite(element, row.key, value); }))
+            refused(row);
+}
+
+// A row without a label is not shown: its owner draws that field itself (a
+// range, a check of what is typed), or keeps it out of the inspector.
 template <typename Owner, std::size_t N>
 void InspectStoredFields(const StoredField<Owner> (&rows)[N], Owner& owner)
 {
     for (const StoredField<Owner>& row : rows)
-        StoredValue::Visit(row, owner, [&](auto&& value) {
-            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, std::string>)
-                StoredValue::Inspect(row.label, value, row.inspectLength);
-            else
-                StoredValue::Inspect(row.label, value);
-        });
+        if (row.label != nullptr)
+            StoredValue::Visit(row, owner, [&](auto&& value) {
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, std::string>)
+                    StoredValue::Inspect(row.label, value, row.inspectLength);
+                else
+                    StoredValue::Inspect(row.label, value);
+            });
 }
 
 // Copies every member row from one owner to another; rows that point at a

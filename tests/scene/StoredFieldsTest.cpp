@@ -366,3 +366,56 @@ TEST(StoredFields, ThePanelEditsTheFieldOfTheInputTypedInto)
         EXPECT_EQ(settings.delay, c.delay) << c.typed;
     }
 }
+
+TEST(StoredFields, AFiniteReadRefusesNanAndInfinityAndHandsTheRowToTheCaller)
+{
+    struct Body
+    {
+        float mass = 2.0f;
+        Vector2 speed{1.0f, 1.0f};
+        float drag = 0.5f;
+        int kind = 1;
+        bool on = false;
+    };
+    const StoredField<Body> table[] = {
+        {"Mass", nullptr, &Body::mass}, {"Speed", nullptr, &Body::speed}, {"Drag", nullptr, &Body::drag},
+        {"Kind", nullptr, &Body::kind}, {"On", nullptr, &Body::on},
+    };
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.Parse("<Body><Mass>nan</Mass><Speed X=\"3\" Y=\"inf\"/><Drag>0.25</Drag>"
+                             "<Kind>4</Kind><On>true</On></Body>"),
+              tinyxml2::XML_SUCCESS);
+    Body body;
+    std::string refused;
+    ReadFiniteStoredFields(table, body, document.FirstChildElement("Body"),
+                           [&](const StoredField<Body>& row) { refused += std::string(row.key) + ";"; });
+    EXPECT_EQ(refused, "Mass;Speed;") << "a missing or well-formed row is not refused";
+    EXPECT_FLOAT_EQ(body.mass, 2.0f);
+    EXPECT_EQ(body.speed, Vector2(1.0f, 1.0f)) << "a vector with one infinite part keeps both";
+    EXPECT_FLOAT_EQ(body.drag, 0.25f);
+    EXPECT_EQ(body.kind, 4);
+    EXPECT_TRUE(body.on);
+}
+
+TEST(StoredFields, ARowWithoutALabelIsLeftOutOfTheInspector)
+{
+    gfxtest::CreateGuiContext();
+
+    const StoredField<Tuned> hidden[] = {{"Speed", nullptr, &Tuned::speed}, {"on", nullptr, &Tuned::on}};
+    const StoredField<Tuned> shown[] = {{"Speed", "Speed", &Tuned::speed}};
+    Tuned tuned;
+    float hiddenHeight = -1.0f;
+    float shownHeight = -1.0f;
+    ImGui::NewFrame();
+    ImGui::Begin("Inspector");
+    const float top = ImGui::GetCursorPosY();
+    InspectStoredFields(hidden, tuned);
+    hiddenHeight = ImGui::GetCursorPosY() - top;
+    InspectStoredFields(shown, tuned);
+    shownHeight = ImGui::GetCursorPosY() - top;
+    ImGui::End();
+    ImGui::Render();
+    ImGui::DestroyContext();
+    EXPECT_EQ(hiddenHeight, 0.0f) << "nothing drawn for the rows without labels";
+    EXPECT_GT(shownHeight, 0.0f);
+}
