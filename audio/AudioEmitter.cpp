@@ -3,6 +3,7 @@
 #include "audio/AudioSystem.h"
 #include "scene/ComponentFactory.h"
 #include "scene/GameObject.h"
+#include "scene/StoredFields.h"
 #include "scene/XmlValues.h"
 
 #include <imgui.h>
@@ -13,6 +14,26 @@
 namespace
 {
 const ComponentRegistration<AudioEmitter> registration("AudioEmitter");
+
+// The stored fields in their stored order. The settings are cloned; the
+// playback state is stored but neither cloned nor shown, since a copy has
+// no channel playing. "AudioClip" between them is kept by hand: an empty
+// clip is stored as "NULL". The inspector shows volume and pitch itself.
+const StoredField<AudioEmitter> settingFields[] = {
+    {"Mute", "mute", &AudioEmitter::Mute},
+    {"Loop", "loop", &AudioEmitter::Loop},
+    {"PlayOnAwake", "play on awake", &AudioEmitter::PlayOnAwake},
+    {"Volume", nullptr, &AudioEmitter::Volume},
+    {"Pitch", nullptr, &AudioEmitter::Pitch},
+};
+const StoredField<AudioEmitter> playbackFields[] = {
+    {"Pause", nullptr, &AudioEmitter::Pause},
+    {"IsPlaying", nullptr, &AudioEmitter::IsPlaying},
+    {"Ended", nullptr, &AudioEmitter::Ended},
+};
+const StoredField<AudioEmitter> routingFields[] = {
+    {"ChannelGroup", nullptr, &AudioEmitter::ChannelGroup},
+};
 }
 
 AudioEmitter::AudioEmitter(GameObject* owner) : Component(owner, "AudioEmitter")
@@ -118,13 +139,9 @@ Component* AudioEmitter::Clone(GameObject* newOwner)
 {
     auto* copy = new AudioEmitter(newOwner);
     copy->active = active;
-    copy->Mute = Mute;
-    copy->Loop = Loop;
-    copy->PlayOnAwake = PlayOnAwake;
-    copy->Volume = Volume;
-    copy->Pitch = Pitch;
+    CopyStoredFields(settingFields, *this, *copy);
     copy->AudioClip = AudioClip;
-    copy->ChannelGroup = ChannelGroup;
+    CopyStoredFields(routingFields, *this, *copy);
     copy->sound = sound;
     copy->soundClip = soundClip;
     return copy;
@@ -140,34 +157,23 @@ void AudioEmitter::RemoveFromOwner()
 
 void AudioEmitter::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteXmlElement(document, parent, "Mute", Mute);
-    WriteXmlElement(document, parent, "Loop", Loop);
-    WriteXmlElement(document, parent, "PlayOnAwake", PlayOnAwake);
-    WriteXmlElement(document, parent, "Volume", Volume);
-    WriteXmlElement(document, parent, "Pitch", Pitch);
-    WriteXmlElement(document, parent, "Pause", Pause);
-    WriteXmlElement(document, parent, "IsPlaying", IsPlaying);
-    WriteXmlElement(document, parent, "Ended", Ended);
+    WriteStoredFields(settingFields, *this, document, parent);
+    WriteStoredFields(playbackFields, *this, document, parent);
     WriteXmlElement(document, parent, "AudioClip", AudioClip.empty() ? std::string("NULL") : AudioClip);
-    WriteXmlElement(document, parent, "ChannelGroup", ChannelGroup);
+    WriteStoredFields(routingFields, *this, document, parent);
 }
 
 void AudioEmitter::Deserialize(tinyxml2::XMLElement* element)
 {
     if (element == nullptr)
         return;
+    // The level file writes every component's "Active"; the component reads it.
     ReadXmlBool(element, "Active", active);
-    ReadXmlBool(element, "Mute", Mute);
-    ReadXmlBool(element, "Loop", Loop);
-    ReadXmlBool(element, "PlayOnAwake", PlayOnAwake);
-    ReadXmlFloat(element, "Volume", Volume);
-    ReadXmlFloat(element, "Pitch", Pitch);
-    ReadXmlBool(element, "Pause", Pause);
-    ReadXmlBool(element, "IsPlaying", IsPlaying);
-    ReadXmlBool(element, "Ended", Ended);
+    ReadStoredFields(settingFields, *this, element);
+    ReadStoredFields(playbackFields, *this, element);
     if (ReadXmlText(element, "AudioClip", AudioClip) && AudioClip == "NULL")
         AudioClip.clear();
-    ReadXmlText(element, "ChannelGroup", ChannelGroup);
+    ReadStoredFields(routingFields, *this, element);
     // A file saved while the sound played has no channel behind it; left
     // set, IsPlaying would never clear and behaviours that wait for it
     // would never play again.
@@ -180,9 +186,7 @@ void AudioEmitter::Deserialize(tinyxml2::XMLElement* element)
 void AudioEmitter::Inspect()
 {
     ImGui::Checkbox("Audio Active", &active);
-    ImGui::Checkbox("mute", &Mute);
-    ImGui::Checkbox("loop", &Loop);
-    ImGui::Checkbox("play on awake", &PlayOnAwake);
+    InspectStoredFields(settingFields, *this);
     ImGui::InputFloat("volume", &Volume, 0.0f, 0.0f, "%f");
     Volume = std::clamp(Volume, 0.0f, 1.0f);
     ImGui::InputFloat("pitch", &Pitch, 0.0f, 0.0f, "%f");

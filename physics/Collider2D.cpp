@@ -4,6 +4,7 @@
 #include "physics/PhysicsSystem.h"
 #include "scene/ComponentFactory.h"
 #include "scene/GameObject.h"
+#include "scene/StoredFields.h"
 #include "scene/XmlValues.h"
 
 #include <tinyxml2.h>
@@ -35,6 +36,18 @@ std::string OwnerName(const Collider2D* collider)
 {
     return collider->owner != nullptr ? collider->owner->name : std::string("(no object)");
 }
+
+// The inspector's rows check what is typed, so it walks neither table.
+// "refScale_" is the sprite's size when the collider was made: a clone
+// measures its own, so that table is stored but not copied.
+const StoredField<Collider2D> measuredFields[] = {
+    {"refScale_", nullptr, &Collider2D::refScale_},
+};
+const StoredField<Collider2D> storedFields[] = {
+    {"Scale", nullptr, &Collider2D::Scale},
+    {"IsTrigger", nullptr, &Collider2D::IsTrigger},
+    {"Shape", nullptr, &Collider2D::Shape},
+};
 
 // Calls one contact callback on every active running behaviour of receiver's
 // object. A callback may destroy colliders: the calls stop as soon as the
@@ -237,18 +250,16 @@ void Collider2D::DispatchContacts()
 Component* Collider2D::Clone(GameObject* newOwner)
 {
     auto* copy = new Collider2D(newOwner);
-    copy->Shape = Shape;
-    copy->Scale = Scale;
-    copy->IsTrigger = IsTrigger;
+    CopyStoredFields(storedFields, *this, *copy);
     return copy;
 }
 
 void Collider2D::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteXmlVector(document, parent, "refScale_", refScale_);
-    WriteXmlVector(document, parent, "Scale", Scale);
-    WriteXmlElement(document, parent, "IsTrigger", IsTrigger);
-    WriteXmlElement(document, parent, "Shape", Shape);
+    WriteStoredFields(measuredFields, *this, document, parent);
+    WriteStoredFields(storedFields, *this, document, parent);
+    // Written for whoever reads the file; never read back, since it follows
+    // from the sprite's size at construction.
     WriteXmlVector(document, parent, "worldScaleMul", worldScaleMul);
 }
 
@@ -256,15 +267,16 @@ void Collider2D::Deserialize(tinyxml2::XMLElement* element)
 {
     if (element == nullptr)
         return;
+    // The level file writes every component's "Active"; the component reads it.
     ReadXmlBool(element, "Active", active);
     // A value that is not a finite number keeps the field: a NaN size would
     // make the box contain nothing and its radius poison the broad phase.
-    for (auto [key, field] : {std::pair<const char*, Vector2*>{"refScale_", &refScale_}, {"Scale", &Scale}})
-        if (ReadXmlFiniteVector(element, key, *field) == XmlRead::NotFinite)
-            DebugSystem::LogAndPrint("Collider2D: object \"" + OwnerName(this) + "\" has a \"" + key +
-                                     "\" that is not a number; kept");
-    ReadXmlBool(element, "IsTrigger", IsTrigger);
-    ReadXmlInt(element, "Shape", Shape);
+    const auto refused = [this](const StoredField<Collider2D>& row) {
+        DebugSystem::LogAndPrint("Collider2D: object \"" + OwnerName(this) + "\" has a \"" + row.key +
+                                 "\" that is not a number; kept");
+    };
+    ReadFiniteStoredFields(measuredFields, *this, element, refused);
+    ReadFiniteStoredFields(storedFields, *this, element, refused);
 }
 
 void Collider2D::Inspect()

@@ -4,6 +4,7 @@
 #include "physics/PhysicsSystem.h"
 #include "scene/ComponentFactory.h"
 #include "scene/GameObject.h"
+#include "scene/StoredFields.h"
 #include "scene/XmlValues.h"
 
 #include <tinyxml2.h>
@@ -30,18 +31,28 @@ void LogBadValue(const RigidBody2D* body, const char* key)
                              "\" that is not a finite number; kept");
 }
 
-// Readers that keep the field when the stored text is "nan" or "inf".
-void ReadFinite(tinyxml2::XMLElement* element, const char* key, float& field, const RigidBody2D* body)
-{
-    if (ReadXmlFiniteFloat(element, key, field) == XmlRead::NotFinite)
-        LogBadValue(body, key);
-}
-
-void ReadFinite(tinyxml2::XMLElement* element, const char* key, Vector2& field, const RigidBody2D* body)
-{
-    if (ReadXmlFiniteVector(element, key, field) == XmlRead::NotFinite)
-        LogBadValue(body, key);
-}
+// The stored fields in their stored order, in three tables because two
+// values between them are kept by hand: the "Constraints" element, whose
+// flags are attributes, and "Weight", which is written for whoever reads the
+// file but never read back (it follows from the mass and gravity scale).
+// The inspector's rows check and recompute what is typed, so it walks none.
+const StoredField<RigidBody2D> kindFields[] = {
+    {"Type", nullptr, &RigidBody2D::Type},
+};
+const StoredField<RigidBody2D> massFields[] = {
+    {"Mass", nullptr, &RigidBody2D::Mass},
+};
+const StoredField<RigidBody2D> motionFields[] = {
+    {"Velocity", nullptr, &RigidBody2D::Velocity},
+    {"Acceleration", nullptr, &RigidBody2D::Acceleration},
+    {"InternalForce", nullptr, &RigidBody2D::InternalForce},
+    {"GravityScale", nullptr, &RigidBody2D::GravityScale},
+    // The key's spelling is what every stored level uses.
+    {"AffecetedByGravity", nullptr, &RigidBody2D::AffectedByGravity},
+    {"Bounciness", nullptr, &RigidBody2D::Bounciness},
+    {"frictionCoeffK", nullptr, &RigidBody2D::frictionCoeffK},
+    {"frictionCoeffS", nullptr, &RigidBody2D::frictionCoeffS},
+};
 
 void ReadAttributeBool(const tinyxml2::XMLElement* element, const char* name, bool& field)
 {
@@ -160,51 +171,37 @@ void RigidBody2D::IntegratePosition(float dt)
 Component* RigidBody2D::Clone(GameObject* newOwner)
 {
     auto* copy = new RigidBody2D(newOwner);
-    copy->Type = Type;
+    CopyStoredFields(kindFields, *this, *copy);
     copy->FreezeX = FreezeX;
     copy->FreezeY = FreezeY;
     copy->FreezeRot = FreezeRot;
-    copy->AffectedByGravity = AffectedByGravity;
-    copy->Mass = Mass;
+    CopyStoredFields(massFields, *this, *copy);
     copy->Weight = Weight;
-    copy->Velocity = Velocity;
-    copy->Acceleration = Acceleration;
-    copy->InternalForce = InternalForce;
-    copy->GravityScale = GravityScale;
-    copy->Bounciness = Bounciness;
-    copy->frictionCoeffK = frictionCoeffK;
-    copy->frictionCoeffS = frictionCoeffS;
+    CopyStoredFields(motionFields, *this, *copy);
     copy->inspectorFriction = inspectorFriction;
     return copy;
 }
 
 void RigidBody2D::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteXmlElement(document, parent, "Type", Type);
+    WriteStoredFields(kindFields, *this, document, parent);
     tinyxml2::XMLElement* constraints = document.NewElement("Constraints");
     constraints->SetAttribute("FreezeX", FreezeX ? "true" : "false");
     constraints->SetAttribute("FreezeY", FreezeY ? "true" : "false");
     constraints->SetAttribute("FreezeRot", FreezeRot ? "true" : "false");
     parent->InsertEndChild(constraints);
-    WriteXmlElement(document, parent, "Mass", Mass);
+    WriteStoredFields(massFields, *this, document, parent);
     WriteXmlVector(document, parent, "Weight", Weight);
-    WriteXmlVector(document, parent, "Velocity", Velocity);
-    WriteXmlVector(document, parent, "Acceleration", Acceleration);
-    WriteXmlVector(document, parent, "InternalForce", InternalForce);
-    WriteXmlElement(document, parent, "GravityScale", GravityScale);
-    // The key's spelling is what every stored level uses.
-    WriteXmlElement(document, parent, "AffecetedByGravity", AffectedByGravity);
-    WriteXmlElement(document, parent, "Bounciness", Bounciness);
-    WriteXmlElement(document, parent, "frictionCoeffK", frictionCoeffK);
-    WriteXmlElement(document, parent, "frictionCoeffS", frictionCoeffS);
+    WriteStoredFields(motionFields, *this, document, parent);
 }
 
 void RigidBody2D::Deserialize(tinyxml2::XMLElement* element)
 {
     if (element == nullptr)
         return;
+    // The level file writes every component's "Active"; the component reads it.
     ReadXmlBool(element, "Active", active);
-    ReadXmlInt(element, "Type", Type);
+    ReadStoredFields(kindFields, *this, element);
     const float oldMass = Mass;
     const float oldScale = GravityScale;
     if (const tinyxml2::XMLElement* constraints = element->FirstChildElement("Constraints"))
@@ -213,16 +210,11 @@ void RigidBody2D::Deserialize(tinyxml2::XMLElement* element)
         ReadAttributeBool(constraints, "FreezeY", FreezeY);
         ReadAttributeBool(constraints, "FreezeRot", FreezeRot);
     }
-    ReadFinite(element, "Mass", Mass, this);
-    ReadFinite(element, "Velocity", Velocity, this);
-    ReadFinite(element, "Acceleration", Acceleration, this);
-    ReadFinite(element, "InternalForce", InternalForce, this);
-    ReadFinite(element, "GravityScale", GravityScale, this);
-    ReadXmlBool(element, "AffecetedByGravity", AffectedByGravity);
-    ReadFinite(element, "Bounciness", Bounciness, this);
+    // A stored "nan" or "inf" keeps the field.
+    const auto refused = [this](const StoredField<RigidBody2D>& row) { LogBadValue(this, row.key); };
+    ReadFiniteStoredFields(massFields, *this, element, refused);
+    ReadFiniteStoredFields(motionFields, *this, element, refused);
     float friction = frictionCoeffK;
-    ReadFinite(element, "frictionCoeffK", friction, this);
-    ReadFinite(element, "frictionCoeffS", frictionCoeffS, this);
 
     if (Mass <= 0.0f)
     {
