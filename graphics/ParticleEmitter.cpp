@@ -10,6 +10,7 @@
 #include "scene/ComponentFactory.h"
 #include "scene/GameObject.h"
 #include "scene/ObjectManager.h"
+#include "scene/StoredFields.h"
 #include "scene/XmlValues.h"
 
 #include <imgui.h>
@@ -27,26 +28,50 @@ namespace
 {
 const char* const particleObjectName = "##Particle";
 
-// A stored float that is not a finite number would spread NaN through every
-// particle; such a value is refused and the field keeps what it had.
-void ReadFiniteFloat(const tinyxml2::XMLElement* element, const char* key, float& field, const std::string& where)
-{
-    if (ReadXmlFiniteFloat(element, key, field) == XmlRead::NotFinite)
-        DebugSystem::LogAndPrint("ParticleEmitter : " + where + " has a non-finite " + key + ", keeping " +
-                                 std::to_string(field));
-}
+// The stored fields in their stored order, in three tables because two
+// values between them have forms of their own, kept by hand: the emission
+// count (an int stored as an unsigned) and the emission shape (a byte stored
+// as an int). The inspector edits copies that it checks before they apply,
+// so it walks none of them.
+const StoredField<ParticleEmitter> emitterFields[] = {
+    {"layer", nullptr, &ParticleEmitter::layer},
+    {"absoluteDir", nullptr, &ParticleEmitter::absoluteDir},
+    {"emissionRate_", nullptr, &ParticleEmitter::emissionRate_},
+};
+const StoredField<ParticleEmitter> directionFields[] = {
+    {"emissionPosition_", nullptr, &ParticleEmitter::emissionPosition_},
+    {"emissionDirection_", nullptr, &ParticleEmitter::emissionDirection_},
+    {"emissionDirectionRange_", nullptr, &ParticleEmitter::emissionDirectionRange_},
+};
+const StoredField<ParticleEmitter> particleFields[] = {
+    {"warmUpTime_", nullptr, &ParticleEmitter::warmUpTime_},
+    {"gravityScale_", nullptr, &ParticleEmitter::gravityScale_},
+    {"particleCount_", nullptr, &ParticleEmitter::particleCount_},
+    {"playOnAwake_", nullptr, &ParticleEmitter::playOnAwake_},
+    {"isEmitting_", nullptr, &ParticleEmitter::isEmitting_},
+    {"isPaused_", nullptr, &ParticleEmitter::isPaused_},
+    {"texture_", nullptr, &ParticleEmitter::texture_},
+    {"lifeTime_", nullptr, &ParticleEmitter::lifeTime_},
+    {"lifeTimeRange_", nullptr, &ParticleEmitter::lifeTimeRange_},
+    {"velocity_", nullptr, &ParticleEmitter::velocity_},
+    {"velocityRange_", nullptr, &ParticleEmitter::velocityRange_},
+    {"scale_", nullptr, &ParticleEmitter::scale_},
+    {"scaleRange_", nullptr, &ParticleEmitter::scaleRange_},
+    {"affectedByTimeScale", nullptr, &ParticleEmitter::affectedByTimeScale},
+    {"particleColour", nullptr, LowerCaseColour<ParticleEmitter>{&ParticleEmitter::particleColour}},
+    {"particleColourEnd", nullptr, LowerCaseColour<ParticleEmitter>{&ParticleEmitter::particleColourEnd}},
+    {"particleScaleEnd", nullptr, &ParticleEmitter::particleScaleEnd},
+};
 
 // A stored lifetime below zero would never show a particle and would carry an
-// ever larger debt into each new life.
-void ReadLifetime(const tinyxml2::XMLElement* element, const char* key, float& field, const std::string& where)
+// ever larger debt into each new life: the field keeps what it held before.
+void KeepLifetime(float& field, float before, const char* key, const std::string& where)
 {
-    float read = field;
-    ReadFiniteFloat(element, key, read, where);
-    if (read >= 0.0f)
-        field = read;
-    else
-        DebugSystem::LogAndPrint("ParticleEmitter : " + where + " has a negative " + key + ", keeping " +
-                                 std::to_string(field));
+    if (field >= 0.0f)
+        return;
+    DebugSystem::LogAndPrint("ParticleEmitter : " + where + " has a negative " + key + ", keeping " +
+                             std::to_string(before));
+    field = before;
 }
 
 // A particle's transform must stay invertible, and a scale of 0 (a zero scale
@@ -579,31 +604,11 @@ std::string ParticleEmitter::GetEmissionStyleName() const
 
 void ParticleEmitter::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteXmlElement(document, parent, "layer", layer);
-    WriteXmlElement(document, parent, "absoluteDir", absoluteDir);
-    WriteXmlElement(document, parent, "emissionRate_", emissionRate_);
+    WriteStoredFields(emitterFields, *this, document, parent);
     AppendUnsignedElement(document, parent, "emissionCount_", static_cast<unsigned>(std::max(emissionCount_, 0)));
-    WriteXmlVector(document, parent, "emissionPosition_", emissionPosition_);
-    WriteXmlVector(document, parent, "emissionDirection_", emissionDirection_);
-    WriteXmlElement(document, parent, "emissionDirectionRange_", emissionDirectionRange_);
+    WriteStoredFields(directionFields, *this, document, parent);
     WriteXmlElement(document, parent, "emissionShape_", static_cast<int>(emissionShape_));
-    WriteXmlElement(document, parent, "warmUpTime_", warmUpTime_);
-    WriteXmlElement(document, parent, "gravityScale_", gravityScale_);
-    AppendUnsignedElement(document, parent, "particleCount_", particleCount_);
-    WriteXmlElement(document, parent, "playOnAwake_", playOnAwake_);
-    WriteXmlElement(document, parent, "isEmitting_", isEmitting_);
-    WriteXmlElement(document, parent, "isPaused_", isPaused_);
-    WriteXmlElement(document, parent, "texture_", texture_);
-    WriteXmlElement(document, parent, "lifeTime_", lifeTime_);
-    WriteXmlElement(document, parent, "lifeTimeRange_", lifeTimeRange_);
-    WriteXmlElement(document, parent, "velocity_", velocity_);
-    WriteXmlElement(document, parent, "velocityRange_", velocityRange_);
-    WriteXmlElement(document, parent, "scale_", scale_);
-    WriteXmlElement(document, parent, "scaleRange_", scaleRange_);
-    WriteXmlElement(document, parent, "affectedByTimeScale", affectedByTimeScale);
-    WriteXmlColour(document, parent, "particleColour", particleColour, true);
-    WriteXmlColour(document, parent, "particleColourEnd", particleColourEnd, true);
-    WriteXmlElement(document, parent, "particleScaleEnd", particleScaleEnd);
+    WriteStoredFields(particleFields, *this, document, parent);
 }
 
 void ParticleEmitter::Deserialize(tinyxml2::XMLElement* element)
@@ -611,52 +616,35 @@ void ParticleEmitter::Deserialize(tinyxml2::XMLElement* element)
     if (element == nullptr)
         return;
     const std::string where = Describe();
+    // The level file writes every component's "Active"; the component reads it.
     ReadXmlBool(element, "Active", active);
-    ReadXmlInt(element, "layer", layer);
-    ReadXmlBool(element, "absoluteDir", absoluteDir);
-    ReadFiniteFloat(element, "emissionRate_", emissionRate_, where);
+    // A stored float that is not a finite number would spread NaN through
+    // every particle; such a value is refused and the field keeps what it
+    // had. A vector is refused the same way, without a line.
+    const auto refused = [this, &where](const StoredField<ParticleEmitter>& row) {
+        if (const auto* field = std::get_if<float ParticleEmitter::*>(&row.field))
+            DebugSystem::LogAndPrint("ParticleEmitter : " + where + " has a non-finite " + row.key + ", keeping " +
+                                     std::to_string(this->**field));
+    };
+    ReadFiniteStoredFields(emitterFields, *this, element, refused);
     if (unsigned count = 0; ReadXmlUnsigned(element, "emissionCount_", count))
         emissionCount_ = static_cast<int>(std::min(count, static_cast<unsigned>(std::numeric_limits<int>::max())));
-    Vector2 position = emissionPosition_;
-    if (ReadXmlVector(element, "emissionPosition_", position) && std::isfinite(position.x) &&
-        std::isfinite(position.y))
-        emissionPosition_ = position;
-    Vector2 direction = emissionDirection_;
-    if (ReadXmlVector(element, "emissionDirection_", direction) && std::isfinite(direction.x) &&
-        std::isfinite(direction.y))
-        emissionDirection_ = direction;
-    ReadFiniteFloat(element, "emissionDirectionRange_", emissionDirectionRange_, where);
+    ReadFiniteStoredFields(directionFields, *this, element, refused);
     int shape = emissionShape_;
     if (ReadXmlInt(element, "emissionShape_", shape))
         emissionShape_ = static_cast<std::uint8_t>(shape & 0xFF);
-    ReadFiniteFloat(element, "warmUpTime_", warmUpTime_, where);
-    ReadFiniteFloat(element, "gravityScale_", gravityScale_, where);
-    unsigned count = particleCount_;
-    if (ReadXmlUnsigned(element, "particleCount_", count))
+    const float lifeTimeBefore = lifeTime_;
+    const float lifeTimeRangeBefore = lifeTimeRange_;
+    ReadFiniteStoredFields(particleFields, *this, element, refused);
+    // Stored only: the pool keeps the records it was built with.
+    if (particleCount_ > MaxParticleCount)
     {
-        if (count > MaxParticleCount)
-        {
-            DebugSystem::LogAndPrint("ParticleEmitter : " + where + " asks for " + std::to_string(count) +
-                                     " particles, capped at " + std::to_string(MaxParticleCount));
-            count = MaxParticleCount;
-        }
-        // Stored only: the pool keeps the records it was built with.
-        particleCount_ = count;
+        DebugSystem::LogAndPrint("ParticleEmitter : " + where + " asks for " + std::to_string(particleCount_) +
+                                 " particles, capped at " + std::to_string(MaxParticleCount));
+        particleCount_ = MaxParticleCount;
     }
-    ReadXmlBool(element, "playOnAwake_", playOnAwake_);
-    ReadXmlBool(element, "isEmitting_", isEmitting_);
-    ReadXmlBool(element, "isPaused_", isPaused_);
-    ReadXmlText(element, "texture_", texture_);
-    ReadLifetime(element, "lifeTime_", lifeTime_, where);
-    ReadLifetime(element, "lifeTimeRange_", lifeTimeRange_, where);
-    ReadFiniteFloat(element, "velocity_", velocity_, where);
-    ReadFiniteFloat(element, "velocityRange_", velocityRange_, where);
-    ReadFiniteFloat(element, "scale_", scale_, where);
-    ReadFiniteFloat(element, "scaleRange_", scaleRange_, where);
-    ReadXmlBool(element, "affectedByTimeScale", affectedByTimeScale);
-    ReadXmlColour(element, "particleColour", particleColour, true);
-    ReadXmlColour(element, "particleColourEnd", particleColourEnd, true);
-    ReadFiniteFloat(element, "particleScaleEnd", particleScaleEnd, where);
+    KeepLifetime(lifeTime_, lifeTimeBefore, "lifeTime_", where);
+    KeepLifetime(lifeTimeRange_, lifeTimeRangeBefore, "lifeTimeRange_", where);
 
     SetTexture(texture_);
     for (Particle& p : particles_)

@@ -10,6 +10,7 @@
 #include "graphics/TextureManager.h"
 #include "scene/ComponentFactory.h"
 #include "scene/GameObject.h"
+#include "scene/StoredFields.h"
 #include "scene/XmlValues.h"
 
 #include <GL/glew.h>
@@ -35,14 +36,40 @@ float ValidSlicing(float value, const char* what, const GameObject* owner)
     return 1.0f;
 }
 
-// A stored float that is not a finite number would reach every position and
-// colour; it is refused and the field keeps its value.
-void ReadFiniteFloat(const tinyxml2::XMLElement* element, const char* key, float& field, const GameObject* owner)
-{
-    if (ReadXmlFiniteFloat(element, key, field) == XmlRead::NotFinite)
-        DebugSystem::LogAndPrint("ParticleRenderer : \"" + OwnerName(owner) + "\" has a non-finite " + key +
-                                 ", keeping " + std::to_string(field));
-}
+// The stored fields the tables carry, in their stored order among the ones
+// kept by hand: the layer (the draw-list entry's), the matrix and the
+// arrays, whose forms the tables do not have. The slicing is checked when
+// the picture is loaded, so its table is read as stored; the spray's floats
+// are refused when not finite. The inspector's rows act on what is typed,
+// so it walks none of them.
+const StoredField<ParticleRenderer> pictureFields[] = {
+    {"Path", nullptr, &ParticleRenderer::path},
+};
+const StoredField<ParticleRenderer> facingFields[] = {
+    {"RightFrame", nullptr, &ParticleRenderer::RightFrame},
+};
+const StoredField<ParticleRenderer> slicingFields[] = {
+    {"UVdimension0", nullptr, &ParticleRenderer::columns},
+    {"UVdimension1", nullptr, &ParticleRenderer::rows},
+    {"png", nullptr, &ParticleRenderer::png},
+    {"mirrorRepeat", nullptr, &ParticleRenderer::mirrorRepeat},
+    {"TotalParticle", nullptr, &ParticleRenderer::TotalParticle},
+};
+const StoredField<ParticleRenderer> sprayFields[] = {
+    {"emittionRate", nullptr, &ParticleRenderer::emittionRate},
+    {"totalLifeTime", nullptr, &ParticleRenderer::totalLifeTime},
+    {"particleSpeed", nullptr, &ParticleRenderer::particleSpeed},
+    {"maxParticleSpeed", nullptr, &ParticleRenderer::maxParticleSpeed},
+    {"rangeOfSpeed", nullptr, &ParticleRenderer::rangeOfSpeed},
+    {"TargetMotionDegree", nullptr, &ParticleRenderer::TargetMotionDegree},
+    {"TargetMotionRangeDegree", nullptr, &ParticleRenderer::TargetMotionRangeDegree},
+    {"rangeColor", nullptr, &ParticleRenderer::rangeColor},
+    {"growth", nullptr, &ParticleRenderer::growth},
+    {"emitting", nullptr, &ParticleRenderer::emitting},
+    {"ParticlePerEmit", nullptr, &ParticleRenderer::ParticlePerEmit},
+    {"EmitType", nullptr, &ParticleRenderer::EmitType},
+    {"tracking", nullptr, &ParticleRenderer::tracking},
+};
 
 struct Preset
 {
@@ -443,44 +470,29 @@ void ParticleRenderer::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLN
 {
     WriteXmlElement(document, parent, "layer", entry.layer);
     WriteXmlMatrix(document, parent, "TransformMat", drawMatrix);
-    WriteXmlElement(document, parent, "Path", path);
+    WriteStoredFields(pictureFields, *this, document, parent);
     const float interval[2] = {uvScale.x, uvScale.y};
     WriteXmlFloatArray(document, parent, "IntervalTex", interval, 2);
     const float current[2] = {uvOffset.x, uvOffset.y};
     WriteXmlFloatArray(document, parent, "CurrentTex", current, 2);
     WriteXmlFloatArray(document, parent, "ColorArray", colour1, 4);
     WriteXmlFloatArray(document, parent, "ColorArrayEnd", colour2, 4);
-    WriteXmlElement(document, parent, "RightFrame", RightFrame);
+    WriteStoredFields(facingFields, *this, document, parent);
     WriteXmlIntArray(document, parent, "UVloc", frame, 2);
-    WriteXmlElement(document, parent, "UVdimension0", columns);
-    WriteXmlElement(document, parent, "UVdimension1", rows);
-    WriteXmlElement(document, parent, "png", png);
-    WriteXmlElement(document, parent, "mirrorRepeat", mirrorRepeat);
-    WriteXmlElement(document, parent, "TotalParticle", TotalParticle);
-    WriteXmlElement(document, parent, "emittionRate", emittionRate);
-    WriteXmlElement(document, parent, "totalLifeTime", totalLifeTime);
-    WriteXmlElement(document, parent, "particleSpeed", particleSpeed);
-    WriteXmlElement(document, parent, "maxParticleSpeed", maxParticleSpeed);
-    WriteXmlElement(document, parent, "rangeOfSpeed", rangeOfSpeed);
-    WriteXmlElement(document, parent, "TargetMotionDegree", TargetMotionDegree);
-    WriteXmlElement(document, parent, "TargetMotionRangeDegree", TargetMotionRangeDegree);
-    WriteXmlElement(document, parent, "rangeColor", rangeColor);
-    WriteXmlElement(document, parent, "growth", growth);
-    WriteXmlElement(document, parent, "emitting", emitting);
-    WriteXmlElement(document, parent, "ParticlePerEmit", ParticlePerEmit);
-    WriteXmlElement(document, parent, "EmitType", EmitType);
-    WriteXmlElement(document, parent, "tracking", tracking);
+    WriteStoredFields(slicingFields, *this, document, parent);
+    WriteStoredFields(sprayFields, *this, document, parent);
 }
 
 void ParticleRenderer::Deserialize(tinyxml2::XMLElement* element)
 {
     if (element == nullptr)
         return;
+    // The level file writes every component's "Active"; the component reads it.
     ReadXmlBool(element, "Active", active);
     if (ReadXmlInt(element, "layer", entry.layer))
         inspectorLayer = entry.layer;
     ReadXmlMatrix(element, "TransformMat", drawMatrix);
-    ReadXmlText(element, "Path", path);
+    ReadStoredFields(pictureFields, *this, element);
     float interval[2] = {uvScale.x, uvScale.y};
     if (ReadXmlFloatArray(element, "IntervalTex", interval, 2))
         uvScale = {interval[0], interval[1]};
@@ -489,28 +501,20 @@ void ParticleRenderer::Deserialize(tinyxml2::XMLElement* element)
         uvOffset = {current[0], current[1]};
     ReadXmlFloatArray(element, "ColorArray", colour1, 4);
     ReadXmlFloatArray(element, "ColorArrayEnd", colour2, 4);
-    ReadXmlBool(element, "RightFrame", RightFrame);
+    ReadStoredFields(facingFields, *this, element);
     ReadXmlIntArray(element, "UVloc", frame, 2);
-    ReadXmlFloat(element, "UVdimension0", columns);
-    ReadXmlFloat(element, "UVdimension1", rows);
-    ReadXmlBool(element, "png", png);
-    ReadXmlBool(element, "mirrorRepeat", mirrorRepeat);
-    ReadXmlInt(element, "TotalParticle", TotalParticle);
-    ReadFiniteFloat(element, "emittionRate", emittionRate, owner);
-    ReadFiniteFloat(element, "totalLifeTime", totalLifeTime, owner);
-    ReadFiniteFloat(element, "particleSpeed", particleSpeed, owner);
-    ReadFiniteFloat(element, "maxParticleSpeed", maxParticleSpeed, owner);
-    ReadXmlBool(element, "rangeOfSpeed", rangeOfSpeed);
-    ReadFiniteFloat(element, "TargetMotionDegree", TargetMotionDegree, owner);
-    if (ReadXmlInt(element, "TargetMotionRangeDegree", TargetMotionRangeDegree) && TargetMotionRangeDegree < 0)
+    ReadStoredFields(slicingFields, *this, element);
+    // A stored float that is not a finite number would reach every position
+    // and colour; it is refused and the field keeps its value.
+    ReadFiniteStoredFields(sprayFields, *this, element, [this](const StoredField<ParticleRenderer>& row) {
+        if (const auto* field = std::get_if<float ParticleRenderer::*>(&row.field))
+            DebugSystem::LogAndPrint("ParticleRenderer : \"" + OwnerName(owner) + "\" has a non-finite " + row.key +
+                                     ", keeping " + std::to_string(this->**field));
+    });
+    // A negative range is kept, and said at each read that leaves one.
+    if (TargetMotionRangeDegree < 0)
         DebugSystem::LogAndPrint("ParticleRenderer : \"" + OwnerName(owner) + "\" has a negative direction range of " +
                                  std::to_string(TargetMotionRangeDegree) + ", spreading over its size instead");
-    ReadXmlBool(element, "rangeColor", rangeColor);
-    ReadFiniteFloat(element, "growth", growth, owner);
-    ReadXmlBool(element, "emitting", emitting);
-    ReadXmlInt(element, "ParticlePerEmit", ParticlePerEmit);
-    ReadXmlInt(element, "EmitType", EmitType);
-    ReadXmlBool(element, "tracking", tracking);
 
     emissionTimer = emittionRate;
     // Sized rather than appended to: reading twice must not double the ring.

@@ -9,9 +9,18 @@
 #include "physics/PhysicsSystem.h"
 #include "platform/WindowSystem.h"
 #include "scene/GameObject.h"
+#include "scene/StoredFields.h"
 #include "scene/XmlValues.h"
 
-#include <tinyxml2.h>
+
+namespace
+{
+// Not in the inspector, and a clone starts from the defaults.
+const StoredField<Button> storedFields[] = {
+    {"Scale", nullptr, &Button::scale},
+    {"Shape", nullptr, &Button::shape},
+};
+}
 
 Button::Button(GameObject* owner) : Component(owner, "Button")
 {
@@ -38,19 +47,14 @@ Component* Button::Clone(GameObject* newOwner) { return new Button(newOwner); }
 
 void Button::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteXmlVector(document, parent, "Scale", scale);
-    WriteXmlElement(document, parent, "Shape", shape);
+    WriteStoredFields(storedFields, *this, document, parent);
 }
 
 void Button::Deserialize(tinyxml2::XMLElement* element)
 {
+    // The level file writes every component's "Active"; the component reads it.
     ReadXmlBool(element, "Active", active);
-    if (const tinyxml2::XMLElement* stored = element->FirstChildElement("Scale"))
-    {
-        stored->QueryFloatAttribute("X", &scale.x);
-        stored->QueryFloatAttribute("Y", &scale.y);
-    }
-    ReadXmlInt(element, "Shape", shape);
+    ReadStoredFields(storedFields, *this, element);
 }
 
 void Button::Update()
