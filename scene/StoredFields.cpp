@@ -57,6 +57,16 @@ void Write(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent, const cha
     AppendCharBufferElement(document, parent, key, buffer, StoredCharBufferSize);
 }
 
+void Write(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent, const char* key, std::uint8_t value)
+{
+    WriteXmlElement(document, parent, key, static_cast<int>(value));
+}
+
+void Write(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent, const char* key, std::int8_t value)
+{
+    WriteXmlElement(document, parent, key, static_cast<int>(value));
+}
+
 bool Read(const tinyxml2::XMLElement* element, const char* key, float& value)
 {
     return ReadXmlFloat(element, key, value);
@@ -72,6 +82,29 @@ bool Read(const tinyxml2::XMLElement* element, const char* key, bool& value)
 bool Read(const tinyxml2::XMLElement* element, const char* key, unsigned& value)
 {
     return ReadXmlUnsigned(element, key, value);
+}
+
+namespace
+{
+template <typename Byte>
+bool ReadByte(const tinyxml2::XMLElement* element, const char* key, Byte& value)
+{
+    int read = 0;
+    if (!ReadXmlInt(element, key, read))
+        return false;
+    value = static_cast<Byte>(read);
+    return true;
+}
+}
+
+bool Read(const tinyxml2::XMLElement* element, const char* key, std::uint8_t& value)
+{
+    return ReadByte(element, key, value);
+}
+
+bool Read(const tinyxml2::XMLElement* element, const char* key, std::int8_t& value)
+{
+    return ReadByte(element, key, value);
 }
 
 bool Read(const tinyxml2::XMLElement* element, const char* key, Vector2& value)
@@ -132,6 +165,10 @@ void Inspect(const char* label, unsigned& value)
     if (ImGui::InputInt(label, &shown) && shown >= 0)
         value = static_cast<unsigned>(shown);
 }
+
+void Inspect(const char* label, std::uint8_t& value) { ImGui::InputScalar(label, ImGuiDataType_U8, &value); }
+
+void Inspect(const char* label, std::int8_t& value) { ImGui::InputScalar(label, ImGuiDataType_S8, &value); }
 
 void Inspect(const char* label, Vector2& value)
 {

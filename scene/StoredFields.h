@@ -3,11 +3,12 @@
 // field once (its XML key, its inspector label, the member it lives in), and
 // Serialize, Deserialize, Inspect and the clone walk the same rows, so the
 // stored form cannot drift between them. The values keep XmlValues' forms
-// ("%.8g" floats, "%d" integers, "%u" unsigned, "true"/"false", text as the
+// ("%.8g" floats, "%d" integers and bytes, "%u" unsigned, "true"/"false", text as the
 // element's text, vectors as "X"/"Y" attributes, colours as "R","G","B","A"
 // attributes or, for a LowerCaseColour row, "r","g","b","a", a character
 // buffer as "Size" plus "elem<i>"); a missing element leaves the field at
-// whatever it holds, so the member's initializer is the default.
+// whatever it holds, so the member's initializer is the default. A byte is
+// read as an integer and kept as its low byte.
 //
 //     const StoredField<MenuCam> storedFields[] = {
 //         {"leftLimit", "left Limit", &MenuCam::leftLimit},
@@ -20,6 +21,7 @@
 #include "engine/Vector2.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -57,7 +59,8 @@ struct StoredField
 {
     using Target = std::variant<float Owner::*, int Owner::*, bool Owner::*, float*, unsigned Owner::*,
                                 Vector2 Owner::*, std::string Owner::*, float (Owner::*)[4], LowerCaseColour<Owner>,
-                                char (Owner::*)[StoredCharBufferSize]>;
+                                char (Owner::*)[StoredCharBufferSize], std::uint8_t Owner::*,
+                                std::int8_t Owner::*>;
 
     const char* key;   // the element's name in the stored form
     const char* label; // the inspector's label
@@ -78,6 +81,8 @@ void Write(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent, const cha
 void Write(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent, const char* key, int value);
 void Write(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent, const char* key, bool value);
 void Write(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent, const char* key, unsigned value);
+void Write(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent, const char* key, std::uint8_t value);
+void Write(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent, const char* key, std::int8_t value);
 void Write(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent, const char* key, const Vector2& value);
 void Write(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent, const char* key, const std::string& value);
 void Write(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent, const char* key, const float (&rgba)[4]);
@@ -90,6 +95,8 @@ bool Read(const tinyxml2::XMLElement* element, const char* key, float& value);
 bool Read(const tinyxml2::XMLElement* element, const char* key, int& value);
 bool Read(const tinyxml2::XMLElement* element, const char* key, bool& value);
 bool Read(const tinyxml2::XMLElement* element, const char* key, unsigned& value);
+bool Read(const tinyxml2::XMLElement* element, const char* key, std::uint8_t& value);
+bool Read(const tinyxml2::XMLElement* element, const char* key, std::int8_t& value);
 bool Read(const tinyxml2::XMLElement* element, const char* key, Vector2& value);
 bool Read(const tinyxml2::XMLElement* element, const char* key, std::string& value);
 bool Read(const tinyxml2::XMLElement* element, const char* key, float (&rgba)[4]);
@@ -108,11 +115,14 @@ bool ReadFinite(const tinyxml2::XMLElement* element, const char* key, T&& value)
 }
 // ImGui::InputFloat, InputInt, Checkbox; an unsigned in an InputInt that
 // refuses negatives; InputFloat2; InputText (at most length characters, 0:
-// 255); ColorEdit4; InputText over the buffer.
+// 255); ColorEdit4; InputText over the buffer; a byte in an InputScalar of
+// its own width.
 void Inspect(const char* label, float& value);
 void Inspect(const char* label, int& value);
 void Inspect(const char* label, bool& value);
 void Inspect(const char* label, unsigned& value);
+void Inspect(const char* label, std::uint8_t& value);
+void Inspect(const char* label, std::int8_t& value);
 void Inspect(const char* label, Vector2& value);
 void Inspect(const char* label, std::string& value, std::size_t length = 0);
 void Inspect(const char* label, float (&rgba)[4]);

@@ -7,6 +7,7 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -101,6 +102,8 @@ struct Kinds
     float tint[4] = {0.1f, 0.2f, 0.3f, 1.0f};
     float glow[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     char text[StoredCharBufferSize] = "hi";
+    std::uint8_t mode = 1;
+    std::int8_t view = -1;
 };
 
 bool SameKinds(const Kinds& a, const Kinds& b)
@@ -108,7 +111,7 @@ bool SameKinds(const Kinds& a, const Kinds& b)
     return a.id == b.id && a.place.x == b.place.x && a.place.y == b.place.y && a.name == b.name &&
            std::equal(std::begin(a.tint), std::end(a.tint), std::begin(b.tint)) &&
            std::equal(std::begin(a.glow), std::end(a.glow), std::begin(b.glow)) &&
-           std::memcmp(a.text, b.text, sizeof(a.text)) == 0;
+           std::memcmp(a.text, b.text, sizeof(a.text)) == 0 && a.mode == b.mode && a.view == b.view;
 }
 
 struct KindCase
@@ -131,6 +134,8 @@ const KindCase kindCases[] = {
      [](Kinds& k) { k.glow[3] = 0.25f; }, "<Glow r=\"1\" g=\"1\" b=\"1\" a=\"0.25\"/>"},
     {"character buffer", {"Text", "Text", &Kinds::text}, [](Kinds& k) { std::strcpy(k.text, "ok"); },
      "<Text Size=\"256\" elem0=\"111\" elem1=\"107\" elem2=\"0\""},
+    {"byte", {"Mode", "Mode", &Kinds::mode}, [](Kinds& k) { k.mode = 200; }, "<Mode>200</Mode>"},
+    {"signed byte", {"View", "View", &Kinds::view}, [](Kinds& k) { k.view = -2; }, "<View>-2</View>"},
 };
 
 template <std::size_t N>
@@ -188,6 +193,17 @@ TEST(StoredFields, AnUnreadableUnsignedOrVectorKeepsTheField)
     EXPECT_FLOAT_EQ(kinds.place.y, 2.0f);
 }
 
+TEST(StoredFields, AByteKeepsTheLowByteOfTheStoredInteger)
+{
+    const StoredField<Kinds> table[] = {{"Mode", "Mode", &Kinds::mode}, {"View", "View", &Kinds::view}};
+    Kinds kinds;
+    ReadRows(table, kinds, "<Behavior><Mode>258</Mode><View>255</View></Behavior>");
+    EXPECT_EQ(kinds.mode, 2);
+    EXPECT_EQ(kinds.view, -1);
+    ReadRows(table, kinds, "<Behavior><Mode>junk</Mode></Behavior>");
+    EXPECT_EQ(kinds.mode, 2) << "an unreadable byte keeps the field";
+}
+
 TEST(StoredFields, TheRowsThatAreNotSetAreHandedToTheCaller)
 {
     const StoredField<Kinds> table[] = {
@@ -217,6 +233,8 @@ TEST(StoredFields, EveryRowKindDrawsInAGuiFrameAndATextRowKeepsItsLimit)
         {"Tint", "Tint", &Kinds::tint},
         {"Glow", "Glow", LowerCaseColour<Kinds>{&Kinds::glow}},
         {"Text", "Text", &Kinds::text},
+        {"Mode", "Mode", &Kinds::mode},
+        {"View", "View", &Kinds::view},
     };
     Kinds kinds;
     kinds.name = "longer than four";
