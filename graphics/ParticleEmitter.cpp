@@ -28,22 +28,20 @@ namespace
 {
 const char* const particleObjectName = "##Particle";
 
-// The stored fields in their stored order, in three tables because two
-// values between them have forms of their own, kept by hand: the emission
-// count (an int stored as an unsigned) and the emission shape (a byte stored
-// as an int). The inspector edits copies that it checks before they apply,
-// so it walks none of them.
+// The stored fields in their stored order, in two tables because the
+// emission count between them has a form of its own, kept by hand: an int
+// stored as an unsigned. The inspector edits copies that it checks before
+// they apply, so it walks neither.
 const StoredField<ParticleEmitter> emitterFields[] = {
     {"layer", nullptr, &ParticleEmitter::layer},
     {"absoluteDir", nullptr, &ParticleEmitter::absoluteDir},
     {"emissionRate_", nullptr, &ParticleEmitter::emissionRate_},
 };
-const StoredField<ParticleEmitter> directionFields[] = {
+const StoredField<ParticleEmitter> particleFields[] = {
     {"emissionPosition_", nullptr, &ParticleEmitter::emissionPosition_},
     {"emissionDirection_", nullptr, &ParticleEmitter::emissionDirection_},
     {"emissionDirectionRange_", nullptr, &ParticleEmitter::emissionDirectionRange_},
-};
-const StoredField<ParticleEmitter> particleFields[] = {
+    {"emissionShape_", nullptr, &ParticleEmitter::emissionShape_},
     {"warmUpTime_", nullptr, &ParticleEmitter::warmUpTime_},
     {"gravityScale_", nullptr, &ParticleEmitter::gravityScale_},
     {"particleCount_", nullptr, &ParticleEmitter::particleCount_},
@@ -606,8 +604,6 @@ void ParticleEmitter::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNo
 {
     WriteStoredFields(emitterFields, *this, document, parent);
     AppendUnsignedElement(document, parent, "emissionCount_", static_cast<unsigned>(std::max(emissionCount_, 0)));
-    WriteStoredFields(directionFields, *this, document, parent);
-    WriteXmlElement(document, parent, "emissionShape_", static_cast<int>(emissionShape_));
     WriteStoredFields(particleFields, *this, document, parent);
 }
 
@@ -629,10 +625,6 @@ void ParticleEmitter::Deserialize(tinyxml2::XMLElement* element)
     ReadFiniteStoredFields(emitterFields, *this, element, refused);
     if (unsigned count = 0; ReadXmlUnsigned(element, "emissionCount_", count))
         emissionCount_ = static_cast<int>(std::min(count, static_cast<unsigned>(std::numeric_limits<int>::max())));
-    ReadFiniteStoredFields(directionFields, *this, element, refused);
-    int shape = emissionShape_;
-    if (ReadXmlInt(element, "emissionShape_", shape))
-        emissionShape_ = static_cast<std::uint8_t>(shape & 0xFF);
     const float lifeTimeBefore = lifeTime_;
     const float lifeTimeRangeBefore = lifeTimeRange_;
     ReadFiniteStoredFields(particleFields, *this, element, refused);

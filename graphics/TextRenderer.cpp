@@ -5,6 +5,7 @@
 #include "graphics/GraphicsSystem.h"
 #include "scene/ComponentFactory.h"
 #include "scene/GameObject.h"
+#include "scene/StoredFields.h"
 #include "scene/XmlValues.h"
 
 #include <imgui.h>
@@ -16,14 +17,26 @@ static const ComponentRegistration<TextRenderer> registration("TextRenderer");
 
 namespace
 {
-// A stored byte field: read as an integer, kept as its low byte.
-template <typename Byte>
-void ReadByte(const tinyxml2::XMLElement* element, const char* key, Byte& value)
-{
-    int read = 0;
-    if (ReadXmlInt(element, key, read))
-        value = static_cast<Byte>(read);
-}
+// The stored fields in their stored order, in two tables because of the
+// values kept by hand around them: the font's name (an empty one is stored
+// as "NULL" and read back as that name) and the draw-list entry's layer. The
+// inspector's rows are choices and act on what is picked, so it walks
+// neither. A clone is refused, so neither is copied.
+static_assert(TextRenderer::BufferSize == StoredCharBufferSize, "the buffers are stored as the tables store them");
+const StoredField<TextRenderer> textFields[] = {
+    {"boundingBox", nullptr, &TextRenderer::boundingBox},
+    {"offset_", nullptr, &TextRenderer::offset},
+    {"drawMode_", nullptr, &TextRenderer::drawMode},
+    {"textType_", nullptr, &TextRenderer::textType},
+    {"fontSize_", nullptr, &TextRenderer::fontSize},
+    {"alignment_", nullptr, &TextRenderer::alignment},
+    {"fontColour_", nullptr, &TextRenderer::fontColour},
+    {"camera_", nullptr, &TextRenderer::camera},
+};
+const StoredField<TextRenderer> bufferFields[] = {
+    {"TextField", nullptr, &TextRenderer::textField},
+    {"FontType", nullptr, &TextRenderer::fontType},
+};
 
 // One row of the inspector: a label, and on its line a button captioned
 // with the current choice that opens a popup of the choices.
@@ -135,35 +148,20 @@ void TextRenderer::DrawEntry()
 
 void TextRenderer::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteXmlVector(document, parent, "boundingBox", boundingBox);
-    WriteXmlVector(document, parent, "offset_", offset);
-    WriteXmlElement(document, parent, "drawMode_", static_cast<int>(drawMode));
-    WriteXmlElement(document, parent, "textType_", static_cast<int>(textType));
-    WriteXmlElement(document, parent, "fontSize_", fontSize);
-    WriteXmlElement(document, parent, "alignment_", static_cast<int>(alignment));
-    WriteXmlColour(document, parent, "fontColour_", fontColour);
-    WriteXmlElement(document, parent, "camera_", static_cast<int>(camera));
+    WriteStoredFields(textFields, *this, document, parent);
     WriteXmlElement(document, parent, "font_", fontName.empty() ? std::string("NULL") : fontName);
-    AppendCharBufferElement(document, parent, "TextField", textField, BufferSize);
-    AppendCharBufferElement(document, parent, "FontType", fontType, BufferSize);
+    WriteStoredFields(bufferFields, *this, document, parent);
     WriteXmlElement(document, parent, "layer", entry.layer);
 }
 
 void TextRenderer::Deserialize(tinyxml2::XMLElement* element)
 {
+    // The level file writes every component's "Active"; the component reads it.
     ReadXmlBool(element, "Active", active);
-    ReadXmlVector(element, "boundingBox", boundingBox);
-    ReadXmlVector(element, "offset_", offset);
-    ReadByte(element, "drawMode_", drawMode);
-    ReadByte(element, "textType_", textType);
-    ReadXmlFloat(element, "fontSize_", fontSize);
-    ReadByte(element, "alignment_", alignment);
-    ReadXmlColour(element, "fontColour_", fontColour);
-    ReadByte(element, "camera_", camera);
+    ReadStoredFields(textFields, *this, element);
     ReadXmlText(element, "font_", fontName);
     // The reader terminates both buffers even when every stored byte is set.
-    ReadXmlCharBuffer(element, "TextField", textField, BufferSize);
-    ReadXmlCharBuffer(element, "FontType", fontType, BufferSize);
+    ReadStoredFields(bufferFields, *this, element);
     if (ReadXmlInt(element, "layer", entry.layer))
         layerCopy = entry.layer;
     if (textType == UIText)
