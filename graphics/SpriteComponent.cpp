@@ -6,6 +6,7 @@
 #include "graphics/PanelPopups.h"
 #include "graphics/TextureManager.h"
 #include "scene/GameObject.h"
+#include "scene/StoredFields.h"
 #include "scene/StoredNumbers.h"
 #include "scene/XmlValues.h"
 
@@ -27,6 +28,27 @@ const int maxStoredAnimations = 256;
 std::string Indexed(const char* base, int index) { return std::string(base) + std::to_string(index); }
 
 std::string OwnerName(const GameObject* owner) { return owner != nullptr ? owner->name : std::string("(no object)"); }
+
+// The stored fields the tables carry, in their stored order among the ones
+// kept by hand: the matrix and the arrays, whose forms the tables do not
+// have; the path and the frame rate, whose reads refuse what would load or
+// step nothing; the awake animation's name, a buffer stored as text; and
+// the animations, a list. The slicing is checked once read. The inspector
+// draws the sheet as a whole, so it walks none of them.
+const StoredField<SpriteComponent> playFields[] = {
+    {"RightFrame", nullptr, &SpriteComponent::facingRight},
+    {"Animation", nullptr, &SpriteComponent::playing},
+};
+const StoredField<SpriteComponent> sheetFields[] = {
+    {"frameCount", nullptr, &SpriteComponent::frameTimer},
+    {"UVdimension0", nullptr, &SpriteComponent::columns},
+    {"UVdimension1", nullptr, &SpriteComponent::rows},
+    {"png", nullptr, &SpriteComponent::alpha},
+    {"mirrorRepeat", nullptr, &SpriteComponent::mirrorRepeat},
+};
+const StoredField<SpriteComponent> awakeFields[] = {
+    {"AwakeBool", nullptr, &SpriteComponent::playOnAwake},
+};
 }
 
 // ---- Construction ----
@@ -323,18 +345,13 @@ void SpriteComponent::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNo
     const float current[2] = {uvOffset.x, uvOffset.y};
     WriteXmlFloatArray(document, node, "CurrentTex", current, 2);
     WriteXmlFloatArray(document, node, "ColorArray", colour, 4);
-    WriteXmlElement(document, node, "RightFrame", facingRight);
-    WriteXmlElement(document, node, "Animation", playing);
+    WriteStoredFields(playFields, *this, document, node);
     const int location[2] = {currentColumn, currentRow};
     WriteXmlIntArray(document, node, "UVloc", location, 2);
     WriteXmlElement(document, node, "framesPerSecond", framesPerSecond);
-    WriteXmlElement(document, node, "frameCount", frameTimer);
-    WriteXmlElement(document, node, "UVdimension0", columns);
-    WriteXmlElement(document, node, "UVdimension1", rows);
-    WriteXmlElement(document, node, "png", alpha);
-    WriteXmlElement(document, node, "mirrorRepeat", mirrorRepeat);
+    WriteStoredFields(sheetFields, *this, document, node);
     WriteXmlElement(document, node, "AnimationSize", static_cast<int>(animations.size()));
-    WriteXmlElement(document, node, "AwakeBool", playOnAwake);
+    WriteStoredFields(awakeFields, *this, document, node);
     WriteXmlElement(document, node, "AwakeName", std::string(awakeAnimation));
     for (std::size_t i = 0; i < animations.size(); ++i)
     {
@@ -372,8 +389,7 @@ void SpriteComponent::Deserialize(tinyxml2::XMLElement* element, bool reset)
     if (ReadXmlFloatArray(element, "CurrentTex", pair, 2))
         uvOffset = {pair[0], pair[1]};
     ReadXmlFloatArray(element, "ColorArray", colour, 4);
-    ReadXmlBool(element, "RightFrame", facingRight);
-    ReadXmlBool(element, "Animation", playing);
+    ReadStoredFields(playFields, *this, element);
     int location[2] = {currentColumn, currentRow};
     if (ReadXmlIntArray(element, "UVloc", location, 2))
     {
@@ -392,16 +408,12 @@ void SpriteComponent::Deserialize(tinyxml2::XMLElement* element, bool reset)
                                      " on \"" + OwnerName(owner) + "\" refused, keeping " +
                                      std::to_string(framesPerSecond));
     }
-    ReadXmlFloat(element, "frameCount", frameTimer);
-    ReadXmlFloat(element, "UVdimension0", columns);
-    ReadXmlFloat(element, "UVdimension1", rows);
+    ReadStoredFields(sheetFields, *this, element);
     columns = ValidSlicing(columns, "UVdimension0", OwnerName(owner));
     rows = ValidSlicing(rows, "UVdimension1", OwnerName(owner));
-    ReadXmlBool(element, "png", alpha);
-    ReadXmlBool(element, "mirrorRepeat", mirrorRepeat);
     int count = 0;
     ReadXmlInt(element, "AnimationSize", count);
-    ReadXmlBool(element, "AwakeBool", playOnAwake);
+    ReadStoredFields(awakeFields, *this, element);
     awakeAnimation[0] = '\0';
     ReadXmlText(element, "AwakeName", awakeAnimation, sizeof(awakeAnimation));
 

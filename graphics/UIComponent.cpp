@@ -5,10 +5,33 @@
 #include "graphics/UIRenderer.h"
 #include "physics/PhysicsSystem.h"
 #include "scene/GameObject.h"
+#include "scene/StoredFields.h"
 #include "scene/StoredNumbers.h"
 #include "scene/XmlValues.h"
 
 #include <cmath>
+
+namespace
+{
+// The stored form interleaves the renderer's fields and the picture's: the
+// tables carry them in that order, with the values kept by hand between
+// them: the size factor (a missing one is (1, 1), not the value held) and
+// the three matrices. The renderer's inspector acts on what is typed, so it
+// walks none of them.
+const StoredField<UIRenderer> placeFields[] = {
+    {"Position", nullptr, &UIRenderer::position},
+    {"Rotation", nullptr, &UIRenderer::rotation},
+    {"Scale", nullptr, &UIRenderer::size},
+};
+const StoredField<UIRenderer> hoverFields[] = {
+    {"Shape", nullptr, &UIRenderer::shape},
+    {"C_Active", nullptr, &UIRenderer::hoverEnabled},
+};
+const StoredField<UIComponent> viewFields[] = {
+    {"UIcam", nullptr, &UIComponent::camera},
+    {"SplitScreen", nullptr, &UIComponent::splitScreen},
+};
+}
 
 UIComponent::UIComponent() = default;
 UIComponent::~UIComponent() = default;
@@ -108,15 +131,11 @@ void UIComponent::DrawUI(bool active)
 
 void UIComponent::SerializeUI(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* node, UIRenderer* renderer)
 {
-    WriteXmlVector(document, node, "Position", renderer->position);
-    WriteXmlElement(document, node, "Rotation", renderer->rotation);
-    WriteXmlVector(document, node, "Scale", renderer->size);
+    WriteStoredFields(placeFields, *renderer, document, node);
     WriteXmlVector(document, node, "ModifyScale", sizeScale);
-    WriteXmlElement(document, node, "Shape", renderer->shape);
-    WriteXmlElement(document, node, "C_Active", renderer->hoverEnabled);
+    WriteStoredFields(hoverFields, *renderer, document, node);
     Serialize(document, node);
-    WriteXmlElement(document, node, "UIcam", camera);
-    WriteXmlElement(document, node, "SplitScreen", splitScreen);
+    WriteStoredFields(viewFields, *this, document, node);
     WriteXmlMatrix(document, node, "UI_Transform", uiTranslation);
     WriteXmlMatrix(document, node, "UI_Rotate", uiRotation);
     WriteXmlMatrix(document, node, "UI_Scale", uiScale);
@@ -127,17 +146,14 @@ void UIComponent::DeserializeUI(tinyxml2::XMLElement* element, UIRenderer* rende
     InitGraphics();
     if (element == nullptr)
         return;
-    ReadXmlVector(element, "Position", renderer->position);
-    ReadXmlFloat(element, "Rotation", renderer->rotation);
-    ReadXmlVector(element, "Scale", renderer->size);
+    ReadStoredFields(placeFields, *renderer, element);
     Vector2 modify(1.0f, 1.0f);
     ReadXmlVector(element, "ModifyScale", modify);
+    // A stored element without a shape is a square, whatever it was.
     renderer->shape = UIRenderer::Square;
-    ReadXmlInt(element, "Shape", renderer->shape);
-    ReadXmlBool(element, "C_Active", renderer->hoverEnabled);
+    ReadStoredFields(hoverFields, *renderer, element);
     Deserialize(element, false);
-    ReadXmlInt(element, "UIcam", camera);
-    ReadXmlBool(element, "SplitScreen", splitScreen);
+    ReadStoredFields(viewFields, *this, element);
     // The matrices are what the renderer draws with; a level written by hand
     // or by a tool may store only the position and rotation they are made of.
     if (!ReadXmlMatrix(element, "UI_Transform", uiTranslation))
