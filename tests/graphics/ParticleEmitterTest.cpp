@@ -644,6 +644,9 @@ TEST_F(ParticleTest, StoredValuesAreBoundedAndTheStoredCountLeavesThePoolAlone)
     EXPECT_FLOAT_EQ(damaged->lifeTime_, 1.0f);
     EXPECT_EQ(damaged->emissionShape_, 0) << "kept as its low 8 bits";
     EXPECT_NE(log.find("\"Emitter\""), std::string::npos) << "the lines name the object: " << log;
+    for (const char* line : {"has a non-finite emissionRate_, keeping 1.000000",
+                             "has a non-finite velocity_, keeping 1.000000", "has a negative lifeTime_, keeping 1.000000"})
+        EXPECT_NE(log.find(line), std::string::npos) << "each refusal says what was kept: " << log;
 
     // A Linear emitter read without a direction still emits finite particles.
     damaged->emissionDirection_ = {0.0f, 0.0f};
