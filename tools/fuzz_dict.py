@@ -6,7 +6,7 @@
 The stored keys come from the readers and writers themselves: every key a
 component or behaviour hands to the XML readers and writers, lists as
 bases of Indexed, IndexedName or a PageKey-like helper, or names in a table of stored fields ({"key",
-"label", &field}), so a new behaviour's keys join the targets by themselves.
+"label", &field}, or nullptr for the label), so a new behaviour's keys join the targets by themselves.
 For each target, OUT_FOLDER/dicts/<target>.dict is its checked-in dictionary
 (fuzz/<target>/<target>.dict) with those keys and the edge values added, and
 OUT_FOLDER/seeds/<target>/ holds its checked-in seeds with every stored
@@ -32,8 +32,9 @@ PATTERNS = [
     re.compile(r"\b(?:WriteXml|Append)\w*\(\s*\w+\s*,\s*[\w.>()-]+\s*,\s*" + _KEY),
     re.compile(r"\bXmlLookup::\w+\(\s*[\w.>()-]+\s*,\s*" + _KEY),
     re.compile(r"\b(?:FirstChildElement|Attribute|SetAttribute|InsertNewChildElement)\(\s*" + _KEY),
-    # A table of stored fields: {"key", "label", &field} or {"key", "label", field}.
-    re.compile(r"\{\s*" + _KEY + r'\s*,\s*"[^"]*"\s*,\s*&?\w'),
+    # A table of stored fields: {"key", "label", &field} or {"key", "label", field},
+    # the label nullptr for a row the inspector does not show.
+    re.compile(r"\{\s*" + _KEY + r'\s*,\s*(?:"[^"]*"|nullptr)\s*,\s*&?\w'),
     # A key a hand-written field names once: constexpr const char* NameKey = "Name".
     re.compile(r"\bconstexpr\s+const\s+char\s*\*\s*\w+Key\s*=\s*" + _KEY),
 ]

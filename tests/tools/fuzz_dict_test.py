@@ -54,9 +54,10 @@ class FuzzDictTest(unittest.TestCase):
             f.write('const Field fields[] = {{"Wobble", "Wobble Amount", &Wobbler::wobble}};\n'
                     'void Wobbler::Deserialize(XMLElement* e) { ReadXmlInt(e, "Turns", turns); }\n'
                     'void Wobbler::Save() { WriteXmlElement(doc, node, Indexed("Step", i).c_str(), step); }\n'
-                    'constexpr const char* SwayKey = "Sway";\n')
+                    'constexpr const char* SwayKey = "Sway";\n'
+                    'const Field hidden[] = {{"Tilt", nullptr, &Wobbler::tilt}};\n')
         keys = fuzz_dict.write(os.path.join(self.out, "generated"), repo=scratch)
-        self.assertTrue({"Wobble", "Turns", "Step0", "Sway"} <= set(keys), keys)
+        self.assertTrue({"Wobble", "Turns", "Step0", "Sway", "Tilt"} <= set(keys), keys)
         level = tokens(os.path.join(self.out, "generated", "dicts", "level.dict"))
         for token in ("<Wobble>", "</Wobble>", "<Turns ", "<Step0>", ">3e9<", '=\\x222147483647\\x22', ">nan<"):
             self.assertIn(token, level)
