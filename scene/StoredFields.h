@@ -63,7 +63,7 @@ struct StoredField
                                 std::int8_t Owner::*>;
 
     const char* key;   // the element's name in the stored form
-    const char* label; // the inspector's label
+    const char* label; // the inspector's label; nullptr for a row it does not show
     Target field;
     // A text row's inspector takes at most this many characters (0: 255);
     // what is read from a file is kept whole.
