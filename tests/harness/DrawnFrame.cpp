@@ -8,9 +8,13 @@
 #include "scene/GameObject.h"
 
 #include <GL/glew.h>
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace
@@ -288,4 +292,37 @@ std::string Describe(const DrawnFrameView& frame)
         out << ' ' << RectText(item.rect) << '\n';
     }
     return out.str();
+}
+
+std::array<int, 3> PixelAt(Vector2 world)
+{
+    int width = 0;
+    int height = 0;
+    GraphicsSystem::GetClientSize(width, height);
+    const int x = static_cast<int>(static_cast<float>(width) * (0.5f + world.x * 100.0f / 1920.0f));
+    const int y = static_cast<int>(static_cast<float>(height) * (0.5f + world.y * 100.0f / 1080.0f));
+    std::array<unsigned char, 4> pixel{};
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    return {pixel[0], pixel[1], pixel[2]};
+}
+
+void KeepPicture(const std::string& name)
+{
+    const char* folder = std::getenv("HV_SCREENSHOTS");
+    if (folder == nullptr || *folder == '\0')
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    EXPECT_TRUE(GraphicsSystem::SaveScreenshot(std::string(folder) + "/" + name + ".png"))
+        << "could not keep the picture " << name;
+}
+
+void LookAt(const std::string& name)
+{
+    for (const std::string& problem : LayoutProblems(DrawnFrame()))
+        ADD_FAILURE() << name << ": " << problem;
+    KeepPicture(name);
 }

@@ -10,6 +10,9 @@
 //             for (const std::string& problem : LayoutProblems(DrawnFrame()))
 //                 ADD_FAILURE() << problem;
 //     });
+#include "engine/Vector2.h"
+
+#include <array>
 #include <string>
 #include <vector>
 
@@ -69,3 +72,15 @@ std::vector<std::string> ContrastProblems(const DrawnFrameView& frame, float min
 
 // The frame as lines "kind layer object [words] rect", for a failure message.
 std::string Describe(const DrawnFrameView& frame);
+
+// The colour drawn at a world point with the camera at the origin at scale 1
+// (1920 x 1080 world pixels fill the window), read from the back buffer: the
+// frame must have been rasterised.
+std::array<int, 3> PixelAt(Vector2 world);
+
+// Keeps the frame just drawn as <name>.png in the folder HV_SCREENSHOTS
+// names, when it is set; a picture that cannot be written fails the test.
+void KeepPicture(const std::string& name);
+// Fails the test for each of the frame's layout problems (named after the
+// picture), then keeps the picture.
+void LookAt(const std::string& name);

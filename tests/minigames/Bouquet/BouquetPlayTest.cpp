@@ -6,11 +6,13 @@
 // hold, a Bridesmaid who knocks the holding Ponta and keeps the bouquet
 // herself, and Ctrl+F2 before any catch. Each run records one result and
 // asks for the elevator scene after the victory screen.
+#include "harness/DrawnFrame.h"
 #include "harness/FrontEndSteps.h"
+#include "harness/KeyAxis.h"
+#include "harness/PlayProbes.h"
 #include "harness/ScriptedPlay.h"
 
 #include "gameplay/Playthrough.h"
-#include "graphics/GraphicsSystem.h"
 #include "gameplay/RatingBar.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
@@ -23,55 +25,35 @@
 #include "screens/LevelTransition.h"
 #include "screens/VictoryDisplay.h"
 
-#include <GL/glew.h>
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <filesystem>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+using namespace PlayProbes;
+
 namespace
 {
 constexpr float dt = 1.0f / 64.0f;
 
-ScriptedPlay::Options At64()
-{
-    ScriptedPlay::Options options;
-    options.frameTime = dt;
-    options.maxFrames = 3000; // a few holds, the victory screen and the curtain
-    return options;
-}
+// A few holds, the victory screen and the curtain.
+ScriptedPlay::Options At64() { return PlayProbes::At64(3000); }
 
-void PlayShippedLevel(ScriptedPlay& play)
-{
-    play.Data().WriteLevelOrder({{"EntryLevel", "Bouquet"}, {"TransitionLevelv2", "TransitionLevel"}});
-}
-
-void StopAtTheElevator(ScriptedPlay& play)
-{
-    play.When([](ScriptedPlay& p) { return p.PendingLevel() == "TransitionLevelv2"; },
-              [](ScriptedPlay& p) { p.Stop(); }, "the elevator scene asked for");
-}
+void PlayShippedLevel(ScriptedPlay& play) { PlayProbes::PlayShippedLevel(play, "Bouquet"); }
 
 // ---- Probes for bots ----
 
 BouquetPlayable* PlayerOf(const ScriptedPlay& play, const char* name)
 {
-    GameObject* object = play.Find(name);
-    return object != nullptr ? object->GetBehaviour<BouquetPlayable>() : nullptr;
+    return BehaviourOf<BouquetPlayable>(play, name);
 }
 
-MG_Bouquet* TheBouquet(const ScriptedPlay& play)
-{
-    GameObject* object = play.Find("Bouquet");
-    return object != nullptr ? object->GetBehaviour<MG_Bouquet>() : nullptr;
-}
+MG_Bouquet* TheBouquet(const ScriptedPlay& play) { return BehaviourOf<MG_Bouquet>(play, "Bouquet"); }
 
 Vector2 PositionOf(const ScriptedPlay& play, const char* name)
 {
@@ -102,14 +84,6 @@ Holder HolderOf(const ScriptedPlay& play)
     return bouquet->heldByPonta ? Holder::Ponta : Holder::Bridesmaid;
 }
 
-int ElevatorRequest(const ScriptedPlay& play)
-{
-    for (const ScriptedPlay::FrameRecord& record : play.Records())
-        if (record.pendingLevel == "TransitionLevelv2")
-            return record.frame;
-    return -1;
-}
-
 struct Keys
 {
     KeyCode left;
@@ -135,7 +109,10 @@ public:
         PlungeInto,
     };
 
-    PlayerBot(const char* name, const char* otherName, Keys keys) : name(name), otherName(otherName), keys(keys) {}
+    PlayerBot(const char* name, const char* otherName, Keys keys)
+        : name(name), otherName(otherName), keys(keys), walk(keys.left, keys.right)
+    {
+    }
 
     void Frame(ScriptedPlay& play)
     {
@@ -213,20 +190,7 @@ private:
     }
 
     // -1 left, 1 right, 0 neither held.
-    void Hold(ScriptedPlay& play, int direction)
-    {
-        if (direction == held)
-            return;
-        if (held == -1)
-            play.KeyUp(keys.left);
-        if (held == 1)
-            play.KeyUp(keys.right);
-        if (direction == -1)
-            play.KeyDown(keys.left);
-        if (direction == 1)
-            play.KeyDown(keys.right);
-        held = direction;
-    }
+    void Hold(ScriptedPlay& play, int direction) { walk.Hold(play, direction); }
 
     void Press(ScriptedPlay& play, KeyCode key)
     {
@@ -237,20 +201,14 @@ private:
     const char* name;
     const char* otherName;
     Keys keys;
-    int held = 0;
+    KeyAxis walk;
     bool pressedLastFrame = false;
 };
 } // namespace
 
 TEST(BouquetPlay, TheGamesLabelLeadsToTheWeddingHall)
 {
-    tinyxml2::XMLDocument order;
-    ASSERT_EQ(order.LoadFile("Data/Levels/LevelOrder.xml"), tinyxml2::XML_SUCCESS);
-    std::vector<std::string> files;
-    for (auto* level = order.RootElement()->FirstChildElement("Level"); level; level = level->NextSiblingElement())
-        if (std::string(level->Attribute("label")) == "BouquetBlitz")
-            files.emplace_back(level->Attribute("filename"));
-    EXPECT_EQ(files, std::vector<std::string>{"Bouquet"});
+    EXPECT_EQ(FilesOfLabel("BouquetBlitz"), std::vector<std::string>{"Bouquet"});
 }
 
 namespace
@@ -410,9 +368,9 @@ TEST(BouquetPlay, PontaCatchesTheBouquetAndKeepsItToTheEndOfTheHold)
             EXPECT_EQ(HolderOf(p), Holder::Ponta);
             EXPECT_FLOAT_EQ(TheBouquet(p)->nextHoldTime, 4.8f);
         }
-        if (GameObject* timer = p.Find("GameTimer"); timer != nullptr && caught != 0 && ended == 0)
+        if (p.Find("GameTimer") != nullptr && caught != 0 && ended == 0)
         {
-            const std::string shown = timer->GetComponent<TextRenderer>()->GetText();
+            const std::string shown = TextOf(p, "GameTimer");
             if (countdown.empty() || countdown.back() != shown)
                 countdown.push_back(shown);
         }
@@ -603,22 +561,11 @@ TEST(BouquetPlay, TheHallOnScreenWithTheBouquetHeld)
     PlayShippedLevel(play);
     PlayerBot ponta("Ponta", "BrideMaid", pontaKeys);
     ponta.goal = PlayerBot::Goal::Bouquet;
-    std::array<unsigned char, 4> petals{};
-    std::array<unsigned char, 4> heart{};
+    // The view is 1920 x 1080 world pixels around (0, 0).
+    std::array<int, 3> petals{};
+    std::array<int, 3> heart{};
     int heldFrames = 0;
     bool looked = false;
-    auto read = [](Vector2 world, std::array<unsigned char, 4>& pixel) {
-        int width = 0;
-        int height = 0;
-        GraphicsSystem::GetClientSize(width, height);
-        // The view is 1920 x 1080 world pixels around (0, 0).
-        const int x = static_cast<int>(width * (0.5f + world.x * 100.0f / 1920.0f));
-        const int y = static_cast<int>(height * (0.5f + world.y * 100.0f / 1080.0f));
-        glFinish();
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
-    };
     play.EveryFrame([&](ScriptedPlay& p) {
         if (HolderOf(p) == Holder::Ponta)
             ponta.goal = PlayerBot::Goal::Idle;
@@ -634,13 +581,9 @@ TEST(BouquetPlay, TheHallOnScreenWithTheBouquetHeld)
         looked = true;
         const Vector2 at = holder->owner->transform.GetWorldPosition();
         const float side = holder->sprite->sprite.facingRight ? 1.0f : -1.0f;
-        read({at.x + side * 0.21f, at.y + 0.24f}, petals);
-        read({at.x + side * 0.31f, at.y + 0.31f}, heart);
-        if (const char* folder = std::getenv("HV_SCREENSHOTS"); folder != nullptr && *folder != '\0')
-        {
-            std::filesystem::create_directories(folder);
-            EXPECT_TRUE(GraphicsSystem::SaveScreenshot(std::string(folder) + "/bouquet_held.png"));
-        }
+        petals = PixelAt({at.x + side * 0.21f, at.y + 0.24f});
+        heart = PixelAt({at.x + side * 0.31f, at.y + 0.31f});
+        KeepPicture("bouquet_held");
     });
     play.When([&looked](ScriptedPlay&) { return looked; }, [](ScriptedPlay& p) { p.Stop(); },
               "Ponta holding the bouquet on screen");
@@ -704,30 +647,10 @@ TEST(BouquetPlay, TheWholeLegFromTheLobbyThroughTheComicAndTheHallBackToTheLobby
             gamePonta.Frame(p);
         }
     });
-    play.At(192, Press(KeyCode::Space))
-        .When(MenuOpen("Player1_Init"), [](ScriptedPlay&) {}, "player 1's device")
-        .When(MenusReady, Press(KeyCode::S), "player 1's menu ready")
-        .When(MenusReady, Press(KeyCode::Return), "player 1 on the keyboard")
-        .When(MenuOpen("Player2_Init"), [](ScriptedPlay&) {}, "player 2's device")
-        .When(MenusReady, Press(KeyCode::DownArrow), "player 2's menu ready")
-        .When(MenusReady, Press(KeyCode::Return), "player 2 on the keyboard")
-        .When([](ScriptedPlay& p) { return p.LevelFile() == "LobbyMainMenu"; }, [](ScriptedPlay&) {}, "the lobby")
-        .After(2, [](ScriptedPlay& p) { p.KeyDown(KeyCode::D); })
-        .When(PlayStandLit, [](ScriptedPlay& p) { p.KeyUp(KeyCode::D); }, "Ponta at the play stand")
-        .After(4, Press(KeyCode::G))
-        .When(MenuOpen("PlaythroughSelect"), [](ScriptedPlay&) {}, "the playthrough menu")
-        .When(MenusReady, Press(KeyCode::RightArrow), "the menu ready")
-        .When(MenusReady, Press(KeyCode::Return), "on Quickplay")
-        .When(MenuOpen("Quickplay"), [](ScriptedPlay&) {}, "quick play");
-    for (int i = 0; i < 5; ++i)
-        play.When(MenusReady, Press(KeyCode::RightArrow), "along the games");
-    play.When(MenusReady, [](ScriptedPlay& p) {
-            EXPECT_EQ(p.SelectedButton(), "level6");
-            p.Tap(KeyCode::Return);
-        }, "on Bouquet")
-        .When(MenusReady, Press(KeyCode::DownArrow), "ticked")
-        .When(MenusReady, Press(KeyCode::Return), "on play")
-        .When([](ScriptedPlay& p) { return p.LevelFile() == "Comic_BB"; },
+    ThroughTheSplash(play, {KeyCode::S, KeyCode::Return}, {KeyCode::DownArrow, KeyCode::Return});
+    ToQuickPlay(play);
+    PickQuickPlayGame(play, 5);
+    play.When([](ScriptedPlay& p) { return p.LevelFile() == "Comic_BB"; },
               [](ScriptedPlay&) {
                   EXPECT_EQ(PlaythroughLevelCount, 1);
                   EXPECT_EQ(PlaythroughOrder[0], MiniGameId::Bouquet);
@@ -741,16 +664,8 @@ TEST(BouquetPlay, TheWholeLegFromTheLobbyThroughTheComicAndTheHallBackToTheLobby
                   EXPECT_EQ(GameResults[0].result, 0);
                   EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::Ponta);
               },
-              "Ponta's win")
-        .When(
-            [](ScriptedPlay& p) {
-                GameObject* scene = p.LevelFile() == "TransitionLevel" ? p.Find("Elevator Scene") : nullptr;
-                return scene != nullptr &&
-                       scene->GetBehaviour<LevelTransition>()->phase == LevelTransition::Phase::Choice;
-            },
-            Press(KeyCode::Return), "the elevator's choice")
-        .When([](ScriptedPlay& p) { return p.LevelLabel() == "LevelMainMenu"; }, [](ScriptedPlay& p) { p.Stop(); },
-              "back in the lobby");
+              "Ponta's win");
+    BackToTheLobby(play);
     ASSERT_TRUE(play.Run());
     EXPECT_EQ(GameResultCount, 0) << "the lobby starts a fresh playthrough";
     const std::vector<std::string> expected = {"Comic_BB", "Bouquet", "TransitionLevel", "LobbyMainMenu"};

@@ -5,6 +5,8 @@
 // there; face after face. The probes it reads (the face in play, the
 // player's layout and its samples, the hand's held and lit props) are the
 // game's own fields.
+#include "harness/KeyAxis.h"
+#include "harness/PlayProbes.h"
 #include "harness/ScriptedPlay.h"
 
 #include "minigames/DovuveZaride/MakeupMayhem_Face.h"
@@ -32,14 +34,12 @@ inline const Keys GirlKeys{KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::UpA
 
 inline MakeupMayhem_GameLogic* Game(const ScriptedPlay& play)
 {
-    GameObject* game = play.Find("Game");
-    return game != nullptr ? game->GetBehaviour<MakeupMayhem_GameLogic>() : nullptr;
+    return PlayProbes::BehaviourOf<MakeupMayhem_GameLogic>(play, "Game");
 }
 
 inline MakeupMayhem_PlayerLogic* Hand(const ScriptedPlay& play, bool ponta)
 {
-    GameObject* hand = play.Find(ponta ? "Player1" : "Player2");
-    return hand != nullptr ? hand->GetBehaviour<MakeupMayhem_PlayerLogic>() : nullptr;
+    return PlayProbes::BehaviourOf<MakeupMayhem_PlayerLogic>(play, ponta ? "Player1" : "Player2");
 }
 
 // The player's layout for the face in play; null between faces.
@@ -72,15 +72,15 @@ inline MakeupMayhem_Prop* PropNamed(MakeupMayhem_GameLogic* game, const std::str
 class Steering
 {
 public:
-    explicit Steering(Keys keys) : keys(keys) {}
+    explicit Steering(Keys keys) : keys(keys), across(keys.left, keys.right), along(keys.down, keys.up) {}
 
     // True when within the tolerance on both axes: the hand is there.
     bool Towards(ScriptedPlay& play, Vector2 delta)
     {
         const int x = delta.x > Tolerance ? 1 : delta.x < -Tolerance ? -1 : 0;
         const int y = delta.y > Tolerance ? 1 : delta.y < -Tolerance ? -1 : 0;
-        Hold(play, heldX, x, keys.left, keys.right);
-        Hold(play, heldY, y, keys.down, keys.up);
+        across.Hold(play, x);
+        along.Hold(play, y);
         return x == 0 && y == 0;
     }
 
@@ -93,20 +93,9 @@ private:
     // Less than the step of a frame at the hands' speed, more than half of it.
     static constexpr float Tolerance = 0.06f;
 
-    static void Hold(ScriptedPlay& play, int& held, int wanted, KeyCode negative, KeyCode positive)
-    {
-        if (held == wanted)
-            return;
-        if (held != 0)
-            play.KeyUp(held < 0 ? negative : positive);
-        if (wanted != 0)
-            play.KeyDown(wanted < 0 ? negative : positive);
-        held = wanted;
-    }
-
     Keys keys;
-    int heldX = 0;
-    int heldY = 0;
+    KeyAxis across;
+    KeyAxis along;
 };
 
 class HandBot

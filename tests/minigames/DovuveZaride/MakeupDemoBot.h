@@ -66,8 +66,7 @@ public:
 private:
     Instructions_MakeupMayhem_PlayerLogic* Hand(const ScriptedPlay& play) const
     {
-        GameObject* object = play.Find(ponta ? "DemoPonta" : "DemoGirl");
-        return object != nullptr ? object->GetBehaviour<Instructions_MakeupMayhem_PlayerLogic>() : nullptr;
+        return PlayProbes::BehaviourOf<Instructions_MakeupMayhem_PlayerLogic>(play, ponta ? "DemoPonta" : "DemoGirl");
     }
 
     // Ponta takes from the left of the face, the Girl from the right.
@@ -75,7 +74,7 @@ private:
     {
         MakeupMayhem_Prop* best = nullptr;
         float bestDistance = 0.0f;
-        for (MakeupMayhem_Prop* prop : ObjectManager::Get()->FindObjectsOfType<MakeupMayhem_Prop>())
+        for (MakeupMayhem_Prop* prop : PlayProbes::All<MakeupMayhem_Prop>())
         {
             const Vector2 place = prop->owner->transform.GetWorldPosition();
             if (prop->demoFace != nullptr || prop->demoHolder != nullptr || (place.x < 0.0f) != ponta)

@@ -7,8 +7,8 @@
 
 #include "gameplay/Playthrough.h"
 #include "graphics/SpriteRenderer.h"
-#include "graphics/TextRenderer.h"
 #include "harness/LevelChecks.h"
+#include "harness/PlayProbes.h"
 #include "screens/LevelTransitionObj.h"
 #include "screens/VictoryDisplay.h"
 
@@ -20,39 +20,18 @@
 #include <vector>
 
 using namespace makeupbot;
-
+using namespace PlayProbes;
 
 namespace
 {
-constexpr float dt = 1.0f / 64.0f;
-
-ScriptedPlay::Options At64()
-{
-    ScriptedPlay::Options options;
-    options.frameTime = dt;
-    options.maxFrames = 6000; // three faces of 15 s, their judging, the end screens
-    return options;
-}
+// Three faces of 15 s, their judging, the end screens.
+ScriptedPlay::Options At64() { return PlayProbes::At64(6000); }
 
 void PlayShippedLevel(ScriptedPlay& play)
 {
-    play.Data().WriteLevelOrder({{"EntryLevel", "MakeUpMayhem"}, {"TransitionLevelv2", "TransitionLevel"}});
+    PlayProbes::PlayShippedLevel(play, "MakeUpMayhem");
     VictoryDisplay::lastShownCharacter = -1;
     LevelTransitionObj::lastBegunLevel.clear();
-}
-
-int ElevatorRequest(const ScriptedPlay& play)
-{
-    for (const ScriptedPlay::FrameRecord& record : play.Records())
-        if (record.pendingLevel == "TransitionLevelv2")
-            return record.frame;
-    return -1;
-}
-
-void StopAtTheElevator(ScriptedPlay& play)
-{
-    play.When([](ScriptedPlay& p) { return p.PendingLevel() == "TransitionLevelv2"; },
-              [](ScriptedPlay& p) { p.Stop(); }, "the elevator scene asked for");
 }
 
 // Each face's result as the score texts show it after its judging.
@@ -120,24 +99,11 @@ Vector2 LocalOf(Element* object)
     Element* at = object->FirstChildElement("Transform")->FirstChildElement("LocalPosition");
     return {at->FloatAttribute("X"), at->FloatAttribute("Y")};
 }
-
-std::string Text(const ScriptedPlay& play, const char* name)
-{
-    GameObject* object = play.Find(name);
-    TextRenderer* text = object != nullptr ? object->GetComponent<TextRenderer>() : nullptr;
-    return text != nullptr ? text->GetText() : "";
-}
 } // namespace
 
 TEST(MakeupMayhemPlay, TheGamesLabelLeadsToTheSalon)
 {
-    tinyxml2::XMLDocument order;
-    ASSERT_EQ(order.LoadFile("Data/Levels/LevelOrder.xml"), tinyxml2::XML_SUCCESS);
-    std::vector<std::string> files;
-    for (auto* level = order.RootElement()->FirstChildElement("Level"); level; level = level->NextSiblingElement())
-        if (std::string(level->Attribute("label")) == "MakeUpMayhem")
-            files.emplace_back(level->Attribute("filename"));
-    EXPECT_EQ(files, std::vector<std::string>{"MakeUpMayhem"});
+    EXPECT_EQ(FilesOfLabel("MakeUpMayhem"), std::vector<std::string>{"MakeUpMayhem"});
     EXPECT_EQ(CheckLevelPhysics("Data/Levels/MakeUpMayhem.xml"), std::vector<std::string>{});
     EXPECT_EQ(CheckLevelPhysics("Data/Levels/Comic_MM.xml"), std::vector<std::string>{});
 }
@@ -245,7 +211,7 @@ TEST(MakeupMayhemPlay, PontasHandMakingUpEveryFaceWins)
     play.AtFrameEnd([&](ScriptedPlay& p) {
         scores.Look(p);
         if (GameResultCount == 1 && shownScore.empty())
-            shownScore = Text(p, "P1Score") + ":" + Text(p, "P2Score");
+            shownScore = TextOf(p, "P1Score") + ":" + TextOf(p, "P2Score");
     });
     ASSERT_TRUE(play.Run());
     EXPECT_EQ(scores.afterEachFace, (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}, {3, 0}}))

@@ -5,16 +5,12 @@
 // texts are inside the window and in front of what is drawn after them.
 #include "MakeupDemoBot.h"
 
-#include "graphics/GraphicsSystem.h"
 #include "graphics/SpriteRenderer.h"
 #include "harness/DrawnFrame.h"
 
-#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
 using namespace makeupbot;
@@ -28,36 +24,6 @@ ScriptedPlay::Options Drawn(int maxFrames)
     options.maxFrames = maxFrames;
     options.drawFrames = true; // reads pixels and keeps pictures
     return options;
-}
-
-// Checks the frame just drawn and keeps its picture when HV_SCREENSHOTS asks.
-void LookAt(const std::string& name)
-{
-    for (const std::string& problem : LayoutProblems(DrawnFrame()))
-        ADD_FAILURE() << name << ": " << problem;
-    const char* folder = std::getenv("HV_SCREENSHOTS");
-    if (folder == nullptr || *folder == '\0')
-        return;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (!GraphicsSystem::SaveScreenshot(std::string(folder) + "/" + name + ".png"))
-        ADD_FAILURE() << "could not keep the picture " << name;
-}
-
-// The colour at a world point with the camera at the origin at scale 1.
-std::array<int, 3> PixelAt(Vector2 world)
-{
-    int width = 0;
-    int height = 0;
-    GraphicsSystem::GetClientSize(width, height);
-    const int x = static_cast<int>(width * (0.5f + world.x * 100.0f / 1920.0f));
-    const int y = static_cast<int>(height * (0.5f + world.y * 100.0f / 1080.0f));
-    std::array<unsigned char, 4> pixel{};
-    glFinish();
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
-    return {pixel[0], pixel[1], pixel[2]};
 }
 
 // Takes the first prop on the shelf with the Girl's keys and holds it over

@@ -3,6 +3,8 @@
 // their keys only: carrying the luggage to a door, and tackling the other
 // player from a leap's distance. Shared by the comic's play and the whole
 // leg from the lobby.
+#include "harness/KeyAxis.h"
+#include "harness/PlayProbes.h"
 #include "harness/ScriptedPlay.h"
 
 #include "minigames/DuveZiradi/RentalDoor.h"
@@ -27,13 +29,13 @@ inline const Keys StaffKeys{KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::Nu
 
 inline RentalTutorial* Tutorial() { return RentalTutorial::current; }
 
-inline Vector2 At(const GameObject* object) { return object->transform.GetWorldPosition(); }
+using PlayProbes::At;
 
 // Steers one player of the demo with its keys along the floor.
 class Steer
 {
 public:
-    explicit Steer(Keys keys) : keys(keys) {}
+    explicit Steer(Keys keys) : keys(keys), walk(keys.left, keys.right) {}
 
     // True once the player stands still within reach of x.
     bool GoTo(ScriptedPlay& play, RentalPlayable& player, float x, float reach = 0.45f)
@@ -49,16 +51,7 @@ public:
     }
 
     // -1 left, 1 right, 0 neither held.
-    void Hold(ScriptedPlay& play, int direction)
-    {
-        if (direction == held)
-            return;
-        if (held != 0)
-            play.KeyUp(held < 0 ? keys.left : keys.right);
-        if (direction != 0)
-            play.KeyDown(direction < 0 ? keys.left : keys.right);
-        held = direction;
-    }
+    void Hold(ScriptedPlay& play, int direction) { walk.Hold(play, direction); }
 
     // A press and a few frames for it to act.
     bool Ready()
@@ -76,7 +69,7 @@ public:
     }
 
     Keys keys;
-    int held = 0;
+    KeyAxis walk;
     int wait = 0;
 };
 

@@ -6,10 +6,10 @@
 #include "minigames/DuveZiradi/RentalTutorialBots.h"
 
 #include "harness/FrontEndSteps.h"
+#include "harness/PlayProbes.h"
 
 #include "gameplay/Playthrough.h"
 #include "scene/GameObject.h"
-#include "screens/LevelTransition.h"
 #include "screens/VictoryDisplay.h"
 
 #include <gtest/gtest.h>
@@ -19,22 +19,12 @@
 
 using namespace FrontEndSteps;
 using namespace rental_tutorial_bots;
-
-namespace
-{
-ScriptedPlay::Condition InLevel(const char* label)
-{
-    return [label](ScriptedPlay& p) { return p.LevelLabel() == label && p.PendingLevel().empty(); };
-}
-} // namespace
+using namespace PlayProbes;
 
 TEST(RoomRentalFlow, FromTheLobbyThroughTheComicAndTheHotelBackToTheLobby)
 {
     FreshFrontEnd();
-    ScriptedPlay::Options options;
-    options.frameTime = 1.0f / 64.0f;
-    options.maxFrames = 16000;
-    ScriptedPlay play(options);
+    ScriptedPlay play(At64(16000));
     TutorialBot bot;
     bool inComic = false;
     play.EveryFrame([&](ScriptedPlay& p) {
@@ -42,47 +32,20 @@ TEST(RoomRentalFlow, FromTheLobbyThroughTheComicAndTheHotelBackToTheLobby)
             bot.Frame(p);
     });
     std::vector<std::string> levels;
-    play.AtFrameEnd([&levels](ScriptedPlay& p) {
-        if (levels.empty() || levels.back() != p.LevelLabel())
-            levels.push_back(p.LevelLabel());
-    });
-    play.At(192, Press(KeyCode::Space))
-        .When(MenuOpen("Player1_Init"), [](ScriptedPlay&) {}, "player 1's device")
-        .When(MenusReady, Press(KeyCode::Return), "player 1 on the keyboard")
-        .When(MenuOpen("Player2_Init"), [](ScriptedPlay&) {}, "player 2's device")
-        .When(MenusReady, Press(KeyCode::Return), "player 2 on the keyboard")
-        .When(InLevel("LevelMainMenu"), [](ScriptedPlay&) {}, "the lobby")
-        .After(2, [](ScriptedPlay& p) { p.KeyDown(KeyCode::D); })
-        .When(PlayStandLit, [](ScriptedPlay& p) { p.KeyUp(KeyCode::D); }, "Ponta at the play stand")
-        .After(4, Press(KeyCode::G))
-        .When(MenuOpen("PlaythroughSelect"), [](ScriptedPlay&) {}, "the playthrough menu")
-        .When(MenusReady, Press(KeyCode::RightArrow), "the menu ready")
-        .When(MenusReady, Press(KeyCode::Return), "on Quickplay")
-        .When(MenuOpen("Quickplay"), [](ScriptedPlay&) {}, "quick play")
-        // The fifth game of the row is Duve Ziradi.
-        .When(MenusReady, Press(KeyCode::RightArrow), "on the first game")
-        .When(MenusReady, Press(KeyCode::RightArrow), "on the second game")
-        .When(MenusReady, Press(KeyCode::RightArrow), "on the third game")
-        .When(MenusReady, Press(KeyCode::RightArrow), "on the fourth game")
-        .When(MenusReady, Press(KeyCode::Return), "on Duve Ziradi")
-        .When(MenusReady, Press(KeyCode::DownArrow), "ticked")
-        .When(MenusReady, Press(KeyCode::Return), "on play")
-        .When(InLevel("Comic_RR"), [&inComic](ScriptedPlay&) { inComic = true; }, "the comic")
-        .When(InLevel("Instructions_RR"),
+    WatchLabels(play, levels);
+    ThroughTheSplash(play, {KeyCode::Return}, {KeyCode::Return});
+    ToQuickPlay(play);
+    // The fifth game of the row is Duve Ziradi.
+    PickQuickPlayGame(play, 4);
+    play.When(InLabel("Comic_RR"), [&inComic](ScriptedPlay&) { inComic = true; }, "the comic")
+        .When(InLabel("Instructions_RR"),
               [&](ScriptedPlay&) {
                   inComic = false;
                   EXPECT_EQ(bot.pages, (std::vector<int>{1, 3, 5})) << "the three tutorial pages played";
               },
-              "the instruction pages")
-        .After(10, [](ScriptedPlay& p) {
-            EXPECT_EQ(p.CurrentMenu(), "RR_Page01");
-            p.Tap(KeyCode::Return);
-        })
-        .After(14, [](ScriptedPlay& p) {
-            EXPECT_EQ(p.CurrentMenu(), "RR_Page02");
-            p.Tap(KeyCode::Return);
-        })
-        .When(InLevel("RoomRental"),
+              "the instruction pages");
+    TurnTheInstructionPages(play, "RR");
+    play.When(InLabel("RoomRental"),
               [](ScriptedPlay&) {
                   EXPECT_EQ(PlaythroughLevelCount, 1);
                   EXPECT_EQ(PlaythroughOrder[0], MiniGameId::DuveZiradi);
@@ -95,15 +58,8 @@ TEST(RoomRentalFlow, FromTheLobbyThroughTheComicAndTheHotelBackToTheLobby)
                   EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::Bellgirl);
               },
               "the end of the game")
-        .When(InLevel("TransitionLevelv2"), [](ScriptedPlay&) {}, "the elevator")
-        .When(
-            [](ScriptedPlay& p) {
-                GameObject* scene = p.Find("Elevator Scene");
-                return scene != nullptr &&
-                       scene->GetBehaviour<LevelTransition>()->phase == LevelTransition::Phase::Choice;
-            },
-            Press(KeyCode::Return), "the elevator's choice")
-        .When(InLevel("LevelMainMenu"), [](ScriptedPlay& p) { p.Stop(); }, "back in the lobby");
+        .When(InLabel("TransitionLevelv2"), [](ScriptedPlay&) {}, "the elevator");
+    BackToTheLobby(play);
     ASSERT_TRUE(play.Run());
     EXPECT_EQ(GameResultCount, 0) << "the lobby starts the next playthrough afresh";
     const std::vector<std::string> expected = {"EntryLevel",      "LevelMainMenu", "Comic_RR",

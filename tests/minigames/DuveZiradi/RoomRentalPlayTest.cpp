@@ -4,6 +4,8 @@
 // showing that guest's face and wins; a bot steering the staff (arrows,
 // Numpad2, Numpad3) carries luggage to the reserved rooms. Each run records
 // one result and asks for the elevator scene after the victory screen.
+#include "harness/KeyAxis.h"
+#include "harness/PlayProbes.h"
 #include "harness/ScriptedPlay.h"
 
 #include "gameplay/Playthrough.h"
@@ -20,69 +22,28 @@
 #include "screens/VictoryDisplay.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml2.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+using namespace PlayProbes;
+
 namespace
 {
-constexpr float dt = 1.0f / 64.0f;
+// Three rounds, the victory screen and the curtain.
+ScriptedPlay::Options At64() { return PlayProbes::At64(9000); }
 
-ScriptedPlay::Options At64()
-{
-    ScriptedPlay::Options options;
-    options.frameTime = dt;
-    options.maxFrames = 9000; // three rounds, the victory screen and the curtain
-    return options;
-}
-
-void PlayShippedLevel(ScriptedPlay& play)
-{
-    play.Data().WriteLevelOrder({{"EntryLevel", "RoomRental"}, {"TransitionLevelv2", "TransitionLevel"}});
-}
-
-void StopAtTheElevator(ScriptedPlay& play)
-{
-    play.When([](ScriptedPlay& p) { return p.PendingLevel() == "TransitionLevelv2"; },
-              [](ScriptedPlay& p) { p.Stop(); }, "the elevator scene asked for");
-}
+void PlayShippedLevel(ScriptedPlay& play) { PlayProbes::PlayShippedLevel(play, "RoomRental"); }
 
 // ---- Probes for bots ----
 
-RoomRental* Game(const ScriptedPlay& play)
-{
-    GameObject* root = play.Find("RoomRental");
-    return root != nullptr ? root->GetBehaviour<RoomRental>() : nullptr;
-}
+RoomRental* Game(const ScriptedPlay& play) { return BehaviourOf<RoomRental>(play, "RoomRental"); }
 
-RentalPlayable* PlayerOf(const ScriptedPlay& play, const char* name)
-{
-    GameObject* object = play.Find(name);
-    return object != nullptr ? object->GetBehaviour<RentalPlayable>() : nullptr;
-}
-
-bool Has(const std::vector<std::string>& clips, const char* clip)
-{
-    return std::find(clips.begin(), clips.end(), clip) != clips.end();
-}
-
-// The frame of the first audio call of that kind and clip; -1 for none.
-int FirstCall(const ScriptedPlay& play, const char* call, const char* clip)
-{
-    for (const ScriptedPlay::FrameRecord& record : play.Records())
-        for (const AudioSystem::CallRecord& made : record.audio)
-            if (made.call == call && made.clip == clip)
-                return record.frame;
-    return -1;
-}
+RentalPlayable* PlayerOf(const ScriptedPlay& play, const char* name) { return BehaviourOf<RentalPlayable>(play, name); }
 
 // The floor a point stands on: the floors' tops are at -4.4, -1.2 and 2.0.
 int FloorOf(float y) { return y < -2.8f ? 0 : (y < 0.4f ? 1 : 2); }
-
-Vector2 At(const GameObject* object) { return object->transform.GetWorldPosition(); }
 
 // The luggage lies at the door, free: what the scoring counts.
 bool LiesAt(const RentalLuggage* luggage, const RentalDoor* door)
@@ -111,7 +72,8 @@ public:
     {
         KeyCode up, down, left, right, interact, tackle;
     };
-    LuggageBot(const char* playerName, Keys keys, int goalState) : name(playerName), keys(keys), goalState(goalState)
+    LuggageBot(const char* playerName, Keys keys, int goalState)
+        : name(playerName), keys(keys), walk(keys.left, keys.right), goalState(goalState)
     {
     }
 
@@ -195,20 +157,7 @@ private:
     }
 
     // -1 left, 1 right, 0 neither held.
-    void Hold(ScriptedPlay& play, int direction)
-    {
-        if (direction == held)
-            return;
-        if (held == -1)
-            play.KeyUp(keys.left);
-        if (held == 1)
-            play.KeyUp(keys.right);
-        if (direction == -1)
-            play.KeyDown(keys.left);
-        if (direction == 1)
-            play.KeyDown(keys.right);
-        held = direction;
-    }
+    void Hold(ScriptedPlay& play, int direction) { walk.Hold(play, direction); }
 
     // A press, then a few frames for it to take effect (a key must be up a
     // frame before it counts again, and the stairs' contact needs a frame).
@@ -221,8 +170,8 @@ private:
 
     const char* name;
     Keys keys;
+    KeyAxis walk;
     int goalState;
-    int held = 0;
     int wait = 0;
 };
 
@@ -268,13 +217,7 @@ private:
 
 TEST(RoomRentalPlay, TheGamesLabelLeadsToTheHotel)
 {
-    tinyxml2::XMLDocument order;
-    ASSERT_EQ(order.LoadFile("Data/Levels/LevelOrder.xml"), tinyxml2::XML_SUCCESS);
-    std::vector<std::string> files;
-    for (auto* level = order.RootElement()->FirstChildElement("Level"); level; level = level->NextSiblingElement())
-        if (std::string(level->Attribute("label")) == "RoomRental")
-            files.emplace_back(level->Attribute("filename"));
-    EXPECT_EQ(files, std::vector<std::string>{"RoomRental"});
+    EXPECT_EQ(FilesOfLabel("RoomRental"), std::vector<std::string>{"RoomRental"});
 }
 
 TEST(RoomRentalPlay, LeftAloneNobodyScoresAndTheTieGoesToTheStaff)
@@ -307,9 +250,8 @@ TEST(RoomRentalPlay, LeftAloneNobodyScoresAndTheTieGoesToTheStaff)
     EXPECT_GE(FirstCall(play, "SetBGM", "BGM_RoomRental.wav"), 0);
     EXPECT_GE(FirstCall(play, "PlaySound", "AMB_Indoor_Light.wav"), 0);
     EXPECT_EQ(FirstCall(play, "FadeOutBGM", "BGM_RoomRental.wav"), endFrame);
-    const std::vector<std::string> clips = play.PlayedClips();
-    EXPECT_TRUE(Has(clips, "SFX_Thud.wav")) << "the luggage lands on the lobby's floor";
-    EXPECT_FALSE(Has(clips, "SFX_Sparkle_1.wav")) << "no star without a delivery";
+    EXPECT_TRUE(Played(play, "SFX_Thud.wav")) << "the luggage lands on the lobby's floor";
+    EXPECT_FALSE(Played(play, "SFX_Sparkle_1.wav")) << "no star without a delivery";
 }
 
 TEST(RoomRentalPlay, PontaCarryingLuggageToTheOccupiedRoomsWins)
@@ -340,11 +282,10 @@ TEST(RoomRentalPlay, PontaCarryingLuggageToTheOccupiedRoomsWins)
     EXPECT_EQ(GameResults[0].MiniGameId, MiniGameId::DuveZiradi);
     EXPECT_EQ(GameResults[0].result, 0);
     EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::Ponta);
-    const std::vector<std::string> clips = play.PlayedClips();
-    EXPECT_TRUE(Has(clips, "SFX_Pickup.wav"));
-    EXPECT_TRUE(Has(clips, "SFX_Pop.wav"));
-    EXPECT_TRUE(Has(clips, "SFX_Shatter_1.wav")) << "Ponta's first star of a round";
-    EXPECT_FALSE(Has(clips, "SFX_Sparkle_1.wav"));
+    EXPECT_TRUE(Played(play, "SFX_Pickup.wav"));
+    EXPECT_TRUE(Played(play, "SFX_Pop.wav"));
+    EXPECT_TRUE(Played(play, "SFX_Shatter_1.wav")) << "Ponta's first star of a round";
+    EXPECT_FALSE(Played(play, "SFX_Sparkle_1.wav"));
 }
 
 TEST(RoomRentalPlay, TheStaffScoresTheLuggageItDelivers)
@@ -375,7 +316,7 @@ TEST(RoomRentalPlay, TheStaffScoresTheLuggageItDelivers)
     ASSERT_EQ(GameResultCount, 1);
     EXPECT_EQ(GameResults[0].result, 1);
     EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::Bellgirl);
-    EXPECT_TRUE(Has(play.PlayedClips(), "SFX_Sparkle_1.wav")) << "the staff's first star of a round";
+    EXPECT_TRUE(Played(play, "SFX_Sparkle_1.wav")) << "the staff's first star of a round";
 }
 
 TEST(RoomRentalPlay, PontasTackleMakesTheCarryingStaffDropTheLuggage)
@@ -435,9 +376,8 @@ TEST(RoomRentalPlay, PontasTackleMakesTheCarryingStaffDropTheLuggage)
         });
     ASSERT_TRUE(play.Run());
     EXPECT_GT(tackledAt, 0);
-    const std::vector<std::string> clips = play.PlayedClips();
-    EXPECT_NE(std::find(clips.begin(), clips.end(), "SFX_Boing.wav"), clips.end());
-    EXPECT_NE(std::find(clips.begin(), clips.end(), "SFX_Pop.wav"), clips.end());
+    EXPECT_TRUE(Played(play, "SFX_Boing.wav"));
+    EXPECT_TRUE(Played(play, "SFX_Pop.wav"));
 }
 
 TEST(RoomRentalPlay, CtrlF2EndsTheGameAtOnceWithTheScoresAsTheyStand)

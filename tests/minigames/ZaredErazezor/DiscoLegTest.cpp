@@ -7,9 +7,7 @@
 #include "harness/FrontEndSteps.h"
 
 #include "gameplay/Playthrough.h"
-#include "scene/LevelManagerSystem.h"
 #include "screens/InstructionPage.h"
-#include "screens/LevelTransition.h"
 #include "screens/VictoryDisplay.h"
 
 #include <gtest/gtest.h>
@@ -19,22 +17,10 @@
 
 using namespace disco_probes;
 using namespace FrontEndSteps;
+using namespace PlayProbes;
 
 namespace
 {
-ScriptedPlay::Options Exact(int maxFrames)
-{
-    ScriptedPlay::Options options;
-    options.frameTime = 1.0f / 64.0f;
-    options.maxFrames = maxFrames;
-    return options;
-}
-
-ScriptedPlay::Condition InLevel(const char* file)
-{
-    return [file](ScriptedPlay& p) { return p.LevelFile() == file && p.PendingLevel().empty(); };
-}
-
 // Both practice bots, and the turns each saw.
 struct Practice
 {
@@ -63,14 +49,10 @@ struct Practice
 TEST(DiscoLeg, TheComicsTwoPracticeTurnsAreDancedAndTheComicGoesOn)
 {
     SeededMoves moves(21);
-    ScriptedPlay play(Exact(4000));
+    ScriptedPlay play(At64(4000));
     Practice practice;
     practice.Watch(play);
-    play.At(5,
-            [](ScriptedPlay&) {
-                SetLevelOrder(MiniGameId::ZaredErazezor, 6, 6, 6, 6, 6);
-                LevelManagerSystem::Get()->LoadLevel("Comic_DD");
-            })
+    PlayComicOf(play, MiniGameId::ZaredErazezor, "Comic_DD")
         .When(InLevel("Instructions_DD"), [](ScriptedPlay& p) { p.Stop(); }, "the instruction pages");
     ASSERT_TRUE(play.Run());
     EXPECT_EQ(practice.turns, (std::vector<std::string>{"Deeva", "Ponta"}));
@@ -94,7 +76,7 @@ TEST(DiscoLeg, TheComicsTwoPracticeTurnsAreDancedAndTheComicGoesOn)
 TEST(DiscoLeg, TheComicsPracticeOnScreen)
 {
     SeededMoves moves(21);
-    ScriptedPlay play(Exact(4000));
+    ScriptedPlay play(At64(4000));
     play.Settings().drawFrames = true;
     Practice practice;
     practice.deeva.waitFrames = 40;
@@ -112,11 +94,7 @@ TEST(DiscoLeg, TheComicsPracticeOnScreen)
         looked.push_back(name);
     });
     practice.Watch(play);
-    play.At(5,
-            [](ScriptedPlay&) {
-                SetLevelOrder(MiniGameId::ZaredErazezor, 6, 6, 6, 6, 6);
-                LevelManagerSystem::Get()->LoadLevel("Comic_DD");
-            })
+    PlayComicOf(play, MiniGameId::ZaredErazezor, "Comic_DD")
         .When(InLevel("Instructions_DD"), [](ScriptedPlay& p) { p.Stop(); }, "the instruction pages");
     ASSERT_TRUE(play.Run());
     EXPECT_EQ(looked, (std::vector<std::string>{"DiscoComicDeevaTurn", "DiscoComicPontaTurn"}));
@@ -129,7 +107,7 @@ TEST(DiscoLeg, AQuickPlayOfZaredErazezorFromTheLobbyBackToTheMainMenu)
 {
     FreshFrontEnd();
     SeededMoves moves(8);
-    ScriptedPlay play(Exact(16000));
+    ScriptedPlay play(At64(16000));
     Practice practice;
     practice.Watch(play);
     DancerBot dancer(0, PlayerOneKeys);
@@ -143,41 +121,15 @@ TEST(DiscoLeg, AQuickPlayOfZaredErazezorFromTheLobbyBackToTheMainMenu)
         if (p.LevelFile() == "DiscoDanceoff" && GameResultCount > 0 && p.Frame() % 40 == 0)
             p.Tap(KeyCode::Space);
     });
-    play.At(192, Press(KeyCode::Space))
-        .When(MenuOpen("Player1_Init"), [](ScriptedPlay&) {}, "player 1's device")
-        .When(MenusReady, Press(KeyCode::Return), "player 1 on the keyboard")
-        .When(MenuOpen("Player2_Init"), [](ScriptedPlay&) {}, "player 2's device")
-        .When(MenusReady, Press(KeyCode::Return), "player 2 on the keyboard")
-        .When(InLevel("LobbyMainMenu"), [](ScriptedPlay&) {}, "the lobby")
-        .After(2, [](ScriptedPlay& p) { p.KeyDown(KeyCode::D); })
-        .When(PlayStandLit, [](ScriptedPlay& p) { p.KeyUp(KeyCode::D); }, "Ponta at the play stand")
-        .After(4, Press(KeyCode::G))
-        .When(MenuOpen("PlaythroughSelect"), [](ScriptedPlay&) {}, "the playthrough menu")
-        .When(MenusReady, Press(KeyCode::RightArrow), "the menu ready")
-        .When(MenusReady, Press(KeyCode::Return), "on Quickplay")
-        .When(MenuOpen("Quickplay"), [](ScriptedPlay&) {}, "quick play")
-        .When(MenusReady, Press(KeyCode::RightArrow), "on the first game")
-        .When(MenusReady, Press(KeyCode::RightArrow), "on the second game")
-        .When(MenusReady, Press(KeyCode::Return), "on Zared Erazezor")
-        .When(MenusReady, Press(KeyCode::DownArrow), "ticked")
-        .When(MenusReady, Press(KeyCode::Return), "on play")
-        .When(InLevel("Comic_DD"), [](ScriptedPlay&) {}, "the comic")
+    ThroughTheSplash(play, {KeyCode::Return}, {KeyCode::Return});
+    ToQuickPlay(play);
+    PickQuickPlayGame(play, 2);
+    play.When(InLevel("Comic_DD"), [](ScriptedPlay&) {}, "the comic")
         .When(InLevel("Instructions_DD"), [](ScriptedPlay&) {}, "the instruction pages")
-        .When(InLevel("DiscoDanceoff"), [](ScriptedPlay&) {}, "the dance-off")
-        .When(
-            [](ScriptedPlay& p) {
-                GameObject* scene = p.LevelFile() == "TransitionLevel" ? p.Find("Elevator Scene") : nullptr;
-                return scene != nullptr &&
-                       scene->GetBehaviour<LevelTransition>()->phase == LevelTransition::Phase::Choice;
-            },
-            [](ScriptedPlay& p) { p.Tap(KeyCode::Return); }, "the elevator's choice")
-        .When([](ScriptedPlay& p) { return p.LevelLabel() == "LevelMainMenu"; }, [](ScriptedPlay& p) { p.Stop(); },
-              "the main menu again");
+        .When(InLevel("DiscoDanceoff"), [](ScriptedPlay&) {}, "the dance-off");
+    BackToTheLobby(play);
     std::vector<std::string> levels;
-    play.AtFrameEnd([&levels](ScriptedPlay& p) {
-        if (levels.empty() || levels.back() != p.LevelLabel())
-            levels.push_back(p.LevelLabel());
-    });
+    WatchLabels(play, levels);
     const bool ran = play.Run();
     ASSERT_TRUE(ran);
     EXPECT_EQ(PlaythroughOrder[0], MiniGameId::ZaredErazezor);

@@ -8,8 +8,6 @@
 #include "gameplay/PercentageBar.h"
 #include "gameplay/Playthrough.h"
 #include "graphics/Camera.h"
-#include "graphics/GraphicsSystem.h"
-#include "graphics/TextRenderer.h"
 #include "minigames/ZaredErazezor/DiscoDisplay.h"
 #include "minigames/ZaredErazezor/InputBar.h"
 #include "minigames/ZaredErazezor/InputButton.h"
@@ -17,10 +15,7 @@
 #include "screens/VictoryDisplay.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml2.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -30,38 +25,15 @@ using namespace disco_probes;
 
 namespace
 {
-constexpr float dt = 1.0f / 64.0f;
 // The 28 phases' lengths.
 constexpr float Seconds[DiscoDanceoff::PhaseCount] = {2.0f, 10.0f, 2.75f, 4.0f, 3.65f, 4.0f, 3.65f, 3.0f, 2.0f, 1.0f,
                                                       2.0f, 4.0f,  2.0f,  3.0f, 2.0f,  1.0f, 2.0f,  4.0f, 3.65f, 3.0f,
                                                       3.65f, 3.0f, 2.0f,  4.0f, 2.0f,  15.0f, 2.0f, 5.0f};
 
-ScriptedPlay::Options At64()
-{
-    ScriptedPlay::Options options;
-    options.frameTime = dt;
-    // 98.35 s of dancing, then the victory screen or the curtain.
-    options.maxFrames = 7400;
-    return options;
-}
+// 98.35 s of dancing, then the victory screen or the curtain.
+ScriptedPlay::Options At64() { return PlayProbes::At64(7400); }
 
-void PlayShippedLevel(ScriptedPlay& play)
-{
-    play.Data().WriteLevelOrder({{"EntryLevel", "DiscoDanceoff"}, {"TransitionLevelv2", "TransitionLevel"}});
-}
-
-void StopAtTheElevator(ScriptedPlay& play)
-{
-    play.When([](ScriptedPlay& p) { return p.PendingLevel() == "TransitionLevelv2"; },
-              [](ScriptedPlay& p) { p.Stop(); }, "the elevator scene asked for");
-}
-
-std::string ScoreText(const ScriptedPlay& play, const char* name)
-{
-    GameObject* object = play.Find(name);
-    const TextRenderer* text = object != nullptr ? object->GetComponent<TextRenderer>() : nullptr;
-    return text != nullptr ? text->GetText() : "";
-}
+void PlayShippedLevel(ScriptedPlay& play) { PlayProbes::PlayShippedLevel(play, "DiscoDanceoff"); }
 
 // The frames whose output entered a phase, with the phase's name.
 std::vector<std::pair<int, std::string>> PhaseEntries(const ScriptedPlay& play)
@@ -95,7 +67,7 @@ struct BotRun
                 if (firstPoint == 0 && (scores[0] + scores[1]) > 0)
                 {
                     firstPoint = p.Frame();
-                    firstPointText = ScoreText(p, bot.dancer == 0 ? "Player1ScoreText" : "Player2ScoreText");
+                    firstPointText = TextOf(p, bot.dancer == 0 ? "Player1ScoreText" : "Player2ScoreText");
                 }
             }
             results = std::max(results, GameResultCount);
@@ -115,13 +87,7 @@ struct BotRun
 
 TEST(DiscoPlay, TheGamesLabelLeadsToTheDanceFloor)
 {
-    tinyxml2::XMLDocument order;
-    ASSERT_EQ(order.LoadFile("Data/Levels/LevelOrder.xml"), tinyxml2::XML_SUCCESS);
-    std::vector<std::string> files;
-    for (auto* level = order.RootElement()->FirstChildElement("Level"); level; level = level->NextSiblingElement())
-        if (std::string(level->Attribute("label")) == "DiscoDanceoff")
-            files.emplace_back(level->Attribute("filename"));
-    EXPECT_EQ(files, std::vector<std::string>{"DiscoDanceoff"});
+    EXPECT_EQ(FilesOfLabel("DiscoDanceoff"), std::vector<std::string>{"DiscoDanceoff"});
 }
 
 // Nobody dances: 0 : 0 is a tie, recorded once as (2, 2) with no victory

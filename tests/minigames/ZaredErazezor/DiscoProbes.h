@@ -7,9 +7,8 @@
 // player 2), releasing each key for a frame between presses: the dancers'
 // handlers fire once per press.
 #include "harness/DrawnFrame.h"
+#include "harness/PlayProbes.h"
 #include "harness/ScriptedPlay.h"
-
-#include "graphics/GraphicsSystem.h"
 
 #include "minigames/ZaredErazezor/DancePhase.h"
 #include "minigames/ZaredErazezor/DiscoDanceoff.h"
@@ -19,16 +18,14 @@
 #include "scene/GameObject.h"
 #include "scene/ObjectManager.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
-#include <cstdlib>
-#include <filesystem>
 #include <random>
 #include <string>
 
 namespace disco_probes
 {
+using namespace PlayProbes;
+
 // Up, Down, Left, Right of each player's default keys.
 constexpr std::array<KeyCode, 4> PlayerOneKeys{KeyCode::W, KeyCode::S, KeyCode::A, KeyCode::D};
 constexpr std::array<KeyCode, 4> PlayerTwoKeys{KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::LeftArrow,
@@ -36,27 +33,12 @@ constexpr std::array<KeyCode, 4> PlayerTwoKeys{KeyCode::UpArrow, KeyCode::DownAr
 
 inline DiscoDanceoff* Game(const ScriptedPlay& play)
 {
-    GameObject* root = play.Find("Disco Danceoff");
-    return root != nullptr ? root->GetBehaviour<DiscoDanceoff>() : nullptr;
+    return PlayProbes::BehaviourOf<DiscoDanceoff>(play, "Disco Danceoff");
 }
 
 inline DiscoTutorial* Tutorial(const ScriptedPlay& play)
 {
-    GameObject* comic = play.Find("Comic");
-    return comic != nullptr ? comic->GetBehaviour<DiscoTutorial>() : nullptr;
-}
-
-// Keeps the frame just drawn under name in HV_SCREENSHOTS, when it is set,
-// after checking that no text is cut off or covered.
-inline void LookAt(const std::string& name)
-{
-    for (const std::string& problem : LayoutProblems(DrawnFrame()))
-        ADD_FAILURE() << name << ": " << problem;
-    const char* folder = std::getenv("HV_SCREENSHOTS");
-    if (folder == nullptr || *folder == '\0')
-        return;
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(GraphicsSystem::SaveScreenshot(std::string(folder) + "/" + name + ".png")) << name;
+    return PlayProbes::BehaviourOf<DiscoTutorial>(play, "Comic");
 }
 
 // The phases' moves drawn from a known seed for the life of a test.

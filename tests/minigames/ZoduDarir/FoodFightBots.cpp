@@ -1,6 +1,5 @@
 #include "minigames/ZoduDarir/FoodFightBots.h"
 
-#include "gameplay/RatingBar.h"
 #include "graphics/SpriteRenderer.h"
 #include "minigames/ZoduDarir/FoodFight_Food.h"
 #include "minigames/ZoduDarir/FoodFight_GameLogic.h"
@@ -23,20 +22,12 @@ namespace
 // Close enough to a dish or a guest to reach it.
 constexpr float Reach = 0.25f;
 
-template <typename T>
-std::vector<T*> All()
-{
-    ObjectManager* objects = ObjectManager::Get();
-    return objects != nullptr ? objects->FindObjectsOfType<T>() : std::vector<T*>{};
-}
-
 float X(const ScriptableBehaviour& behaviour) { return behaviour.owner->transform.GetWorldPosition().x; }
 } // namespace
 
 FoodFight_PlayerLogic* PlayerOf(const ScriptedPlay& play, const char* name)
 {
-    GameObject* object = play.Find(name);
-    return object != nullptr ? object->GetBehaviour<FoodFight_PlayerLogic>() : nullptr;
+    return BehaviourOf<FoodFight_PlayerLogic>(play, name);
 }
 
 std::vector<FoodFight_Food*> Dishes() { return All<FoodFight_Food>(); }
@@ -50,18 +41,11 @@ std::vector<FoodFight_NPCLogic*> WaitingFor(const FoodFight_Food* dish)
     return waiting;
 }
 
-int Rating(const ScriptedPlay& play)
-{
-    GameObject* bar = play.Find("RatingBar");
-    return bar != nullptr ? bar->GetBehaviour<RatingBar>()->rating : -1;
-}
-
 InstructionPage* FoodFightComic(const ScriptedPlay& play)
 {
     if (play.LevelFile() != "Comic_FF" || !play.PendingLevel().empty())
         return nullptr;
-    GameObject* root = play.Find("Comic");
-    return root != nullptr ? root->GetBehaviour<InstructionPage>() : nullptr;
+    return BehaviourOf<InstructionPage>(play, "Comic");
 }
 
 bool DemoHolds(const ScriptedPlay& play)
@@ -77,26 +61,12 @@ bool DemoHolds(const ScriptedPlay& play)
 
 Instructions_FoodFight_PlayerLogic* DemoPlayerOf(const ScriptedPlay& play, const char* name)
 {
-    GameObject* object = play.Find(name);
-    return object != nullptr ? object->GetBehaviour<Instructions_FoodFight_PlayerLogic>() : nullptr;
+    return BehaviourOf<Instructions_FoodFight_PlayerLogic>(play, name);
 }
 
 // ---- Keys ----
 
-void Keys::Hold(ScriptedPlay& play, int direction)
-{
-    if (direction == held)
-        return;
-    if (held == -1)
-        play.KeyUp(left);
-    if (held == 1)
-        play.KeyUp(right);
-    if (direction == -1)
-        play.KeyDown(left);
-    if (direction == 1)
-        play.KeyDown(right);
-    held = direction;
-}
+void Keys::Hold(ScriptedPlay& play, int direction) { walk.Hold(play, direction); }
 
 void Keys::Press(ScriptedPlay& play, KeyCode key)
 {

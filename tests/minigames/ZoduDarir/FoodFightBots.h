@@ -4,6 +4,8 @@
 // players' default keys: Ponta A/D, G to pick up and serve, H to whack; the
 // Chef the arrows, Numpad2 and Numpad3. Neither presses a key that skips a
 // comic (Escape, Return).
+#include "harness/KeyAxis.h"
+#include "harness/PlayProbes.h"
 #include "harness/ScriptedPlay.h"
 #include "platform/KeyCode.h"
 
@@ -17,13 +19,13 @@ class Instructions_FoodFight_PlayerLogic;
 
 namespace foodfightbots
 {
+using namespace PlayProbes;
+
 // ---- Probes ----
 FoodFight_PlayerLogic* PlayerOf(const ScriptedPlay& play, const char* name);
 std::vector<FoodFight_Food*> Dishes();
 // The guests waiting for a dish, in the order of the level.
 std::vector<FoodFight_NPCLogic*> WaitingFor(const FoodFight_Food* dish);
-// The restaurant's rating; -1 without its bar.
-int Rating(const ScriptedPlay& play);
 // The comic running in "Comic_FF"; null elsewhere.
 InstructionPage* FoodFightComic(const ScriptedPlay& play);
 // The comic holds a gameplay panel: the demo has the screen.
@@ -36,7 +38,7 @@ class Keys
 {
 public:
     Keys(KeyCode left, KeyCode right, KeyCode action, KeyCode whack)
-        : left(left), right(right), action(action), whack(whack)
+        : left(left), right(right), action(action), whack(whack), walk(left, right)
     {
     }
     // -1 left, 1 right, 0 neither held.
@@ -51,7 +53,7 @@ public:
     int presses = 0;
 
 private:
-    int held = 0;
+    KeyAxis walk;
     bool pressedLastFrame = false;
 };
 

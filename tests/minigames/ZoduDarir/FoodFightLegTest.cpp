@@ -5,51 +5,34 @@
 // the elevator and back to the lobby.
 #include "harness/DrawnFrame.h"
 #include "harness/FrontEndSteps.h"
+#include "harness/PlayProbes.h"
 #include "harness/ScriptedPlay.h"
 #include "minigames/ZoduDarir/FoodFightBots.h"
 
 #include "gameplay/Playthrough.h"
-#include "graphics/GraphicsSystem.h"
 #include "graphics/SpriteRenderer.h"
 #include "minigames/ZoduDarir/Instructions_FoodFight_Food.h"
 #include "minigames/ZoduDarir/Instructions_FoodFight_GameLogic.h"
 #include "minigames/ZoduDarir/Instructions_FoodFight_NPCLogic.h"
 #include "minigames/ZoduDarir/Instructions_FoodFight_PlayerLogic.h"
 #include "scene/GameObject.h"
-#include "scene/LevelManagerSystem.h"
-#include "scene/ObjectManager.h"
 #include "screens/InstructionPage.h"
 #include "screens/LevelTransition.h"
 #include "screens/VictoryDisplay.h"
 
-#include <GL/glew.h>
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
 #include <array>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 using namespace foodfightbots;
 using namespace FrontEndSteps;
+using namespace PlayProbes;
 
 namespace
 {
-ScriptedPlay::Options At64(int maxFrames)
-{
-    ScriptedPlay::Options options;
-    options.frameTime = 1.0f / 64.0f;
-    options.maxFrames = maxFrames;
-    return options;
-}
-
-ScriptedPlay::Condition InLevel(const char* file)
-{
-    return [file](ScriptedPlay& p) { return p.LevelFile() == file && p.PendingLevel().empty(); };
-}
-
 // The shipped level order, with the run starting in the given level.
 void StartIn(ScriptedPlay& play, const std::string& entry)
 {
@@ -61,23 +44,6 @@ void StartIn(ScriptedPlay& play, const std::string& entry)
         if (level->Attribute("label") != std::string("EntryLevel"))
             entries.push_back({level->Attribute("label"), level->Attribute("filename")});
     play.Data().WriteLevelOrder(entries);
-}
-
-// The colour drawn at a world point of a whole-page view (the comic's camera
-// at its origin, scale 1: 1920 x 1080 world pixels).
-std::array<int, 3> ScreenPixelAt(Vector2 world)
-{
-    int width = 0;
-    int height = 0;
-    GraphicsSystem::GetClientSize(width, height);
-    const int x = static_cast<int>(width * (0.5f + world.x * 100.0f / 1920.0f));
-    const int y = static_cast<int>(height * (0.5f + world.y * 100.0f / 1080.0f));
-    std::array<unsigned char, 4> pixel{};
-    glFinish();
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
-    return {pixel[0], pixel[1], pixel[2]};
 }
 
 void ExpectColour(const std::array<int, 3>& seen, int r, int g, int b, const char* what)
@@ -94,18 +60,16 @@ struct DemoWatch
     {
         if (FoodFightComic(play) == nullptr)
             return;
-        if (GameObject* root = play.Find("Comic"))
-            if (auto* controller = root->GetBehaviour<Instructions_FoodFight_GameLogic>())
-                releases = controller->releases;
+        if (auto* controller = BehaviourOf<Instructions_FoodFight_GameLogic>(play, "Comic"))
+            releases = controller->releases;
         const bool holds = DemoHolds(play);
         if (holds && !holding)
             heldPages.push_back(FoodFightComic(play)->currentPage);
         holding = holds;
         // The guests of the delivery pages, each served once.
         served.clear();
-        if (ObjectManager* objects = ObjectManager::Get())
-            for (Instructions_FoodFight_NPCLogic* guest : objects->FindObjectsOfType<Instructions_FoodFight_NPCLogic>())
-                served.push_back(!guest->isWaiting);
+        for (Instructions_FoodFight_NPCLogic* guest : All<Instructions_FoodFight_NPCLogic>())
+            served.push_back(!guest->isWaiting);
         if (auto* player = DemoPlayerOf(play, "Chef"))
             chefPage = player->page;
     }
@@ -126,10 +90,7 @@ TEST(FoodFightComicPlay, BotsPlayTheDemosThreePanelsAndTheComicGoesOnToTheInstru
     DemoWatch watch;
     play.EveryFrame([&bot](ScriptedPlay& p) { bot.Frame(p); });
     play.AtFrameEnd([&watch](ScriptedPlay& p) { watch.Frame(p); });
-    play.At(5, [](ScriptedPlay&) {
-            SetLevelOrder(MiniGameId::ZoduDarir, 6, 6, 6, 6, 6);
-            LevelManagerSystem::Get()->LoadLevel("Comic_FF");
-        })
+    PlayComicOf(play, MiniGameId::ZoduDarir, "Comic_FF")
         .When(InLevel("Instructions_FF"), [](ScriptedPlay&) {}, "the instruction pages");
     ASSERT_TRUE(play.Run());
     EXPECT_EQ(watch.heldPages, (std::vector<int>{0, 3, 5}));
@@ -169,20 +130,13 @@ TEST(FoodFightComicPlay, TheDemoOnScreenWithADishCarried)
             return;
         GameObject* alert = chef->carriedFood->alertSprite->owner;
         ASSERT_TRUE(chef->carriedFood->alertSprite->active);
-        sign = ScreenPixelAt(alert->transform.GetWorldPosition() + Vector2(0.2f, 0.2f));
+        sign = PixelAt(alert->transform.GetWorldPosition() + Vector2(0.2f, 0.2f));
         // Where the dish stood on its table, the table's brown shows now.
-        table = ScreenPixelAt({-5.6f, 0.45f});
+        table = PixelAt({-5.6f, 0.45f});
         problems = LayoutProblems(DrawnFrame());
-        if (const char* folder = std::getenv("HV_SCREENSHOTS"); folder != nullptr && *folder != '\0')
-        {
-            std::filesystem::create_directories(folder);
-            EXPECT_TRUE(GraphicsSystem::SaveScreenshot(std::string(folder) + "/comic_FF_demo_carried.png"));
-        }
+        KeepPicture("comic_FF_demo_carried");
     });
-    play.At(5, [](ScriptedPlay&) {
-            SetLevelOrder(MiniGameId::ZoduDarir, 6, 6, 6, 6, 6);
-            LevelManagerSystem::Get()->LoadLevel("Comic_FF");
-        })
+    PlayComicOf(play, MiniGameId::ZoduDarir, "Comic_FF")
         .When([&heldFrames](ScriptedPlay&) { return heldFrames >= 8; }, [](ScriptedPlay& p) { p.Stop(); },
               "the Chef holding the dish on screen");
     ASSERT_TRUE(play.Run());
@@ -210,51 +164,29 @@ TEST(FoodFightLeg, FromTheLobbyThroughTheComicAndTheGameToTheElevatorAndBack)
             chef.Frame(p);
     });
     play.AtFrameEnd([&watch](ScriptedPlay& p) { watch.Frame(p); });
-    play.At(3, [](ScriptedPlay& p) { p.KeyDown(KeyCode::D); })
-        .When(PlayStandLit, [](ScriptedPlay& p) { p.KeyUp(KeyCode::D); }, "Ponta at the play stand")
-        .After(4, Press(KeyCode::G))
-        .When(MenuOpen("PlaythroughSelect"), [](ScriptedPlay&) {}, "the playthrough menu")
-        .When(MenusReady, Press(KeyCode::RightArrow), "the menu ready")
-        .When(MenusReady, Press(KeyCode::Return), "on Quickplay")
-        .When(MenuOpen("Quickplay"), [](ScriptedPlay&) {}, "quick play")
-        .When(MenusReady, Press(KeyCode::Return), "on the first game")
-        .When(MenusReady, Press(KeyCode::DownArrow), "ticked")
-        .When(MenusReady, Press(KeyCode::Return), "on play")
-        .When(InLevel("Comic_FF"), [](ScriptedPlay&) {}, "the comic")
-        .When(InLevel("Instructions_FF"), [](ScriptedPlay&) {}, "the instruction pages, the demo played")
-        .After(10, [](ScriptedPlay& p) {
-            EXPECT_EQ(p.CurrentMenu(), "FF_Page01");
-            p.Tap(KeyCode::Return);
-        })
-        .After(14, [](ScriptedPlay& p) {
-            EXPECT_EQ(p.CurrentMenu(), "FF_Page02");
-            p.Tap(KeyCode::Return);
-        })
-        .When(InLevel("FoodFight"), [](ScriptedPlay&) {}, "the restaurant")
-        .When([](ScriptedPlay&) { return GameResultCount == 1; }, [](ScriptedPlay&) {}, "the game's end")
-        .When(
-            [](ScriptedPlay& p) {
-                GameObject* scene = p.LevelFile() == "TransitionLevel" ? p.Find("Elevator Scene") : nullptr;
-                return scene != nullptr &&
-                       scene->GetBehaviour<LevelTransition>()->phase == LevelTransition::Phase::Choice;
-            },
-            [&badgeChecked](ScriptedPlay& p) {
-                GameObject* bar = p.Find("LevelBar1");
-                ASSERT_NE(bar, nullptr);
-                EXPECT_TRUE(bar->active);
-                EXPECT_TRUE(bar->transform.GetChildByName("ScoreBadgeManager")->active) << "the Chef's badge";
-                EXPECT_FALSE(bar->transform.GetChildByName("ScoreBadgePonta")->active);
-                EXPECT_FALSE(p.Find("Elevator Scene")->GetBehaviour<LevelTransition>()->nextLevelButton->active)
-                    << "a one-game quick play ends at the main menu";
-                // One result, the Chef's; the main menu starts the playthrough afresh.
-                ASSERT_EQ(GameResultCount, 1);
-                EXPECT_EQ(GameResults[0].MiniGameId, MiniGameId::ZoduDarir);
-                EXPECT_EQ(GameResults[0].result, 1) << "the Chef wins";
-                badgeChecked = true;
-                p.Tap(KeyCode::Return);
-            },
-            "the elevator's choice")
-        .When(InLevel("LobbyMainMenu"), [](ScriptedPlay& p) { p.Stop(); }, "back in the lobby");
+    // Straight into the lobby: the splash is not part of this leg.
+    play.At(1, [](ScriptedPlay&) {});
+    ToQuickPlay(play);
+    PickQuickPlayGame(play, 0);
+    play.When(InLevel("Comic_FF"), [](ScriptedPlay&) {}, "the comic")
+        .When(InLevel("Instructions_FF"), [](ScriptedPlay&) {}, "the instruction pages, the demo played");
+    TurnTheInstructionPages(play, "FF");
+    play.When(InLevel("FoodFight"), [](ScriptedPlay&) {}, "the restaurant")
+        .When([](ScriptedPlay&) { return GameResultCount == 1; }, [](ScriptedPlay&) {}, "the game's end");
+    BackToTheLobby(play, [&badgeChecked](ScriptedPlay& p) {
+        GameObject* bar = p.Find("LevelBar1");
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->active);
+        EXPECT_TRUE(bar->transform.GetChildByName("ScoreBadgeManager")->active) << "the Chef's badge";
+        EXPECT_FALSE(bar->transform.GetChildByName("ScoreBadgePonta")->active);
+        EXPECT_FALSE(p.Find("Elevator Scene")->GetBehaviour<LevelTransition>()->nextLevelButton->active)
+            << "a one-game quick play ends at the main menu";
+        // One result, the Chef's; the main menu starts the playthrough afresh.
+        ASSERT_EQ(GameResultCount, 1);
+        EXPECT_EQ(GameResults[0].MiniGameId, MiniGameId::ZoduDarir);
+        EXPECT_EQ(GameResults[0].result, 1) << "the Chef wins";
+        badgeChecked = true;
+    });
     ASSERT_TRUE(play.Run());
     EXPECT_EQ(demo.pagesPlayed, (std::vector<int>{0, 3, 5}));
     EXPECT_EQ(watch.releases, 3);
@@ -295,10 +227,7 @@ TEST(FoodFightComicPlay, AWallTouchedOnOneDemoPageHoldsNoPlayerOnTheNext)
         if (comic->currentPage == 3 && freeOnTheNextPage == -1)
             freeOnTheNextPage = ponta->canMoveLeft ? 1 : 0;
     });
-    play.At(5, [](ScriptedPlay&) {
-            SetLevelOrder(MiniGameId::ZoduDarir, 6, 6, 6, 6, 6);
-            LevelManagerSystem::Get()->LoadLevel("Comic_FF");
-        })
+    PlayComicOf(play, MiniGameId::ZoduDarir, "Comic_FF")
         .When(InLevel("Instructions_FF"), [](ScriptedPlay&) {}, "the instruction pages");
     ASSERT_TRUE(play.Run());
     EXPECT_TRUE(blocked) << "Ponta never reached the wall";

@@ -3,12 +3,13 @@
 // steering the Chef (arrows, Numpad2) serves guests until the rating is 3 and
 // the Chef wins. Each run records one result and asks for the elevator scene
 // after the victory screen.
+#include "harness/DrawnFrame.h"
+#include "harness/PlayProbes.h"
 #include "harness/ScriptedPlay.h"
 #include "minigames/ZoduDarir/FoodFightBots.h"
 
 #include "gameplay/Playthrough.h"
 #include "gameplay/RatingBar.h"
-#include "graphics/TextRenderer.h"
 #include "minigames/ZoduDarir/FoodFight_Food.h"
 #include "minigames/ZoduDarir/FoodFight_GameLogic.h"
 #include "minigames/ZoduDarir/FoodFight_NPCLogic.h"
@@ -17,69 +18,33 @@
 #include "scene/ObjectManager.h"
 #include "screens/VictoryDisplay.h"
 
-#include "graphics/GraphicsSystem.h"
 #include "graphics/SpriteRenderer.h"
 #include "minigames/ZoduDarir/FoodFight_FoodSpawn.h"
 
-#include <GL/glew.h>
 #include <gtest/gtest.h>
-#include <tinyxml2.h>
 
 #include <array>
-
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
 using namespace foodfightbots;
+using namespace PlayProbes;
 
 namespace
 {
-constexpr float dt = 1.0f / 64.0f;
-
-ScriptedPlay::Options At64()
-{
-    ScriptedPlay::Options options;
-    options.frameTime = dt;
-    options.maxFrames = 5200; // 60 s of play, the victory screen and the curtain
-    return options;
-}
+// 60 s of play, the victory screen and the curtain.
+ScriptedPlay::Options At64() { return PlayProbes::At64(5200); }
 
 // The shipped level straight after start-up; the curtain's label is the
 // shipped elevator scene's.
-void PlayShippedLevel(ScriptedPlay& play)
-{
-    play.Data().WriteLevelOrder({{"EntryLevel", "FoodFight"}, {"TransitionLevelv2", "TransitionLevel"}});
-}
-
-// The first frame whose record asks for the elevator scene; -1 for none.
-int ElevatorRequest(const ScriptedPlay& play)
-{
-    for (const ScriptedPlay::FrameRecord& record : play.Records())
-        if (record.pendingLevel == "TransitionLevelv2")
-            return record.frame;
-    return -1;
-}
-
-// Ends the run once the elevator scene is asked for; the run fails without.
-void StopAtTheElevator(ScriptedPlay& play)
-{
-    play.When([](ScriptedPlay& p) { return p.PendingLevel() == "TransitionLevelv2"; },
-              [](ScriptedPlay& p) { p.Stop(); }, "the elevator scene asked for");
-}
-
+void PlayShippedLevel(ScriptedPlay& play) { PlayProbes::PlayShippedLevel(play, "FoodFight"); }
 } // namespace
 
 TEST(FoodFightPlay, TheGamesLabelLeadsToTheRestaurant)
 {
-    tinyxml2::XMLDocument order;
-    ASSERT_EQ(order.LoadFile("Data/Levels/LevelOrder.xml"), tinyxml2::XML_SUCCESS);
-    std::vector<std::string> files;
-    for (auto* level = order.RootElement()->FirstChildElement("Level"); level; level = level->NextSiblingElement())
-        if (std::string(level->Attribute("label")) == "FoodFight")
-            files.emplace_back(level->Attribute("filename"));
-    EXPECT_EQ(files, std::vector<std::string>{"FoodFight"});
+    EXPECT_EQ(FilesOfLabel("FoodFight"), std::vector<std::string>{"FoodFight"});
 }
 
 TEST(FoodFightPlay, LeftAloneTheTimeRunsOutAndPontaWins)
@@ -209,13 +174,12 @@ TEST(FoodFightPlay, CtrlF3KeepsTheGameRunningPastItsTime)
         .After(1, [](ScriptedPlay& p) { p.Tap(KeyCode::F3); })
         .After(1, [](ScriptedPlay& p) { p.KeyUp(KeyCode::LeftControl); })
         .At(3840 + 200, [](ScriptedPlay& p) {
-            FoodFight_GameLogic* game = p.Find("Game")->GetBehaviour<FoodFight_GameLogic>();
+            FoodFight_GameLogic* game = BehaviourOf<FoodFight_GameLogic>(p, "Game");
+            ASSERT_NE(game, nullptr);
             EXPECT_TRUE(game->isRunning);
             EXPECT_EQ(GameResultCount, 0);
             EXPECT_EQ(game->GameTime, std::numeric_limits<float>::max());
-            GameObject* timer = p.Find("Timer");
-            ASSERT_NE(timer, nullptr);
-            EXPECT_STREQ(timer->GetComponent<TextRenderer>()->GetText(), "2147483520");
+            EXPECT_EQ(TextOf(p, "Timer"), "2147483520");
             p.Stop();
         });
     ASSERT_TRUE(play.Run());
@@ -229,23 +193,12 @@ TEST(FoodFightPlay, TheRestaurantOnScreenWithADishCarried)
     play.Settings().drawFrames = true; // reads pixels
     PlayShippedLevel(play);
     ChefBot bot;
-    std::array<unsigned char, 4> dish{};
-    std::array<unsigned char, 4> symbol{};
-    std::array<unsigned char, 4> body{};
+    // The view is 1920 x 1080 world pixels around (0, 0).
+    std::array<int, 3> dish{};
+    std::array<int, 3> symbol{};
+    std::array<int, 3> body{};
     int carriedType = 0;
     int heldFrames = 0;
-    auto read = [](Vector2 world, std::array<unsigned char, 4>& pixel) {
-        int width = 0;
-        int height = 0;
-        GraphicsSystem::GetClientSize(width, height);
-        // The view is 1920 x 1080 world pixels around (0, 0).
-        const int x = static_cast<int>(width * (0.5f + world.x * 100.0f / 1920.0f));
-        const int y = static_cast<int>(height * (0.5f + world.y * 100.0f / 1080.0f));
-        glFinish();
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
-    };
     play.EveryFrame([&bot](ScriptedPlay& p) { bot.Frame(p); });
     play.AtFrameEnd([&](ScriptedPlay& p) {
         FoodFight_PlayerLogic* chef = PlayerOf(p, "Chef");
@@ -258,14 +211,14 @@ TEST(FoodFightPlay, TheRestaurantOnScreenWithADishCarried)
         carriedType = chef->carriedFood->Type;
         const Vector2 at = chef->owner->transform.GetWorldPosition();
         const float side = chef->sprite->sprite.facingRight ? 1.0f : -1.0f;
-        read({at.x + side * 0.40f, at.y + 0.14f}, dish);
-        read({at.x, at.y - 0.05f}, body);
+        dish = PixelAt({at.x + side * 0.40f, at.y + 0.14f});
+        body = PixelAt({at.x, at.y - 0.05f});
         const SpriteRenderer* shown = chef->carriedFood->spawn->chefSymbol;
         ASSERT_TRUE(shown->active);
         const Vector2 place = shown->owner->transform.GetWorldPosition();
         // The alert pulses at about half size: off the symbol's centre and its
         // text, inside its edge.
-        read({place.x + 0.1f, place.y + 0.1f}, symbol);
+        symbol = PixelAt({place.x + 0.1f, place.y + 0.1f});
     });
     play.When([&carriedType](ScriptedPlay&) { return carriedType != 0; }, [](ScriptedPlay& p) { p.Stop(); },
               "the Chef holding a dish on screen");

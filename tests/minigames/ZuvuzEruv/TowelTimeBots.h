@@ -1,6 +1,7 @@
 #pragma once
 // Bots for the towel game's plays: each reads the level through the probes
 // and acts through pushed keys only, as a person at the keyboard would.
+#include "harness/KeyAxis.h"
 #include "harness/ScriptedPlay.h"
 
 #include "minigames/ZuvuzEruv/Instructions_TowelTime_GameLogic.h"
@@ -30,19 +31,10 @@ public:
     static constexpr Map Janitor{KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::UpArrow, KeyCode::DownArrow,
                                  KeyCode::Numpad2, KeyCode::Numpad3};
 
-    explicit Keys(Map keys) : map(keys) {}
+    explicit Keys(Map keys) : map(keys), walk(keys.left, keys.right) {}
 
     // -1 left, 1 right, 0 neither.
-    void Hold(ScriptedPlay& play, int direction)
-    {
-        if (direction == held)
-            return;
-        if (held != 0)
-            play.KeyUp(held < 0 ? map.left : map.right);
-        if (direction != 0)
-            play.KeyDown(direction < 0 ? map.left : map.right);
-        held = direction;
-    }
+    void Hold(ScriptedPlay& play, int direction) { walk.Hold(play, direction); }
 
     // False while the last tap still needs its frame up.
     bool Tap(ScriptedPlay& play, KeyCode key)
@@ -68,7 +60,7 @@ public:
     }
 
     Map map;
-    int held = 0;
+    KeyAxis walk;
     int lastTap = -10;
     int taps = 0;
 };
@@ -189,16 +181,11 @@ public:
 
 // ---- The comic's demo ----
 
-inline InstructionPage* Comic(const ScriptedPlay& p)
-{
-    GameObject* root = p.Find("Comic");
-    return root != nullptr ? root->GetBehaviour<InstructionPage>() : nullptr;
-}
+inline InstructionPage* Comic(const ScriptedPlay& p) { return PlayProbes::BehaviourOf<InstructionPage>(p, "Comic"); }
 
 inline Instructions_TowelTime_GameLogic* DemoOf(const ScriptedPlay& p)
 {
-    GameObject* root = p.Find("Comic");
-    return root != nullptr ? root->GetBehaviour<Instructions_TowelTime_GameLogic>() : nullptr;
+    return PlayProbes::BehaviourOf<Instructions_TowelTime_GameLogic>(p, "Comic");
 }
 
 // The page whose gameplay panel waits now; -1 while none waits.

@@ -7,7 +7,6 @@
 #include "harness/ScriptedPlay.h"
 
 #include "gameplay/Playthrough.h"
-#include "graphics/GraphicsSystem.h"
 #include "minigames/ZuvuzEruv/Instructions_TowelTime_GameLogic.h"
 #include "minigames/ZuvuzEruv/Instructions_TowelTime_PlayerLogic.h"
 #include "scene/GameObject.h"
@@ -18,8 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,13 +24,7 @@ using namespace towelbot;
 
 namespace
 {
-ScriptedPlay::Options At64()
-{
-    ScriptedPlay::Options options;
-    options.frameTime = 1.0f / 64.0f;
-    options.maxFrames = 6000;
-    return options;
-}
+ScriptedPlay::Options At64() { return PlayProbes::At64(6000); }
 
 void StartInTheComic(ScriptedPlay& play)
 {
@@ -125,14 +116,7 @@ TEST(TowelTimeComicPlay, TheCollectPageOnScreenWithTowelsLyingAbout)
         if (!look || looked)
             return;
         looked = true;
-        for (const std::string& problem : LayoutProblems(DrawnFrame()))
-            ADD_FAILURE() << problem;
-        const char* folder = std::getenv("HV_SCREENSHOTS");
-        if (folder != nullptr && *folder != '\0')
-        {
-            std::filesystem::create_directories(folder);
-            EXPECT_TRUE(GraphicsSystem::SaveScreenshot(std::string(folder) + "/comic_TT_collect.png"));
-        }
+        LookAt("comic_TT_collect");
     });
     play.When([](ScriptedPlay& p) { return WaitingPage(p) == 2; }, [](ScriptedPlay&) {}, "the collect page")
         .After(60, [&look](ScriptedPlay&) { look = true; })

@@ -4,11 +4,11 @@
 // demo, the instruction pages, the game played by the Janitor's bot to his
 // win, the victory screen, the curtain and the elevator back to the lobby.
 #include "harness/FrontEndSteps.h"
+#include "harness/PlayProbes.h"
 #include "harness/ScriptedPlay.h"
 
 #include "gameplay/Playthrough.h"
 #include "scene/GameObject.h"
-#include "screens/LevelTransition.h"
 #include "screens/VictoryDisplay.h"
 #include "TowelTimeBots.h"
 
@@ -19,28 +19,12 @@
 
 using namespace FrontEndSteps;
 using namespace towelbot;
-
-namespace
-{
-ScriptedPlay::Condition InLevel(const char* file)
-{
-    return [file](ScriptedPlay& p) { return p.LevelFile() == file && p.PendingLevel().empty(); };
-}
-
-bool ElevatorChoosing(ScriptedPlay& p)
-{
-    GameObject* scene = p.LevelFile() == "TransitionLevel" ? p.Find("Elevator Scene") : nullptr;
-    return scene != nullptr && scene->GetBehaviour<LevelTransition>()->phase == LevelTransition::Phase::Choice;
-}
-} // namespace
+using namespace PlayProbes;
 
 TEST(TowelTimeLegPlay, FromTheLobbyThroughTheComicAndTheGameBackToTheLobby)
 {
     FreshFrontEnd();
-    ScriptedPlay::Options options;
-    options.frameTime = 1.0f / 64.0f;
-    options.maxFrames = 14000;
-    ScriptedPlay play(options);
+    ScriptedPlay play(At64(14000));
     DemoBot demo;
     JanitorBot janitor;
     std::vector<std::string> levels;
@@ -59,26 +43,10 @@ TEST(TowelTimeLegPlay, FromTheLobbyThroughTheComicAndTheGameBackToTheLobby)
                 p.Tap(KeyCode::Space);
         }
     });
-    play.At(192, Press(KeyCode::Space))
-        .When(MenuOpen("Player1_Init"), [](ScriptedPlay&) {}, "player 1's device")
-        .When(MenusReady, Press(KeyCode::S), "player 1's menu ready")
-        .When(MenusReady, Press(KeyCode::Return), "player 1 on the keyboard")
-        .When(MenuOpen("Player2_Init"), [](ScriptedPlay&) {}, "player 2's device")
-        .When(MenusReady, Press(KeyCode::DownArrow), "player 2's menu ready")
-        .When(MenusReady, Press(KeyCode::Return), "player 2 on the keyboard")
-        .When(InLevel("LobbyMainMenu"), [](ScriptedPlay&) {}, "the lobby")
-        .After(2, [](ScriptedPlay& p) { p.KeyDown(KeyCode::D); })
-        .When(PlayStandLit, [](ScriptedPlay& p) { p.KeyUp(KeyCode::D); }, "Ponta at the play stand")
-        .After(4, Press(KeyCode::G))
-        .When(MenuOpen("PlaythroughSelect"), [](ScriptedPlay&) {}, "the playthrough menu")
-        .When(MenusReady, Press(KeyCode::RightArrow), "the menu ready")
-        .When(MenusReady, Press(KeyCode::Return), "on Quickplay")
-        .When(MenuOpen("Quickplay"), [](ScriptedPlay&) {}, "quick play")
-        .When(MenusReady, Press(KeyCode::RightArrow), "on the first game")
-        .When(MenusReady, Press(KeyCode::Return), "on the towel game")
-        .When(MenusReady, Press(KeyCode::DownArrow), "ticked")
-        .When(MenusReady, Press(KeyCode::Return), "on play")
-        .When(InLevel("Comic_TT"),
+    ThroughTheSplash(play, {KeyCode::S, KeyCode::Return}, {KeyCode::DownArrow, KeyCode::Return});
+    ToQuickPlay(play);
+    PickQuickPlayGame(play, 1);
+    play.When(InLevel("Comic_TT"),
               [](ScriptedPlay&) {
                   EXPECT_EQ(PlaythroughLevelCount, 1);
                   EXPECT_EQ(PlaythroughOrder[0], MiniGameId::ZuvuzEruv);
@@ -89,18 +57,13 @@ TEST(TowelTimeLegPlay, FromTheLobbyThroughTheComicAndTheGameBackToTheLobby)
         .When(MenusReady, Press(KeyCode::Return), "the first page ready")
         .When(MenuOpen("TT_Page02"), [](ScriptedPlay&) {}, "the second page")
         .When(MenusReady, Press(KeyCode::Return), "the second page ready")
-        .When(InLevel("TowelTime"), [](ScriptedPlay&) {}, "the game")
-        .When(ElevatorChoosing,
-              [](ScriptedPlay& p) {
-                  ASSERT_EQ(GameResultCount, 1);
-                  EXPECT_EQ(GameResults[0].MiniGameId, MiniGameId::ZuvuzEruv);
-                  EXPECT_EQ(GameResults[0].result, 1);
-                  EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::LaundryLady);
-                  p.Tap(KeyCode::Return);
-              },
-              "the elevator")
-        .When([](ScriptedPlay& p) { return p.LevelLabel() == "LevelMainMenu" && p.PendingLevel().empty(); },
-              [](ScriptedPlay& p) { p.Stop(); }, "back in the lobby");
+        .When(InLevel("TowelTime"), [](ScriptedPlay&) {}, "the game");
+    BackToTheLobby(play, [](ScriptedPlay&) {
+        ASSERT_EQ(GameResultCount, 1);
+        EXPECT_EQ(GameResults[0].MiniGameId, MiniGameId::ZuvuzEruv);
+        EXPECT_EQ(GameResults[0].result, 1);
+        EXPECT_EQ(VictoryDisplay::lastShownCharacter, VictoryCharacter::LaundryLady);
+    });
     ASSERT_TRUE(play.Run());
     EXPECT_EQ(Distinct(demo.pages), (std::vector<int>{0, 1, 2, 3, 5})) << "every demo page played";
     EXPECT_EQ(levels, (std::vector<std::string>{"EntryLevel", "LobbyMainMenu", "Comic_TT", "Instructions_TT",

@@ -5,68 +5,36 @@
 // carries every towel back and wins. Each run records one result and asks
 // for the elevator scene after the victory screen.
 #include "harness/DrawnFrame.h"
+#include "harness/PlayProbes.h"
 #include "harness/ScriptedPlay.h"
 
 #include "gameplay/Playthrough.h"
-#include "graphics/GraphicsSystem.h"
 #include "gameplay/RatingBar.h"
 #include "graphics/SpriteRenderer.h"
-#include "graphics/TextRenderer.h"
 #include "minigames/ZuvuzEruv/TowelTime_Stairs.h"
 #include "physics/RigidBody2D.h"
 #include "screens/VictoryDisplay.h"
 #include "TowelTimeBots.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml2.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
 using namespace towelbot;
+using namespace PlayProbes;
 
 namespace
 {
-constexpr float dt = 1.0f / 64.0f;
 constexpr int PlayFrames = 60 * 64;
 
-ScriptedPlay::Options At64()
-{
-    ScriptedPlay::Options options;
-    options.frameTime = dt;
-    options.maxFrames = PlayFrames + 1400; // the play, the victory screen and the curtain
-    return options;
-}
+// The play, the victory screen and the curtain.
+ScriptedPlay::Options At64() { return PlayProbes::At64(PlayFrames + 1400); }
 
-void PlayShippedLevel(ScriptedPlay& play)
-{
-    play.Data().WriteLevelOrder({{"EntryLevel", "TowelTime"}, {"TransitionLevelv2", "TransitionLevel"}});
-}
-
-int ElevatorRequest(const ScriptedPlay& play)
-{
-    for (const ScriptedPlay::FrameRecord& record : play.Records())
-        if (record.pendingLevel == "TransitionLevelv2")
-            return record.frame;
-    return -1;
-}
-
-void StopAtTheElevator(ScriptedPlay& play)
-{
-    play.When([](ScriptedPlay& p) { return p.PendingLevel() == "TransitionLevelv2"; },
-              [](ScriptedPlay& p) { p.Stop(); }, "the elevator scene asked for");
-}
-
-int Rating(const ScriptedPlay& play)
-{
-    GameObject* bar = play.Find("RatingBar");
-    return bar != nullptr ? bar->GetBehaviour<RatingBar>()->rating : -1;
-}
+void PlayShippedLevel(ScriptedPlay& play) { PlayProbes::PlayShippedLevel(play, "TowelTime"); }
 
 struct Ending
 {
@@ -90,13 +58,7 @@ void WatchTheEnd(ScriptedPlay& play, Ending& ending)
 
 TEST(TowelTimePlay, TheGamesLabelLeadsToTheHotel)
 {
-    tinyxml2::XMLDocument order;
-    ASSERT_EQ(order.LoadFile("Data/Levels/LevelOrder.xml"), tinyxml2::XML_SUCCESS);
-    std::vector<std::string> files;
-    for (auto* level = order.RootElement()->FirstChildElement("Level"); level; level = level->NextSiblingElement())
-        if (std::string(level->Attribute("label")) == "TowelTime")
-            files.emplace_back(level->Attribute("filename"));
-    EXPECT_EQ(files, std::vector<std::string>{"TowelTime"});
+    EXPECT_EQ(FilesOfLabel("TowelTime"), std::vector<std::string>{"TowelTime"});
 }
 
 TEST(TowelTimePlay, LeftAloneTheSpareTowelsAloneGivePontaTheGame)
@@ -115,14 +77,9 @@ TEST(TowelTimePlay, LeftAloneTheSpareTowelsAloneGivePontaTheGame)
     EXPECT_EQ(ending.towelsOut, 5);
     EXPECT_EQ(ending.rating, 0) << "a star off for each";
     // The track plays at its own level, and the ambience under it.
-    const std::vector<AudioSystem::CallRecord> calls = play.AudioCalls();
-    const auto called = [&calls](const char* call, const char* clip) {
-        return std::find(calls.begin(), calls.end(), AudioSystem::CallRecord{call, clip}) != calls.end();
-    };
-    EXPECT_TRUE(called("SetBGM", "BGM_TowelTime.wav"));
-    EXPECT_TRUE(called("SetBGMVolume", "0.5"));
-    const std::vector<std::string> clips = play.PlayedClips();
-    EXPECT_NE(std::find(clips.begin(), clips.end(), "AMB_Restaurant_Med.wav"), clips.end());
+    EXPECT_TRUE(Called(play, "SetBGM", "BGM_TowelTime.wav"));
+    EXPECT_TRUE(Called(play, "SetBGMVolume", "0.5"));
+    EXPECT_TRUE(Played(play, "AMB_Restaurant_Med.wav"));
     // 60 s are 3840 frames of 1/64 s; the end follows one frame after the
     // time is out.
     EXPECT_NEAR(ending.frame, PlayFrames + 1, 2);
@@ -298,10 +255,8 @@ TEST(TowelTimePlay, CtrlF3KeepsTheGameRunningPastItsTime)
             ASSERT_NE(game, nullptr);
             EXPECT_TRUE(game->isRunning);
             EXPECT_EQ(GameResultCount, 0);
-            GameObject* timer = p.Find("GameTimer");
-            ASSERT_NE(timer, nullptr);
             // Clamped before it became an integer.
-            EXPECT_STREQ(timer->GetComponent<TextRenderer>()->GetText(), "2147483520");
+            EXPECT_EQ(TextOf(p, "GameTimer"), "2147483520");
             p.Stop();
         });
     ASSERT_TRUE(play.Run());
@@ -325,20 +280,12 @@ TEST(TowelTimePlay, TheHotelOnScreenWithTowelsLyingAbout)
         if (!look || looked)
             return;
         looked = true;
-        const DrawnFrameView frame = DrawnFrame();
-        for (const std::string& problem : LayoutProblems(frame))
-            ADD_FAILURE() << problem;
+        LookAt("towel_time_mid_game");
         // Every towel lying about is on a floor, where the Janitor reaches it.
         for (TowelTime_Towel* towel : Lying())
         {
             const float y = At(towel).y;
             EXPECT_TRUE(std::fabs(y - 0.75f) < 0.1f || std::fabs(y + 4.25f) < 0.1f) << y;
-        }
-        const char* folder = std::getenv("HV_SCREENSHOTS");
-        if (folder != nullptr && *folder != '\0')
-        {
-            std::filesystem::create_directories(folder);
-            EXPECT_TRUE(GraphicsSystem::SaveScreenshot(std::string(folder) + "/towel_time_mid_game.png"));
         }
     });
     play.When([&bot](ScriptedPlay&) { return bot.thrown >= 3 && Lying().size() >= 5; },
@@ -433,12 +380,6 @@ TEST(TowelTimePlay, TheLightSwitchClicksForTheFirstInAndTheLastOut)
     Keys janitor(Keys::Janitor);
     int step = 0;
     std::vector<int> clicks; // switch clicks heard at each step's end
-    const auto heard = [](const ScriptedPlay& p) {
-        int count = 0;
-        for (const std::string& clip : p.PlayedClips())
-            count += clip == "SFX_Lightswitch.wav" ? 1 : 0;
-        return count;
-    };
     play.EveryFrame([&](ScriptedPlay& p) {
         TowelTime_PlayerLogic* pl = Player(true);
         TowelTime_PlayerLogic* jl = Player(false);
@@ -469,7 +410,7 @@ TEST(TowelTimePlay, TheLightSwitchClicksForTheFirstInAndTheLastOut)
             return;
         EXPECT_EQ(room->occupantCount, step == 0 ? 1 : step == 1 ? 2 : step == 2 ? 1 : 0);
         EXPECT_EQ(room->lightSprite->active, step < 3);
-        clicks.push_back(heard(p));
+        clicks.push_back(TimesPlayed(p, "SFX_Lightswitch.wav"));
         ++step;
     });
     play.When([&step](ScriptedPlay&) { return step == 4; }, [](ScriptedPlay& p) { p.Stop(); }, "both out again");

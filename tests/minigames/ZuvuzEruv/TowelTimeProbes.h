@@ -6,14 +6,17 @@
 #include "minigames/ZuvuzEruv/TowelTime_JanitorRoomLogic.h"
 #include "minigames/ZuvuzEruv/TowelTime_PlayerLogic.h"
 #include "minigames/ZuvuzEruv/TowelTime_Towel.h"
+#include "harness/PlayProbes.h"
 #include "scene/GameObject.h"
-#include "scene/ObjectManager.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace towelprobe
 {
+using PlayProbes::All;
+using PlayProbes::At;
+
 enum class Place
 {
     Room,
@@ -27,10 +30,7 @@ inline int FloorOf(float y) { return y > -2.0f ? 0 : 1; }
 
 inline TowelTime_GameLogic* Game()
 {
-    ObjectManager* objects = ObjectManager::Get();
-    if (objects == nullptr)
-        return nullptr;
-    const std::vector<TowelTime_GameLogic*> games = objects->FindObjectsOfType<TowelTime_GameLogic>();
+    const std::vector<TowelTime_GameLogic*> games = All<TowelTime_GameLogic>();
     return games.empty() ? nullptr : games.front();
 }
 
@@ -38,13 +38,6 @@ inline int TowelsOut()
 {
     const TowelTime_GameLogic* game = Game();
     return game != nullptr ? game->towelsOut : -1;
-}
-
-template <typename T>
-std::vector<T*> All()
-{
-    ObjectManager* objects = ObjectManager::Get();
-    return objects != nullptr ? objects->FindObjectsOfType<T>() : std::vector<T*>{};
 }
 
 inline TowelTime_PlayerLogic* Player(bool ponta)
