@@ -6,6 +6,7 @@
 // would write them. The window lives for one test only: the scripted-play
 // tests in the same binary bring up a program of their own.
 #include "graphics/GraphicsSystem.h"
+#include "graphics/SpriteRenderer.h"
 #include "platform/FileSystem.h"
 #include "platform/GLContext.h"
 #include "platform/PlatformWindow.h"
@@ -22,6 +23,7 @@
 #include <tinyxml2.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -31,6 +33,18 @@ constexpr float dt = 1.0f / 64.0f; // exact in binary: times ending on a frame e
 constexpr float eps = 1e-4f;
 
 inline float SmoothStep(float t) { return (3.0f - 2.0f * t) * t * t; }
+
+// Gives a sprite animations of those names, at 24 frames a second.
+inline void AddAnimations(SpriteRenderer* sprite, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+    {
+        AnimationFrame animation;
+        animation.name = name;
+        animation.speed = 24.0f;
+        sprite->sprite.animations.push_back(animation);
+    }
+}
 
 class BehaviourTest : public ::testing::Test
 {

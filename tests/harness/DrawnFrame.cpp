@@ -320,7 +320,7 @@ void KeepPicture(const std::string& name)
         << "could not keep the picture " << name;
 }
 
-void LookAt(const std::string& name)
+void LookAtDrawnFrame(const std::string& name)
 {
     for (const std::string& problem : LayoutProblems(DrawnFrame()))
         ADD_FAILURE() << name << ": " << problem;

@@ -83,4 +83,4 @@ std::array<int, 3> PixelAt(Vector2 world);
 void KeepPicture(const std::string& name);
 // Fails the test for each of the frame's layout problems (named after the
 // picture), then keeps the picture.
-void LookAt(const std::string& name);
+void LookAtDrawnFrame(const std::string& name);

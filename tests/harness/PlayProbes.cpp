@@ -75,6 +75,17 @@ ScriptedPlay& PlayComicOf(ScriptedPlay& play, int game, const std::string& comic
     });
 }
 
+ScriptedPlay& CtrlKeyAt(ScriptedPlay& play, int frame, KeyCode key, ScriptedPlay::Action whileHeld)
+{
+    return play.At(frame, [](ScriptedPlay& p) { p.KeyDown(KeyCode::LeftControl); })
+        .After(1, [key](ScriptedPlay& p) { p.Tap(key); })
+        .After(1, [whileHeld](ScriptedPlay& p) {
+            if (whileHeld)
+                whileHeld(p);
+            p.KeyUp(KeyCode::LeftControl);
+        });
+}
+
 ScriptedPlay::Condition InLevel(const std::string& file)
 {
     return [file](ScriptedPlay& p) { return p.LevelFile() == file && p.PendingLevel().empty(); };

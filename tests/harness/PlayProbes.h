@@ -39,6 +39,10 @@ int ElevatorRequest(const ScriptedPlay& play);
 // loaded at frame 5, past the start-up.
 ScriptedPlay& PlayComicOf(ScriptedPlay& play, int game, const std::string& comicFile);
 
+// The games' debug keys: Left Ctrl down at frame, key tapped the frame after,
+// and a frame later whileHeld (when given) with Ctrl still down, then Ctrl up.
+ScriptedPlay& CtrlKeyAt(ScriptedPlay& play, int frame, KeyCode key, ScriptedPlay::Action whileHeld = nullptr);
+
 // The level file in play is file, and no other level is asked for.
 ScriptedPlay::Condition InLevel(const std::string& file);
 // The same for a level label of the level order.

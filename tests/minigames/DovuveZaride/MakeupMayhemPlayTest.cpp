@@ -224,12 +224,10 @@ TEST(MakeupMayhemPlay, PontasHandMakingUpEveryFaceWins)
     EXPECT_EQ(shownScore, "3:0");
     // The clips in their places: a face coming in, a prop taken off the
     // shelf and put on, a judgement shown; the game's music, faded at the end.
-    const std::vector<std::string> clips = play.PlayedClips();
     for (const char* clip : {"SFX_Whoosh.wav", "SFX_Click.wav", "SFX_Magic.wav", "SFX_Zip.wav"})
-        EXPECT_NE(std::find(clips.begin(), clips.end(), clip), clips.end()) << clip;
+        EXPECT_TRUE(Played(play, clip)) << clip;
+    EXPECT_TRUE(Called(play, "SetBGM", "BGM_MakeupMayhem.wav"));
     const std::vector<AudioSystem::CallRecord> calls = play.AudioCalls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), AudioSystem::CallRecord{"SetBGM", "BGM_MakeupMayhem.wav"}),
-              calls.end());
     EXPECT_NE(std::find_if(calls.begin(), calls.end(),
                            [](const AudioSystem::CallRecord& c) { return c.call == "FadeOutBGM"; }),
               calls.end());

@@ -98,7 +98,7 @@ TEST(MakeupMayhemScreen, AnAngryFaceWithPropsOnItAndTheJudgingCloseUp)
         if (!angrySeen && face->inPlay && face->anger >= face->angryValue + 1.0f)
         {
             angrySeen = true;
-            LookAt("makeup_angry_face");
+            LookAtDrawnFrame("makeup_angry_face");
             EXPECT_EQ(face->sprite->GetCurrentAnimationName(), "Angry");
             EXPECT_GE(face->props.size(), 1u);
             // The angry cheek's red (#ff5a5a) right of the face's middle,
@@ -112,7 +112,7 @@ TEST(MakeupMayhemScreen, AnAngryFaceWithPropsOnItAndTheJudgingCloseUp)
         if (judgingFrom != 0 && !judgingSeen && p.Frame() == judgingFrom + 20)
         {
             judgingSeen = true;
-            LookAt("makeup_judging");
+            LookAtDrawnFrame("makeup_judging");
         }
     });
     play.When([&judgingSeen](ScriptedPlay&) { return judgingSeen; }, [](ScriptedPlay& p) { p.Stop(); },
@@ -144,7 +144,7 @@ TEST(MakeupMayhemScreen, TheComicsDemoWithPropsOnTheFace)
         if (face->GetBehaviour<Instructions_MakeupMayhem_Face>()->props.size() == 6)
         {
             seen = true;
-            LookAt("makeup_comic_demo");
+            LookAtDrawnFrame("makeup_comic_demo");
         }
     });
     play.When([&seen](ScriptedPlay&) { return seen; }, [](ScriptedPlay& p) { p.Stop(); }, "props on the demo face");

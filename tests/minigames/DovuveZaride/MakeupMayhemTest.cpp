@@ -38,17 +38,6 @@ namespace
 {
 using Judgement = MakeupMayhem_GameLogic::PropJudgement;
 
-void AddAnimations(SpriteRenderer* sprite, std::initializer_list<const char*> names)
-{
-    for (const char* name : names)
-    {
-        AnimationFrame animation;
-        animation.name = name;
-        animation.speed = 24.0f;
-        sprite->sprite.animations.push_back(animation);
-    }
-}
-
 void ClearTunables()
 {
     MakeupMayhem_Face::duration = 0.0f;

@@ -7,18 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 using namespace rental_tutorial_bots;
+using namespace PlayProbes;
 
 TEST(RentalTutorialPlay, TheThreeTasksOfTheComicPlayedWithTheKeys)
 {
-    ScriptedPlay::Options options;
-    options.frameTime = 1.0f / 64.0f;
-    options.maxFrames = 9000;
-    ScriptedPlay play(options);
+    ScriptedPlay play(At64(9000));
     play.Data().WriteLevelOrder({{"EntryLevel", "Comic_RR"}, {"Instructions_RR", "Instructions_RR"}});
     TutorialBot bot;
     play.EveryFrame([&bot](ScriptedPlay& p) { bot.Frame(p); });
@@ -35,9 +32,6 @@ TEST(RentalTutorialPlay, TheThreeTasksOfTheComicPlayedWithTheKeys)
     EXPECT_NE(output.find("Staff alerted tutorial that it has been tackled"), std::string::npos);
     EXPECT_NE(output.find("Ponta alerted tutorial that it has been tackled"), std::string::npos);
     // The tutorial's music, stopped as the comic goes.
-    const std::vector<AudioSystem::CallRecord> calls = play.AudioCalls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), AudioSystem::CallRecord{"SetBGM", "BGM_RentalTutorial.wav"}),
-              calls.end());
-    EXPECT_NE(std::find(calls.begin(), calls.end(), AudioSystem::CallRecord{"StopBGM", "BGM_RentalTutorial.wav"}),
-              calls.end());
+    EXPECT_TRUE(Called(play, "SetBGM", "BGM_RentalTutorial.wav"));
+    EXPECT_TRUE(Called(play, "StopBGM", "BGM_RentalTutorial.wav"));
 }

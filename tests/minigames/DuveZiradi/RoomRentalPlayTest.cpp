@@ -384,17 +384,13 @@ TEST(RoomRentalPlay, CtrlF2EndsTheGameAtOnceWithTheScoresAsTheyStand)
 {
     ScriptedPlay play(At64());
     PlayShippedLevel(play);
-    play.At(200, [](ScriptedPlay& p) { p.KeyDown(KeyCode::LeftControl); })
-        .After(1, [](ScriptedPlay& p) { p.Tap(KeyCode::F2); })
-        .After(1, [](ScriptedPlay& p) {
-            EXPECT_EQ(GameResultCount, 1);
-            EXPECT_EQ(Game(p)->phase, RoomRental::Over);
-            p.KeyUp(KeyCode::LeftControl);
-        })
-        // A second Ctrl+F2 on the victory screen records nothing more.
-        .After(10, [](ScriptedPlay& p) { p.KeyDown(KeyCode::LeftControl); })
-        .After(1, [](ScriptedPlay& p) { p.Tap(KeyCode::F2); })
-        .After(1, [](ScriptedPlay& p) { p.KeyUp(KeyCode::LeftControl); });
+    CtrlKeyAt(play, 200, KeyCode::F2,
+              [](ScriptedPlay& p) {
+                  EXPECT_EQ(GameResultCount, 1);
+                  EXPECT_EQ(Game(p)->phase, RoomRental::Over);
+              });
+    // A second Ctrl+F2 on the victory screen records nothing more.
+    CtrlKeyAt(play, 212, KeyCode::F2);
     StopAtTheElevator(play);
     ASSERT_TRUE(play.Run());
     ASSERT_EQ(GameResultCount, 1);

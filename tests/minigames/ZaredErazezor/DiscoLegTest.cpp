@@ -90,7 +90,7 @@ TEST(DiscoLeg, TheComicsPracticeOnScreen)
         if (bot.turnFrames != 30)
             return;
         const std::string name = "DiscoComic" + demo->activeDancer->owner->name + "Turn";
-        LookAt(name);
+        LookAtDrawnFrame(name);
         looked.push_back(name);
     });
     practice.Watch(play);

@@ -238,9 +238,9 @@ TEST(DiscoPlay, TheDanceOnScreen)
         }
         ++phaseFrames;
         if (game->phaseIndex == 3 && phaseFrames == 24)
-            LookAt("DiscoMatch");
+            LookAtDrawnFrame("DiscoMatch");
         if (game->phaseIndex == 8 && phaseFrames == 60)
-            LookAt("DiscoDuelShown");
+            LookAtDrawnFrame("DiscoDuelShown");
         if (game->CurrentPhase().type != DancePhaseType::Finale || phaseFrames != 64 * 5)
             return;
         looked = true;
@@ -250,7 +250,7 @@ TEST(DiscoPlay, TheDanceOnScreen)
         EXPECT_NEAR(display->camera->owner->transform.GetLocalScale().x, display->zoomScale, 1e-4f);
         for (InputBar* bar : display->bars)
             EXPECT_LE(bar->active.size(), 1u);
-        LookAt("DiscoFinale");
+        LookAtDrawnFrame("DiscoFinale");
     });
     play.When([&looked](ScriptedPlay&) { return looked; }, [](ScriptedPlay& p) { p.Stop(); },
               "five seconds into the finale");

@@ -29,17 +29,6 @@ namespace
 {
 using Demo = Instructions_FoodFight_PlayerLogic;
 
-void AddAnimations(SpriteRenderer* sprite, std::initializer_list<const char*> names)
-{
-    for (const char* name : names)
-    {
-        AnimationFrame animation;
-        animation.name = name;
-        animation.speed = 24.0f;
-        sprite->sprite.animations.push_back(animation);
-    }
-}
-
 void SetDemoTunables(float stun)
 {
     Demo::StunDuration = stun;

@@ -152,12 +152,7 @@ TEST(FoodFightPlay, CtrlF2EndsTheGameAtOnce)
 {
     ScriptedPlay play(At64());
     PlayShippedLevel(play);
-    play.At(100, [](ScriptedPlay& p) { p.KeyDown(KeyCode::LeftControl); })
-        .After(1, [](ScriptedPlay& p) { p.Tap(KeyCode::F2); })
-        .After(1, [](ScriptedPlay& p) {
-            EXPECT_EQ(GameResultCount, 1);
-            p.KeyUp(KeyCode::LeftControl);
-        });
+    CtrlKeyAt(play, 100, KeyCode::F2, [](ScriptedPlay&) { EXPECT_EQ(GameResultCount, 1); });
     StopAtTheElevator(play);
     ASSERT_TRUE(play.Run());
     ASSERT_EQ(GameResultCount, 1);
@@ -170,10 +165,7 @@ TEST(FoodFightPlay, CtrlF3KeepsTheGameRunningPastItsTime)
 {
     ScriptedPlay play(At64());
     PlayShippedLevel(play);
-    play.At(100, [](ScriptedPlay& p) { p.KeyDown(KeyCode::LeftControl); })
-        .After(1, [](ScriptedPlay& p) { p.Tap(KeyCode::F3); })
-        .After(1, [](ScriptedPlay& p) { p.KeyUp(KeyCode::LeftControl); })
-        .At(3840 + 200, [](ScriptedPlay& p) {
+    CtrlKeyAt(play, 100, KeyCode::F3).At(3840 + 200, [](ScriptedPlay& p) {
             FoodFight_GameLogic* game = BehaviourOf<FoodFight_GameLogic>(p, "Game");
             ASSERT_NE(game, nullptr);
             EXPECT_TRUE(game->isRunning);

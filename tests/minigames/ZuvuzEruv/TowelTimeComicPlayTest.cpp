@@ -116,7 +116,7 @@ TEST(TowelTimeComicPlay, TheCollectPageOnScreenWithTowelsLyingAbout)
         if (!look || looked)
             return;
         looked = true;
-        LookAt("comic_TT_collect");
+        LookAtDrawnFrame("comic_TT_collect");
     });
     play.When([](ScriptedPlay& p) { return WaitingPage(p) == 2; }, [](ScriptedPlay&) {}, "the collect page")
         .After(60, [&look](ScriptedPlay&) { look = true; })

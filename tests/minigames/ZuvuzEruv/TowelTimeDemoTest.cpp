@@ -28,17 +28,6 @@ namespace
 {
 using Demo = Instructions_TowelTime_PlayerLogic;
 
-void AddAnimations(SpriteRenderer* sprite, std::initializer_list<const char*> names)
-{
-    for (const char* name : names)
-    {
-        AnimationFrame animation;
-        animation.name = name;
-        animation.speed = 24.0f;
-        sprite->sprite.animations.push_back(animation);
-    }
-}
-
 class TowelTimeDemoTest : public BehaviourTest
 {
 protected:

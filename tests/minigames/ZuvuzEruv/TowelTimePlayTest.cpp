@@ -229,12 +229,7 @@ TEST(TowelTimePlay, CtrlF2EndsTheGameAtOnce)
 {
     ScriptedPlay play(At64());
     PlayShippedLevel(play);
-    play.At(100, [](ScriptedPlay& p) { p.KeyDown(KeyCode::LeftControl); })
-        .After(1, [](ScriptedPlay& p) { p.Tap(KeyCode::F2); })
-        .After(1, [](ScriptedPlay& p) {
-            EXPECT_EQ(GameResultCount, 1);
-            p.KeyUp(KeyCode::LeftControl);
-        });
+    CtrlKeyAt(play, 100, KeyCode::F2, [](ScriptedPlay&) { EXPECT_EQ(GameResultCount, 1); });
     StopAtTheElevator(play);
     ASSERT_TRUE(play.Run());
     ASSERT_EQ(GameResultCount, 1);
@@ -247,10 +242,7 @@ TEST(TowelTimePlay, CtrlF3KeepsTheGameRunningPastItsTime)
 {
     ScriptedPlay play(At64());
     PlayShippedLevel(play);
-    play.At(100, [](ScriptedPlay& p) { p.KeyDown(KeyCode::LeftControl); })
-        .After(1, [](ScriptedPlay& p) { p.Tap(KeyCode::F3); })
-        .After(1, [](ScriptedPlay& p) { p.KeyUp(KeyCode::LeftControl); })
-        .At(PlayFrames + 200, [](ScriptedPlay& p) {
+    CtrlKeyAt(play, 100, KeyCode::F3).At(PlayFrames + 200, [](ScriptedPlay& p) {
             TowelTime_GameLogic* game = Game();
             ASSERT_NE(game, nullptr);
             EXPECT_TRUE(game->isRunning);
@@ -280,7 +272,7 @@ TEST(TowelTimePlay, TheHotelOnScreenWithTowelsLyingAbout)
         if (!look || looked)
             return;
         looked = true;
-        LookAt("towel_time_mid_game");
+        LookAtDrawnFrame("towel_time_mid_game");
         // Every towel lying about is on a floor, where the Janitor reaches it.
         for (TowelTime_Towel* towel : Lying())
         {

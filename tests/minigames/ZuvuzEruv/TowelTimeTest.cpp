@@ -36,17 +36,6 @@ using namespace behaviourtest;
 
 namespace
 {
-void AddAnimations(SpriteRenderer* sprite, std::initializer_list<const char*> names)
-{
-    for (const char* name : names)
-    {
-        AnimationFrame animation;
-        animation.name = name;
-        animation.speed = 24.0f;
-        sprite->sprite.animations.push_back(animation);
-    }
-}
-
 // Exact in binary at 1/64 s.
 void SetTunables()
 {
