@@ -5,20 +5,28 @@
 // "screenshots" folder in the Xvfb run), for people to look at.
 #include "screens/ScreenTestSupport.h"
 
+#include "gameplay/Playthrough.h"
 #include "graphics/GraphicsSystem.h"
 #include "harness/DrawnFrame.h"
 #include "scene/GameObject.h"
+#include "scene/LevelManagerSystem.h"
 #include "screens/InstructionPage.h"
+#include "screens/LevelTransition.h"
 #include "screens/LobbyMenu.h"
 #include "screens/SplashScreen.h"
 
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +73,94 @@ void LookAt(const std::string& name)
     const std::string folder = ShotFolder();
     if (!folder.empty() && !GraphicsSystem::SaveScreenshot(folder + "/" + name + ".png"))
         ADD_FAILURE() << "could not keep the picture " << name;
+}
+
+// Where a picture drawn at `drawn` has its writing: the box, in the window,
+// around the pixels inside its border that stand out from its fill (the
+// colour of most of it). Empty for a picture without writing.
+DrawnRect WritingIn(const std::string& file, const DrawnRect& drawn)
+{
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+    if (pixels == nullptr)
+    {
+        ADD_FAILURE() << "cannot read the picture " << file;
+        return {};
+    }
+    const auto at = [&](int x, int y) { return pixels + 4 * (static_cast<std::size_t>(y) * width + x); };
+    std::map<std::uint32_t, int> counts;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            std::uint32_t colour = 0;
+            std::memcpy(&colour, at(x, y), 4);
+            ++counts[colour];
+        }
+    std::uint32_t fill = 0;
+    int most = 0;
+    for (const auto& [colour, count] : counts)
+        if (count > most)
+        {
+            most = count;
+            fill = colour;
+        }
+    unsigned char fillRgba[4];
+    std::memcpy(fillRgba, &fill, 4);
+    const int margin = std::max(2, std::min(width, height) / 10);
+    int left = width;
+    int right = -1;
+    int top = height;
+    int bottom = -1;
+    for (int y = margin; y < height - margin; ++y)
+        for (int x = margin; x < width - margin; ++x)
+        {
+            const unsigned char* p = at(x, y);
+            int difference = 0;
+            for (int c = 0; c < 3; ++c)
+                difference += std::abs(static_cast<int>(p[c]) - static_cast<int>(fillRgba[c]));
+            if (difference < 96)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x + 1);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y + 1);
+        }
+    stbi_image_free(pixels);
+    if (right < 0)
+        return {};
+    const float xScale = (drawn.right - drawn.left) / static_cast<float>(width);
+    const float yScale = (drawn.top - drawn.bottom) / static_cast<float>(height);
+    return {drawn.left + left * xScale, drawn.top - bottom * yScale, drawn.left + right * xScale,
+            drawn.top - top * yScale};
+}
+
+// No badge on the elevator's wall lies over the writing of a bar: the
+// games' names stay whole beside the badges of a tie.
+void ExpectBadgesBesideTheNames(const DrawnFrameView& frame)
+{
+    std::vector<std::pair<std::string, DrawnRect>> names;
+    std::vector<const DrawnItem*> badges;
+    for (const DrawnItem& item : frame.items)
+    {
+        for (int i = 0; i < LevelTransition::BarCount; ++i)
+            if (item.object == "Elevator Scene/LevelBar" + std::to_string(i + 1))
+                names.emplace_back(item.object,
+                                   WritingIn(LevelTransition::GetLevelBarPath(GameResults[i].MiniGameId), item.rect));
+        if (item.object.find("/ScoreBadge") != std::string::npos)
+            badges.push_back(&item);
+    }
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(LevelTransition::BarCount)) << Describe(frame);
+    EXPECT_EQ(badges.size(), 2u * LevelTransition::BarCount) << Describe(frame);
+    for (const auto& [bar, writing] : names)
+    {
+        EXPECT_GT(writing.right, writing.left) << bar << " shows no name";
+        for (const DrawnItem* badge : badges)
+            EXPECT_FALSE(badge->rect.Overlaps(writing, 0.0f))
+                << badge->object << " covers the name on " << bar << " (" << writing.left << " to " << writing.right
+                << ")";
+    }
 }
 
 // One screen: the level the run starts in, the script up to the screen, and
@@ -324,6 +420,36 @@ std::vector<Screen> Screens()
                                    },
                                    [](ScriptedPlay&) {}, "the window filling the display");
                            PauseMenus(play, "_fullscreen");
+                       }});
+    // The elevator after six ties, each bar with both badges: the widest
+    // pair beside every game's name.
+    screens.push_back({"elevator_ties", "TransitionLevel", [](LayoutPlay& play) {
+                           play.At(2, [](ScriptedPlay&) {
+                               SetLevelOrder(MiniGameId::Bouquet, MiniGameId::ZuvuzEruv, MiniGameId::ZaredErazezor,
+                                             MiniGameId::ZoduDarir, MiniGameId::DuveZiradi, MiniGameId::DovuveZaride);
+                               for (int id = 0; id < LevelTransition::BarCount; ++id)
+                                   RecordGameResult(PlaythroughOrder[id], 2);
+                               LevelManagerSystem::Get()->LoadLevel("TransitionLevelv2");
+                           });
+                           auto looking = std::make_shared<bool>(false);
+                           play.AtFrameEnd([looking](ScriptedPlay&) {
+                               if (*looking)
+                                   ExpectBadgesBesideTheNames(DrawnFrame());
+                               *looking = false;
+                           });
+                           play.When(
+                               [](ScriptedPlay& p) {
+                                   GameObject* scene = p.Frame() > 2 ? p.Find("Elevator Scene") : nullptr;
+                                   LevelTransition* elevator =
+                                       scene != nullptr ? scene->GetBehaviour<LevelTransition>() : nullptr;
+                                   return elevator != nullptr && elevator->phase == LevelTransition::Phase::Choice &&
+                                          elevator->badgeGrown;
+                               },
+                               [&play, looking](ScriptedPlay& p) {
+                                   *looking = true;
+                                   play.Look("elevator_ties")(p);
+                               },
+                               "the elevator's choice");
                        }});
     return screens;
 }
