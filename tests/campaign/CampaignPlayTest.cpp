@@ -11,6 +11,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -61,9 +62,14 @@ TEST(Campaign, TwoPlayersPlayTheWholeCampaignToItsPlannedResults) {
   // A picture of every level of the run, the entry level's too.
   EXPECT_EQ(outcome.pictures.size(), expected.size())
       << ::testing::PrintToString(outcome.pictures);
+  // Every volume as its slider left it: the master a step down, the music
+  // and the effects untouched, whatever the games' music levels, the
+  // elevator's reset and the fades did on the way.
   const std::string sound = outcome.files["Sound.xml"];
-  EXPECT_NE(sound.find("<Master>0.5</Master>"), std::string::npos) << sound;
-  EXPECT_NE(sound.find("<BGM>1.0</BGM>"), std::string::npos) << sound;
+  EXPECT_EQ(SoundSettings(sound),
+            (std::vector<std::pair<std::string, std::string>>{
+                {"Master", "0.5"}, {"BGM", "1.0"}, {"SFX", "1.0"}}))
+      << sound;
   EXPECT_NE(outcome.files["Inputs.xml"].find("Keycode"), std::string::npos);
   EXPECT_NE(outcome.files["Window.xml"], "(missing)");
   EXPECT_NE(outcome.log.find("END OF ENGINE"), std::string::npos);

@@ -24,6 +24,7 @@
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -33,8 +34,10 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -565,6 +568,82 @@ std::string ReadFile(const std::string &path) {
   return LeftBehindReader::Read(path);
 }
 
+void StartUpToTheLobby(ScriptedPlay &play) {
+  play.At(1, [](ScriptedPlay &p) { p.Pad(0); })
+      .At(192, Press(KeyCode::Space))
+      .When(
+          MenuOpen("Player1_Init"),
+          [](ScriptedPlay &p) { EXPECT_EQ(p.SelectedButton(), "Controller"); },
+          "player 1's device")
+      .When(MenusReady, Press(KeyCode::S), "player 1's menu ready")
+      .When(MenusReady, Press(KeyCode::Return), "player 1 on the keyboard")
+      .When(
+          MenuOpen("Player2_Init"),
+          [](ScriptedPlay &p) { EXPECT_EQ(p.SelectedButton(), "Controller"); },
+          "player 2's device")
+      .When(
+          MenusReady, [](ScriptedPlay &p) { p.PadTap(0, PadButton::A); },
+          "player 2 on the pad")
+      .When(
+          InLevel("LobbyMainMenu"),
+          [](ScriptedPlay &) {
+            EXPECT_FALSE(Input::GetProfileHandle(0).IsGamepad());
+            EXPECT_TRUE(Input::GetProfileHandle(1).IsGamepad());
+          },
+          "the lobby");
+}
+
+void QuitFromTheLobby(ScriptedPlay &play,
+                      std::function<void(ScriptedPlay &)> first) {
+  play.After(30,
+             [first](ScriptedPlay &p) {
+               if (first)
+                 first(p);
+               p.KeyDown(KeyCode::D);
+             })
+      .When(
+          [](ScriptedPlay &p) {
+            GameObject *stand = p.Find("Stand Quit");
+            SpriteRenderer *sprite = stand != nullptr
+                                         ? stand->GetComponent<SpriteRenderer>()
+                                         : nullptr;
+            return sprite != nullptr &&
+                   sprite->GetCurrentAnimationName() == "Highlighted";
+          },
+          [](ScriptedPlay &p) { p.KeyUp(KeyCode::D); },
+          "Ponta at the quit stand")
+      .After(4, Press(KeyCode::G))
+      .When(
+          MenuOpen("QuitConfirm"),
+          [](ScriptedPlay &p) { EXPECT_EQ(p.SelectedButton(), "Yes"); },
+          "the quit question")
+      .When(MenusReady, Press(KeyCode::Return), "on Yes");
+}
+
+void KeepWhatTheQuitLeaves(ScriptedPlay &play) { PutTheReaderInTheLobby(play); }
+
+std::map<std::string, std::string> FilesLeftBehind() {
+  return LeftBehindReader::files;
+}
+
+std::optional<std::vector<std::pair<std::string, std::string>>>
+SoundSettings(const std::string &text) {
+  tinyxml2::XMLDocument document;
+  if (document.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS ||
+      document.RootElement() == nullptr ||
+      std::string(document.RootElement()->Name()) != "Sound" ||
+      document.RootElement()->NextSiblingElement() != nullptr)
+    return std::nullopt;
+  std::vector<std::pair<std::string, std::string>> values;
+  for (const tinyxml2::XMLElement *element =
+           document.RootElement()->FirstChildElement();
+       element != nullptr; element = element->NextSiblingElement())
+    values.emplace_back(element->Name(),
+                        element->GetText() != nullptr ? element->GetText()
+                                                      : "");
+  return values;
+}
+
 void PlayTheCampaign(CampaignRecord &record, CampaignOutcome &outcome,
                      const RunHooks &hooks) {
   FreshFrontEnd();
@@ -572,7 +651,7 @@ void PlayTheCampaign(CampaignRecord &record, CampaignOutcome &outcome,
   options.frameTime = 1.0f / 64.0f;
   options.maxFrames = 80000;
   ScriptedPlay play(options);
-  PutTheReaderInTheLobby(play);
+  KeepWhatTheQuitLeaves(play);
   Bots bots;
   PageTurner pages;
   FirstFrames firstFrames;
@@ -605,28 +684,7 @@ void PlayTheCampaign(CampaignRecord &record, CampaignOutcome &outcome,
       hooks.frameEnd(p);
   });
 
-  play.At(1, [](ScriptedPlay &p) { p.Pad(0); })
-      .At(192, Press(KeyCode::Space))
-      .When(
-          MenuOpen("Player1_Init"),
-          [](ScriptedPlay &p) { EXPECT_EQ(p.SelectedButton(), "Controller"); },
-          "player 1's device")
-      .When(MenusReady, Press(KeyCode::S), "player 1's menu ready")
-      .When(MenusReady, Press(KeyCode::Return), "player 1 on the keyboard")
-      .When(
-          MenuOpen("Player2_Init"),
-          [](ScriptedPlay &p) { EXPECT_EQ(p.SelectedButton(), "Controller"); },
-          "player 2's device")
-      .When(
-          MenusReady, [](ScriptedPlay &p) { p.PadTap(0, PadButton::A); },
-          "player 2 on the pad")
-      .When(
-          InLevel("LobbyMainMenu"),
-          [](ScriptedPlay &) {
-            EXPECT_FALSE(Input::GetProfileHandle(0).IsGamepad());
-            EXPECT_TRUE(Input::GetProfileHandle(1).IsGamepad());
-          },
-          "the lobby");
+  StartUpToTheLobby(play);
   ToThePlaythroughMenu(play);
   play.When(MenusReady, Press(KeyCode::Return), "on Campaign");
   PlayThrough(play, CampaignPlan, shown, outcome.masterBefore, true);
@@ -652,37 +710,18 @@ void PlayTheCampaign(CampaignRecord &record, CampaignOutcome &outcome,
           },
           "on play");
   PlayThrough(play, QuickPlan, shown, outcome.masterBefore, false);
-  // Quit from the lobby: on to the quit stand, and "Yes".
-  play.After(30,
-             [&](ScriptedPlay &p) {
-               outcome.masterAfter = AudioSystem::Get()->masterVolume;
-               record.Finish();
-               p.KeyDown(KeyCode::D);
-             })
-      .When(
-          [](ScriptedPlay &p) {
-            GameObject *stand = p.Find("Stand Quit");
-            SpriteRenderer *sprite = stand != nullptr
-                                         ? stand->GetComponent<SpriteRenderer>()
-                                         : nullptr;
-            return sprite != nullptr &&
-                   sprite->GetCurrentAnimationName() == "Highlighted";
-          },
-          [](ScriptedPlay &p) { p.KeyUp(KeyCode::D); },
-          "Ponta at the quit stand")
-      .After(4, Press(KeyCode::G))
-      .When(
-          MenuOpen("QuitConfirm"),
-          [](ScriptedPlay &p) { EXPECT_EQ(p.SelectedButton(), "Yes"); },
-          "the quit question")
-      .When(MenusReady, Press(KeyCode::Return), "on Yes");
+  // Quit from the lobby.
+  QuitFromTheLobby(play, [&](ScriptedPlay &) {
+    outcome.masterAfter = AudioSystem::Get()->masterVolume;
+    record.Finish();
+  });
   play.Settings().framesAfterScript = 30;
   ASSERT_TRUE(play.Run());
   outcome.quitAt = play.Records().back().frame;
   outcome.pictures = firstFrames.looked;
   EXPECT_EQ(firstFrames.blank, std::vector<std::string>{})
       << "levels whose first frames show nothing";
-  outcome.files = LeftBehindReader::files;
+  outcome.files = FilesLeftBehind();
   outcome.log = LeftBehindReader::log;
   record.AddSettings(LeftBehindReader::files["Sound.xml"] +
                      LeftBehindReader::files["Inputs.xml"] +

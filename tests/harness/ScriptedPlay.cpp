@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -315,6 +316,12 @@ bool ScriptedPlay::Run()
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("HV_HEADLESS", "1", 0);
+    if (!options.userFiles.empty())
+    {
+        const std::string userFolder = FileSystem::GetUserFolder();
+        for (const auto& [name, text] : options.userFiles)
+            std::ofstream(userFolder + name, std::ios::binary) << text;
+    }
     const fs::path savedDirectory = fs::current_path();
     // Never the worktree: the program writes into its data folder.
     fs::current_path(Data().Root());

@@ -80,6 +80,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,6 +111,9 @@ public:
         // written (GraphicsSystem::SetRasterising): a play that reads pixels
         // (glReadPixels, a screenshot) turns it on.
         bool drawFrames = false;
+        // Files the user folder holds before the program starts (name ->
+        // text), as a user's earlier runs or own edits left them.
+        std::map<std::string, std::string> userFiles;
     };
 
     // One message the program sent, with its payload read by type: Logic
