@@ -14,11 +14,13 @@
 #include "graphics/GraphicsSystem.h"
 #include "graphics/SpriteRenderer.h"
 #include "platform/FileSystem.h"
+#include "platform/Gamepad.h"
 #include "platform/InputProfile.h"
 #include "scene/GameObject.h"
 #include "scene/ObjectManager.h"
 #include "screens/InstructionPage.h"
 #include "screens/LevelTransition.h"
+#include "screens/LevelTransitionObj.h"
 #include "screens/LobbyMenu.h"
 #include "screens/VictoryDisplay.h"
 
@@ -60,32 +62,67 @@ struct Leg {
   bool debugEnd = false;
   // A pause with an options change, then a focus loss, while it runs.
   bool pauseMidGame = false;
+  // The screens of the leg where a pause request is pushed, and refused.
+  unsigned refusedPauses = 0;
+  // Who asks: player 1's Escape (-1), or the Start button of the play's pad
+  // with this index, player 2's.
+  int pausePad = -1;
+  // Who confirms the elevator's choice (ElevatorConfirm).
+  int elevatorConfirm = 0;
+  // Player 2's lost pad is plugged back in as the elevator after the game
+  // comes up.
+  bool padBackInTheElevator = false;
+};
+
+// The screens where pausing is refused (bits of Leg::refusedPauses).
+enum RefusedAt : unsigned {
+  OnTheComic = 1,
+  OnThePages = 2,
+  OnTheVictoryScreen = 4,
+  OnTheCurtain = 8,
+  InTheElevator = 16,
+};
+
+// The elevator's confirm: Enter, or a player's ActionDown.
+enum ElevatorConfirm : int {
+  ByEnter = 0,
+  ByPlayerOne = 1,     // G
+  ByPlayerTwoKeys = 2, // Numpad 2
+  ByPlayerTwoPad = 3,  // A on the pad plugged back in
 };
 
 const std::vector<Leg> CampaignPlan = {
+    // Player 2 asks for a pause on the comic with the pad, still in use.
     {MiniGameId::Bouquet, "Comic_BB", nullptr, "Bouquet", 1,
-     VictoryCharacter::Bridesmaid, true, true},
+     VictoryCharacter::Bridesmaid, true, true, false, OnTheComic, 0},
     {MiniGameId::ZuvuzEruv, "Comic_TT", "Instructions_TT", "TowelTime", 0,
-     VictoryCharacter::Ponta},
+     VictoryCharacter::Ponta, false, false, false,
+     OnTheComic | OnTheVictoryScreen | OnTheCurtain},
     {MiniGameId::ZaredErazezor, "Comic_DD", "Instructions_DD", "DiscoDanceoff",
-     0, VictoryCharacter::Ponta},
+     0, VictoryCharacter::Ponta, false, false, false, InTheElevator, -1,
+     ByPlayerTwoKeys},
     {MiniGameId::ZoduDarir, "Comic_FF", "Instructions_FF", "FoodFight", 1,
-     VictoryCharacter::Chef},
+     VictoryCharacter::Chef, false, false, false, OnThePages},
     // Ended by Ctrl+F2 at 0 : 0 after its pause: left to its own end, the
     // hotel's last frame moves by a few seconds from run to run on a busy
     // machine.
     {MiniGameId::DuveZiradi, "Comic_RR", "Instructions_RR", "RoomRental", 1,
      VictoryCharacter::Bellgirl, false, true, true},
     {MiniGameId::DovuveZaride, "Comic_MM", "Instructions_MM", "MakeUpMayhem", 2,
-     -1},
+     -1, false, false, false, OnTheCurtain},
 };
 
 // The quick play after the campaign, in an order of its own.
+// The restaurant is the last game that player 2's keys play: its elevator
+// gets player 2's pad back, which asks for the pauses and confirms from then
+// on.
 const std::vector<Leg> QuickPlan = {
     {MiniGameId::ZoduDarir, "Comic_FF", "Instructions_FF", "FoodFight", 1,
-     VictoryCharacter::Chef, true},
+     VictoryCharacter::Chef, true, false, false, 0, -1, ByPlayerTwoPad, true},
     {MiniGameId::Bouquet, "Comic_BB", nullptr, "Bouquet", 1,
-     VictoryCharacter::Bridesmaid, true, true},
+     VictoryCharacter::Bridesmaid, true, true, false,
+     OnTheComic | OnTheVictoryScreen | OnTheCurtain | InTheElevator, 1,
+     ByPlayerOne},
 };
 
 ScriptedPlay::Condition InLevel(const char *file) {
@@ -440,6 +477,74 @@ void PauseWithAnOptionsChangeAndAFocusLoss(ScriptedPlay &play,
           [](ScriptedPlay &) {}, "the game resumed after the focus loss");
 }
 
+// A pause request as a player makes it: player 1's Escape, or the Start
+// button of player 2's pad.
+ScriptedPlay::Action PauseRequest(int pad) {
+  if (pad < 0)
+    return Press(KeyCode::Escape);
+  return [pad](ScriptedPlay &p) { p.PadTap(pad, PadButton::Start); };
+}
+
+// A refused request leaves no menu over the screen and the time scale where
+// the screen holds it: 1, or 0 under the victory screen and the curtain,
+// which keep the game still themselves.
+ScriptedPlay::Action ExpectRefused(std::string where, float timeScale) {
+  return [where, timeScale](ScriptedPlay &p) {
+    EXPECT_EQ(p.CurrentMenu(), "") << "a menu over " << where;
+    EXPECT_EQ(p.TimeScale(), timeScale) << where;
+  };
+}
+
+// The behaviours T of the objects made from a prefab (named for it, or
+// "(Clone)" after it as instantiated copies are); a level may hold several,
+// the curtain that opens it among them.
+template <typename T> std::vector<T *> AllOf(const std::string &name) {
+  std::vector<T *> found;
+  if (ObjectManager *objects = ObjectManager::Get())
+    for (const auto *list :
+         {&objects->GetCreatedObjects(), &objects->GetInitializedObjects()})
+      for (GameObject *object : *list)
+        if (object->name == name || object->name == name + "(Clone)")
+          if (T *behaviour = object->GetBehaviour<T>())
+            found.push_back(behaviour);
+  return found;
+}
+
+// The victory screen up, its confirm not armed yet.
+bool VictoryUnconfirmed(ScriptedPlay &) {
+  for (const VictoryDisplay *display : AllOf<VictoryDisplay>("VictoryScreen"))
+    if (display->shown && !display->curtainStarted &&
+        display->frameHook == nullptr)
+      return true;
+  return false;
+}
+
+// The curtain closing towards the elevator.
+bool CurtainClosing(ScriptedPlay &) {
+  for (const LevelTransitionObj *curtain :
+       AllOf<LevelTransitionObj>("LevelTransitionObject"))
+    if (curtain->step == &LevelTransitionObj::StepCloseCurtains)
+      return true;
+  return false;
+}
+
+// The elevator's choice confirmed as the leg says.
+void ConfirmTheElevator(ScriptedPlay &p, int by) {
+  switch (by) {
+  case ByPlayerOne:
+    p.Tap(KeyCode::G);
+    break;
+  case ByPlayerTwoKeys:
+    p.Tap(KeyCode::Numpad2);
+    break;
+  case ByPlayerTwoPad:
+    p.PadTap(1, PadButton::A);
+    break;
+  default:
+    p.Tap(KeyCode::Return);
+  }
+}
+
 // Each game of a playthrough: its comic played (or skipped), its pages, the
 // game to its planned end, the elevator's bars and badges, and "Next Level"
 // (or, after the last, "Main Menu").
@@ -459,13 +564,52 @@ void PlayThrough(ScriptedPlay &play, const std::vector<Leg> &plan,
           VictoryDisplay::lastShownCharacter = -1;
         },
         std::string("the comic of ") + leg.game);
-    // The first key shows the skip prompt, the second skips.
-    if (leg.skipComic)
+    // The first key shows the skip prompt, the second skips. On a comic the
+    // pause request is that first key: it opens no pause menu.
+    const std::string comicName = std::string("the comic of ") + leg.game;
+    if ((leg.refusedPauses & OnTheComic) != 0) {
+      play.After(30, PauseRequest(leg.pausePad))
+          .After(2, [comicName, leg](ScriptedPlay &p) {
+            ExpectRefused(comicName, 1.0f)(p);
+            EXPECT_EQ(p.LevelFile(), leg.comic);
+            ASSERT_NE(InstructionPage::current, nullptr);
+            EXPECT_GT(InstructionPage::current->skipPromptClock, 0.0f)
+                << "the skip prompt on " << comicName;
+            EXPECT_FALSE(InstructionPage::current->skipped);
+          });
+      if (leg.skipComic)
+        play.After(6, PauseRequest(leg.pausePad));
+      else
+        // Unanswered, the prompt goes and the comic plays on.
+        play.After(224, [comicName, leg](ScriptedPlay &p) {
+          EXPECT_EQ(p.LevelFile(), leg.comic);
+          ASSERT_NE(InstructionPage::current, nullptr);
+          EXPECT_LE(InstructionPage::current->skipPromptClock, 0.0f);
+          EXPECT_FALSE(InstructionPage::current->skipped) << comicName;
+          EXPECT_EQ(p.TimeScale(), 1.0f);
+        });
+    } else if (leg.skipComic)
       play.After(30, Press(KeyCode::Escape)).After(8, Press(KeyCode::Escape));
     if (leg.instructions != nullptr)
       play.When(
           InLevel(leg.instructions), [](ScriptedPlay &) {},
           std::string("the pages of ") + leg.game);
+    // The first page cannot be closed and pausing is refused: it stays.
+    if (leg.instructions != nullptr && (leg.refusedPauses & OnThePages) != 0) {
+      const std::string first =
+          std::string(leg.instructions)
+              .substr(std::string("Instructions_").size()) +
+          "_Page01";
+      play.When(
+              [first](ScriptedPlay &p) {
+                return p.CurrentMenu() == first && MenusReady(p);
+              },
+              PauseRequest(leg.pausePad), "the first page of " + first)
+          .After(1, [first](ScriptedPlay &p) {
+            EXPECT_EQ(p.CurrentMenu(), first) << "the page stays";
+            EXPECT_EQ(p.TimeScale(), 1.0f);
+          });
+    }
     play.When(
         InLevel(leg.game), [](ScriptedPlay &) {},
         std::string("the game ") + leg.game);
@@ -494,10 +638,57 @@ void PlayThrough(ScriptedPlay &play, const std::vector<Leg> &plan,
           .After(1, Press(KeyCode::F2))
           .After(2, [](ScriptedPlay &p) { p.KeyUp(KeyCode::LeftControl); });
     play.When([played](ScriptedPlay &) { return GameResultCount == played; },
-              [](ScriptedPlay &) {}, std::string("the end of ") + leg.game)
-        .When(
+              [](ScriptedPlay &) {}, std::string("the end of ") + leg.game);
+    // The victory screen and the curtain hold the game still; a pause
+    // request under them neither opens the pause menu nor lets the game go
+    // on under them, and they go on to the elevator.
+    if ((leg.refusedPauses & OnTheVictoryScreen) != 0)
+      play.When(VictoryUnconfirmed, PauseRequest(leg.pausePad),
+                std::string("the victory screen of ") + leg.game)
+          .After(2, [leg](ScriptedPlay &p) {
+            ExpectRefused(std::string("the victory screen of ") + leg.game,
+                          0.0f)(p);
+            EXPECT_TRUE(VictoryUnconfirmed(p) || CurtainClosing(p));
+          });
+    if ((leg.refusedPauses & OnTheCurtain) != 0)
+      play.When(CurtainClosing, PauseRequest(leg.pausePad),
+                std::string("the curtain after ") + leg.game)
+          .After(2, [leg](ScriptedPlay &p) {
+            ExpectRefused(std::string("the curtain after ") + leg.game,
+                          0.0f)(p);
+            EXPECT_TRUE(CurtainClosing(p));
+          });
+    const std::string elevatorName =
+        std::string("the elevator after ") + leg.game;
+    play.When(
+        InLevel("TransitionLevel"),
+        [leg](ScriptedPlay &p) {
+          if (leg.padBackInTheElevator)
+            // The play's second pad stands for the lost one plugged back in:
+            // it takes the slot the first left.
+            p.Pad(1);
+        },
+        elevatorName);
+    if (leg.padBackInTheElevator)
+      play.After(3, [](ScriptedPlay &p) {
+        const InputProfile &two = Input::GetProfileHandle(1);
+        EXPECT_TRUE(two.IsGamepad()) << "player 2's pad is player 2's again";
+        ASSERT_NE(two.GetGamepad(), nullptr);
+        EXPECT_EQ(two.GetGamepad()->userIndex, 0);
+        EXPECT_FALSE(Input::GetProfileHandle(0).IsGamepad());
+        EXPECT_EQ(p.CurrentMenu(), "");
+        EXPECT_EQ(p.TimeScale(), 1.0f);
+      });
+    if ((leg.refusedPauses & InTheElevator) != 0)
+      play.After(30, PauseRequest(leg.pausePad))
+          .After(2, [elevatorName](ScriptedPlay &p) {
+            ExpectRefused(elevatorName, 1.0f)(p);
+            ASSERT_NE(Elevator(p), nullptr);
+            EXPECT_EQ(Elevator(p)->phase, LevelTransition::Phase::Intro);
+          });
+    play.When(
             ElevatorChoosing,
-            [&plan, played, count, &shown](ScriptedPlay &p) {
+            [&plan, played, count, &shown, leg](ScriptedPlay &p) {
               ExpectBarsAndBadges(p, plan, played);
               ASSERT_EQ(shown.size(), static_cast<std::size_t>(played));
               EXPECT_EQ(shown.back(),
@@ -507,9 +698,14 @@ void PlayThrough(ScriptedPlay &play, const std::vector<Leg> &plan,
               EXPECT_EQ(Elevator(p)->nextLevelButton->active, !last)
                   << "\"Next Level\" offered";
               EXPECT_EQ(Elevator(p)->nextLevelChosen, !last);
-              p.Tap(KeyCode::Return);
+              ConfirmTheElevator(p, leg.elevatorConfirm);
             },
-            std::string("the elevator after ") + leg.game);
+            elevatorName)
+        .After(2, [elevatorName](ScriptedPlay &p) {
+          EXPECT_TRUE(Elevator(p) == nullptr ||
+                      Elevator(p)->phase != LevelTransition::Phase::Choice)
+              << "the confirm taken in " << elevatorName;
+        });
   }
   play.When(
       [](ScriptedPlay &p) {
@@ -638,9 +834,9 @@ SoundSettings(const std::string &text) {
   for (const tinyxml2::XMLElement *element =
            document.RootElement()->FirstChildElement();
        element != nullptr; element = element->NextSiblingElement())
-    values.emplace_back(element->Name(),
-                        element->GetText() != nullptr ? element->GetText()
-                                                      : "");
+    values.emplace_back(element->Name(), element->GetText() != nullptr
+                                             ? element->GetText()
+                                             : "");
   return values;
 }
 

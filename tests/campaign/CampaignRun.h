@@ -18,7 +18,17 @@
 //
 // Player 2's pad is unplugged during Bouquet; the controller error is
 // dismissed with player 2's keyboard key, and player 2 plays on the keyboard
-// from then on (every staff bot pushes keys).
+// (every staff bot pushes keys) until the pad is plugged back in as the
+// elevator after the quick play's restaurant comes up: it is player 2's
+// again: it confirms that elevator and asks for the pauses on the wedding
+// hall's screens.
+//
+// Pauses are asked for where they are refused, once on each kind of screen:
+// a comic (the request is the first of the skip keys: the prompt shows, the
+// comic goes on), the first instruction page, the victory screen and the
+// curtain (which keep the game still themselves) and the elevator; no menu
+// opens, the time scale stays as the screen holds it, the screen goes on to
+// its end and the other player's key confirms the elevator after.
 //
 // The run keeps a record: the frame, the level label and the results table at
 // every level switch, and a hash over the results table, the last label and
@@ -89,7 +99,8 @@ std::string ReadFile(const std::string &path);
 void StartUpToTheLobby(ScriptedPlay &play);
 // From the lobby: first (if given), then Ponta walks to the quit stand and
 // the quit is confirmed; the program ends itself.
-void QuitFromTheLobby(ScriptedPlay &play, std::function<void(ScriptedPlay &)> first = {});
+void QuitFromTheLobby(ScriptedPlay &play,
+                      std::function<void(ScriptedPlay &)> first = {});
 // Puts a reader in the play's lobby that keeps the settings files as the
 // quit leaves them; FilesLeftBehind() gives them after the run
 // ("Inputs.xml", "Sound.xml", "Window.xml", each "(missing)" when absent).

@@ -66,9 +66,9 @@ TEST_P(BrokenSoundFile, PlaysOnTheShippedVolumesAndLeavesAWellFormedFile) {
       << left;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    UserFolder, BrokenSoundFile, testing::ValuesIn(BrokenFiles),
-    [](const testing::TestParamInfo<BrokenFile> &info) {
-      return std::string(info.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(UserFolder, BrokenSoundFile,
+                         testing::ValuesIn(BrokenFiles),
+                         [](const testing::TestParamInfo<BrokenFile> &info) {
+                           return std::string(info.param.name);
+                         });
 } // namespace
