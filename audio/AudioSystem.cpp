@@ -112,7 +112,14 @@ void AudioSystem::SetOutputMode(MixerOutput output) { outputMode = output; }
 
 void AudioSystem::Initialize()
 {
-    if (mixer->Init(mixerVoices, outputMode) != MixerResult::Ok)
+    // Frames that count fixed seconds are not real time (a headless run goes
+    // many times faster, and slower on a loaded machine): a sound's end read
+    // by the game must then come after its length in frames, not after its
+    // length on the wall clock or the device thread's progress.
+    MixerOutput output = outputMode;
+    if (output == MixerOutput::Device && TimeSystem::FixedFrameTime() > 0.0f)
+        output = MixerOutput::Stepped;
+    if (mixer->Init(mixerVoices, output) != MixerResult::Ok)
         DebugSystem::ThrowError("AudioSystem : Fmod system failed to initialize");
     initialized = true;
     if (!mixer->GetOutputError().empty())
@@ -173,7 +180,8 @@ void AudioSystem::Update()
 {
     if (!initialized)
         return;
-    mixer->Update();
+    // Raw time: the sounds a pause should hold are paused by their owners.
+    mixer->Update(static_cast<double>(Time::frameTime));
 
     for (EmitterManager& record : emitters)
     {

@@ -16,12 +16,15 @@ enum class MixerResult
 // Where the mix goes. Device: the SDL audio callback. Silent: nowhere, but
 // voices still advance with the wall clock at each Update, so sounds end on
 // time on a machine without sound. Manual: the caller pulls Render (tests,
-// benchmarks).
+// benchmarks). Stepped: nowhere, and voices advance only by the seconds the
+// caller gives Update, so a run at a fixed frame time hears each sound end on
+// the same frame however fast or loaded the machine is.
 enum class MixerOutput
 {
     Device,
     Silent,
     Manual,
+    Stepped,
 };
 
 // Sound creation modes. LoopNormal lets a channel's loop count decide whether

@@ -462,6 +462,28 @@ float SoundMixer::TargetGain(const Voice& voice) const
     return gain;
 }
 
+void SoundMixer::AdvanceSilently(double seconds)
+{
+    if (!std::isfinite(seconds) || seconds <= 0.0)
+        return;
+    const double owed = seconds * outputRate + silentCarry;
+    const auto whole = static_cast<long long>(owed);
+    silentCarry = owed - static_cast<double>(whole);
+    for (long long done = 0; done < whole;)
+    {
+        const int chunk = static_cast<int>(std::min<long long>(whole - done, 1 << 20));
+        Mix(nullptr, chunk);
+        done += chunk;
+    }
+}
+
+MixerResult SoundMixer::Update(double seconds)
+{
+    if (initialized && output == MixerOutput::Stepped)
+        AdvanceSilently(seconds);
+    return Update();
+}
+
 MixerResult SoundMixer::Update()
 {
     if (!initialized)
@@ -471,16 +493,8 @@ MixerResult SoundMixer::Update()
         // Nothing is heard, but sounds must still end on time so that their
         // slots come free.
         const std::uint64_t now = NowNanoseconds();
-        double owed = static_cast<double>(now - lastAdvance) * 1e-9 * outputRate + silentCarry;
+        AdvanceSilently(static_cast<double>(now - lastAdvance) * 1e-9);
         lastAdvance = now;
-        const auto whole = static_cast<long long>(owed);
-        silentCarry = owed - static_cast<double>(whole);
-        for (long long done = 0; done < whole;)
-        {
-            const int chunk = static_cast<int>(std::min<long long>(whole - done, 1 << 20));
-            Mix(nullptr, chunk);
-            done += chunk;
-        }
     }
     Lock lock(*this);
     for (Voice& voice : voices)

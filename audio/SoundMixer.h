@@ -50,6 +50,9 @@ public:
     // the voices that have ended, and in Silent mode advances the voices by the
     // time that has passed.
     MixerResult Update();
+    // The same, in Stepped mode after advancing the voices by seconds of
+    // output (negative or non-finite: none); other modes ignore seconds.
+    MixerResult Update(double seconds);
 
     // Stops everything, closes the output and frees every sound and group.
     // Every handle goes stale; later calls answer NotInitialized or
@@ -157,6 +160,9 @@ private:
     void ConvertForOutput(SoundData& data) const;
     // Mixes into out (stereo, zeroed first) or, with out null, only advances.
     void Mix(float* out, int frames);
+    // Advances the voices by seconds of output, keeping the part of a frame
+    // left over for the next call.
+    void AdvanceSilently(double seconds);
     // One voice into out from output frame first on; false when it ended.
     bool MixVoice(Voice& voice, float* out, int first, int frames);
     void CloseOutput();
@@ -170,7 +176,7 @@ private:
     std::uint32_t device = 0;
     bool audioSubsystem = false;
     std::uint64_t lastAdvance = 0; // Silent mode: nanoseconds of the last Update
-    double silentCarry = 0.0;      // Silent mode: frames owed below one
+    double silentCarry = 0.0;      // Silent and Stepped modes: frames owed below one
     std::uint64_t nextStartOrder = 1;
 
     std::vector<SoundSlot> sounds;

@@ -112,6 +112,8 @@ std::string TimeSystem::FormatTimestamp(const std::tm& time)
 
 void TimeSystem::SetFixedFrameTime(float seconds) { fixedFrameTime = seconds > 0.0f ? seconds : 0.0f; }
 
+float TimeSystem::FixedFrameTime() { return fixedFrameTime; }
+
 void TimeSystem::SetClock(Clock clock) { clockOverride = clock; }
 
 std::int64_t TimeSystem::ReadClock()

@@ -60,6 +60,8 @@ public:
     // Seconds every frame reports instead of measuring, with no wait; 0 turns
     // measuring back on.
     static void SetFixedFrameTime(float seconds);
+    // The seconds set above; 0 while frames are measured.
+    static float FixedFrameTime();
     // The monotonic clock in nanoseconds; null restores steady_clock.
     using Clock = std::int64_t (*)();
     static void SetClock(Clock clock);

@@ -11,8 +11,10 @@
 
 #include <tinyxml2.h>
 
+#include <chrono>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 namespace
 {
@@ -319,6 +321,33 @@ TEST_F(AudioSystemTest, GroupSlotsFreeWhenEffectsEndAndOverflowIsSkipped)
     extra->PlayAudioClip("SFX_Pop.wav");
     EXPECT_TRUE(extra->IsPlaying);
     EXPECT_EQ(system.debugEntries[2].timesPlayed, 22);
+}
+
+// A run at a fixed frame time goes many times faster than real time, and
+// slower on a loaded machine: an effect must end after its length in frames,
+// whatever the wall clock or the output device did meanwhile.
+TEST_F(AudioSystemTest, AtAFixedFrameTimeEffectsEndAfterTheirLengthInFrames)
+{
+    AudioSystem::SetOutputMode(MixerOutput::Device);
+    TimeSystem::SetFixedFrameTime(1.0f / 64.0f);
+    AudioSystem& system = Start();
+    TimeSystem::SetFixedFrameTime(0.0f);
+    EXPECT_EQ(system.GetMixer()->GetOutput(), MixerOutput::Stepped);
+    Time::frameTime = 1.0f / 64.0f;
+
+    AudioEmitter* emitter = NewEmitter();
+    emitter->PlayAudioClip("SFX_Pop.wav"); // 0.1 s
+    system.Update();                       // it starts
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // 6 frames are 0.094 s, 7 are 0.109 s.
+    for (int frame = 1; frame <= 6; ++frame)
+    {
+        system.Update();
+        ASSERT_TRUE(emitter->IsPlaying) << "frame " << frame;
+    }
+    system.Update();
+    EXPECT_FALSE(emitter->IsPlaying);
+    EXPECT_TRUE(emitter->Ended);
 }
 
 TEST_F(AudioSystemTest, EffectsFollowTheEffectAndMasterVolumesButMusicDoesNot)

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 namespace
@@ -424,6 +425,51 @@ float DevicePeak(const std::string& path)
         peak = std::max(peak, std::fabs(sample));
     return peak;
 }
+}
+
+// Stepped output: only the seconds given to Update move the voices, a part of
+// a frame carried over to the next call, so the wall clock never ends a sound.
+TEST(MixerStepped, VoicesAdvanceOnlyByTheSecondsGiven)
+{
+    struct Case
+    {
+        const char* name;
+        double step;     // seconds a call
+        int stillPlaying; // calls after which the 4800-frame clip still sounds
+        int ended;        // calls after which it has ended
+    };
+    const Case cases[] = {
+        {"frames of 1/64 s (750 output frames)", 1.0 / 64.0, 6, 7},
+        {"steps of under one output frame", 1e-5, 9990, 10010},
+    };
+    TempFolder folder;
+    WriteConstantWav(folder.path + "clip.wav", 4800); // 0.1 s
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SoundMixer mixer;
+        ASSERT_EQ(mixer.Init(8, MixerOutput::Stepped), MixerResult::Ok);
+        EXPECT_EQ(mixer.GetOutput(), MixerOutput::Stepped);
+        EXPECT_EQ(mixer.GetOutputError(), "");
+        MixerSound sound;
+        ASSERT_EQ(mixer.CreateSound(folder.path + "clip.wav", MixerLoopOff, &sound), MixerResult::Ok);
+        MixerChannel channel;
+        ASSERT_EQ(mixer.PlaySound(sound, MixerGroup(), false, &channel), MixerResult::Ok);
+        mixer.Update(); // starts it
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        mixer.Update();
+        mixer.Update(std::nan(""));
+        mixer.Update(-1.0);
+        mixer.Update(std::numeric_limits<double>::infinity());
+        ASSERT_TRUE(channel.IsPlaying()) << "the wall clock and unusable steps move nothing";
+        int calls = 0;
+        for (; calls < c.stillPlaying; ++calls)
+            mixer.Update(c.step);
+        EXPECT_TRUE(channel.IsPlaying());
+        for (; calls < c.ended; ++calls)
+            mixer.Update(c.step);
+        EXPECT_FALSE(channel.IsPlaying());
+    }
 }
 
 // The real output path: SDL's dummy driver, and a machine with no driver at all.

@@ -103,11 +103,10 @@ const std::vector<Leg> CampaignPlan = {
      ByPlayerTwoKeys},
     {MiniGameId::ZoduDarir, "Comic_FF", "Instructions_FF", "FoodFight", 1,
      VictoryCharacter::Chef, false, false, false, OnThePages},
-    // Ended by Ctrl+F2 at 0 : 0 after its pause: left to its own end, the
-    // hotel's last frame moves by a few seconds from run to run on a busy
-    // machine.
+    // Left to its own end after its pause: nobody delivers, and the 0 : 0
+    // tie goes to the staff.
     {MiniGameId::DuveZiradi, "Comic_RR", "Instructions_RR", "RoomRental", 1,
-     VictoryCharacter::Bellgirl, false, true, true},
+     VictoryCharacter::Bellgirl, false, false, true},
     {MiniGameId::DovuveZaride, "Comic_MM", "Instructions_MM", "MakeUpMayhem", 2,
      -1, false, false, false, OnTheCurtain},
 };

@@ -13,8 +13,8 @@
 //
 // The hotel game (Duve Ziradi) is paused on the way for an options change
 // (the master volume a step down, which Sound.xml holds at the end) and
-// loses the window's focus, which pauses it again; then Ctrl+F2 ends it at
-// 0 : 0, the staff's win.
+// loses the window's focus, which pauses it again; then it runs to its own
+// end, 0 : 0 after its three rounds, the staff's win.
 //
 // Player 2's pad is unplugged during Bouquet; the controller error is
 // dismissed with player 2's keyboard key, and player 2 plays on the keyboard

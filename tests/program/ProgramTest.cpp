@@ -15,6 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+
 namespace
 {
 // What the game saw of the input this frame, in words; the harness notes it
@@ -154,6 +159,56 @@ TEST(Program, ACriticalErrorEndsTheRunWithItsText)
     EXPECT_NE(play.CriticalErrors()[0].find("Error: the fixture gave up"), std::string::npos);
     // Behaviours start updating in frame 1; the third update fails the frame.
     EXPECT_EQ(play.Frame(), 3);
+}
+
+// The frames of a scripted play count 1/64 s each, whatever the wall clock
+// does: a sound the game waits for ends after its length in frames, so a
+// slow or busy machine plays the same frames as a quiet one.
+TEST(Program, AnEffectEndsAfterItsLengthInFramesHoweverLongTheFramesTake)
+{
+    ScriptedPlay::Options options;
+    options.frameTime = 1.0f / 64.0f;
+    ScriptedPlay play(options);
+    // A quarter-second mono clip at 48 kHz: 16 frames.
+    const std::uint32_t frames = 12000;
+    std::string wav = "RIFF";
+    auto put = [&wav](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            wav += static_cast<char>((value >> (8 * i)) & 0xFFu);
+    };
+    put(36 + 2 * frames, 4);
+    wav += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);          // PCM
+    put(1, 2);          // mono
+    put(48000, 4);      // rate
+    put(2 * 48000, 4);  // bytes a second
+    put(2, 2);          // bytes a frame
+    put(16, 2);         // bits a sample
+    wav += "data";
+    put(2 * frames, 4);
+    for (std::uint32_t i = 0; i < frames; ++i)
+        put(8192, 2);
+    play.Data().WriteFile("Audio/SFX_TestQuarter.wav", wav);
+    play.Data().WritePrefab("Chime",
+                            ObjectSpec("Chime").Component("AudioEmitter", {{"AudioClip", "SFX_TestQuarter.wav"}}));
+    AudioEmitter* emitter = nullptr;
+    int endedAt = 0;
+    play.At(2, [&emitter](ScriptedPlay&) {
+            GameObject* chime = ObjectManager::Get()->Instantiate("Chime");
+            ASSERT_NE(chime, nullptr);
+            emitter = chime->GetComponent<AudioEmitter>();
+            emitter->Play();
+        })
+        // Longer than the clip on the wall clock, inside one frame.
+        .At(3, [](ScriptedPlay&) { std::this_thread::sleep_for(std::chrono::milliseconds(400)); })
+        .At(40, [](ScriptedPlay& p) { p.Stop(); });
+    play.AtFrameEnd([&](ScriptedPlay& p) {
+        if (emitter != nullptr && endedAt == 0 && emitter->Ended)
+            endedAt = p.Frame();
+    });
+    ASSERT_TRUE(play.Run());
+    EXPECT_EQ(endedAt, 2 + 16);
 }
 
 TEST(Program, FixturePrefabsInstantiateAndTheAudioServiceLogsItsCallsByName)
