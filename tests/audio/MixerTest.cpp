@@ -434,7 +434,7 @@ TEST(MixerStepped, VoicesAdvanceOnlyByTheSecondsGiven)
     struct Case
     {
         const char* name;
-        double step;     // seconds a call
+        double step;      // seconds a call
         int stillPlaying; // calls after which the 4800-frame clip still sounds
         int ended;        // calls after which it has ended
     };

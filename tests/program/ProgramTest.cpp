@@ -179,12 +179,12 @@ TEST(Program, AnEffectEndsAfterItsLengthInFramesHoweverLongTheFramesTake)
     put(36 + 2 * frames, 4);
     wav += "WAVEfmt ";
     put(16, 4);
-    put(1, 2);          // PCM
-    put(1, 2);          // mono
-    put(48000, 4);      // rate
-    put(2 * 48000, 4);  // bytes a second
-    put(2, 2);          // bytes a frame
-    put(16, 2);         // bits a sample
+    put(1, 2);         // PCM
+    put(1, 2);         // mono
+    put(48000, 4);     // rate
+    put(2 * 48000, 4); // bytes a second
+    put(2, 2);         // bytes a frame
+    put(16, 2);        // bits a sample
     wav += "data";
     put(2 * frames, 4);
     for (std::uint32_t i = 0; i < frames; ++i)
