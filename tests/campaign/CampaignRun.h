@@ -45,70 +45,70 @@
 
 class ScriptedPlay;
 
-namespace campaign {
+namespace campaign
+{
 // The test that plays one campaign and may keep its record.
-constexpr const char *RecordVariable = "HV_CAMPAIGN_RECORD";
-constexpr const char *CampaignTest =
-    "Campaign.TwoPlayersPlayTheWholeCampaignToItsPlannedResults";
+constexpr const char* RecordVariable = "HV_CAMPAIGN_RECORD";
+constexpr const char* CampaignTest = "Campaign.TwoPlayersPlayTheWholeCampaignToItsPlannedResults";
 
 // What the run left behind, in the order it happened.
-struct CampaignRecord {
-  std::vector<std::string> lines;
-  std::string lastLabel;
+struct CampaignRecord
+{
+    std::vector<std::string> lines;
+    std::string lastLabel;
 
-  // A line at every level switch: the frame, the label and the results table.
-  void Frame(ScriptedPlay &p);
-  // While the last scene is up: the hash over the results table, the last
-  // label and the names and places of the objects of the scene the run ended
-  // in.
-  void Finish();
-  // The settings files the quit left, hashed on a line of their own.
-  void AddSettings(const std::string &files);
-  std::string Text() const;
+    // A line at every level switch: the frame, the label and the results table.
+    void Frame(ScriptedPlay& p);
+    // While the last scene is up: the hash over the results table, the last
+    // label and the names and places of the objects of the scene the run ended
+    // in.
+    void Finish();
+    // The settings files the quit left, hashed on a line of their own.
+    void AddSettings(const std::string& files);
+    std::string Text() const;
 };
 
-struct CampaignOutcome {
-  float masterBefore = -1.0f;
-  float masterAfter = -1.0f;
-  std::vector<int> quickplaySelection;
-  int quitAt = 0;
-  std::vector<std::string> pictures;
-  // "Inputs.xml", "Sound.xml" and "Window.xml" as the quit left them, and
-  // the debug log.
-  std::map<std::string, std::string> files;
-  std::string log;
+struct CampaignOutcome
+{
+    float masterBefore = -1.0f;
+    float masterAfter = -1.0f;
+    std::vector<int> quickplaySelection;
+    int quitAt = 0;
+    std::vector<std::string> pictures;
+    // "Inputs.xml", "Sound.xml" and "Window.xml" as the quit left them, and
+    // the debug log.
+    std::map<std::string, std::string> files;
+    std::string log;
 };
 
 // Called at the start and at the end of every frame, after the run's own
 // steps (a benchmark times the frames with them).
-struct RunHooks {
-  std::function<void(ScriptedPlay &)> frameStart;
-  std::function<void(ScriptedPlay &)> frameEnd;
+struct RunHooks
+{
+    std::function<void(ScriptedPlay&)> frameStart;
+    std::function<void(ScriptedPlay&)> frameEnd;
 };
 
 // Plays the whole run in this process; its checks are the test's.
-void PlayTheCampaign(CampaignRecord &record, CampaignOutcome &outcome,
-                     const RunHooks &hooks = {});
+void PlayTheCampaign(CampaignRecord& record, CampaignOutcome& outcome, const RunHooks& hooks = {});
 
 // A file's text, or "(missing)".
-std::string ReadFile(const std::string &path);
+std::string ReadFile(const std::string& path);
 
 // Steps of the run that a shorter play shares.
 // Start-up and the splash: player 1 chooses the keyboard, player 2 the
 // play's pad 0; the steps end in the lobby.
-void StartUpToTheLobby(ScriptedPlay &play);
+void StartUpToTheLobby(ScriptedPlay& play);
 // From the lobby: first (if given), then Ponta walks to the quit stand and
 // the quit is confirmed; the program ends itself.
-void QuitFromTheLobby(ScriptedPlay &play,
-                      std::function<void(ScriptedPlay &)> first = {});
+void QuitFromTheLobby(ScriptedPlay& play, std::function<void(ScriptedPlay&)> first = {});
 // Puts a reader in the play's lobby that keeps the settings files as the
 // quit leaves them; FilesLeftBehind() gives them after the run
 // ("Inputs.xml", "Sound.xml", "Window.xml", each "(missing)" when absent).
-void KeepWhatTheQuitLeaves(ScriptedPlay &play);
+void KeepWhatTheQuitLeaves(ScriptedPlay& play);
 std::map<std::string, std::string> FilesLeftBehind();
 
 // The volumes of a Sound.xml text, in order, as (element, text): none when
 // the text is not a well-formed document with the one root "Sound".
-std::optional<std::vector<std::pair<std::string, std::string>>>
-SoundSettings(const std::string &text);
+std::optional<std::vector<std::pair<std::string, std::string>>> SoundSettings(const std::string& text);
 } // namespace campaign

@@ -17,13 +17,15 @@
 
 using namespace campaign;
 
-namespace {
-struct BrokenFile {
-  const char *name;
-  std::string text;
+namespace
+{
+struct BrokenFile
+{
+    const char* name;
+    std::string text;
 };
 
-void PrintTo(const BrokenFile &file, std::ostream *out) { *out << file.name; }
+void PrintTo(const BrokenFile& file, std::ostream* out) { *out << file.name; }
 
 const char NotXml[] = "volume=\xff\xfe loud\0\x01";
 
@@ -33,42 +35,41 @@ const BrokenFile BrokenFiles[] = {
     {"NotXml", std::string(NotXml, sizeof NotXml - 1)},
     {"Empty", ""},
     // A document whose volumes are no volumes: each keeps the shipped one.
-    {"UnusableValues",
-     "<Sound><Master>loud</Master><BGM>-3</BGM><SFX>nan</SFX></Sound>"},
+    {"UnusableValues", "<Sound><Master>loud</Master><BGM>-3</BGM><SFX>nan</SFX></Sound>"},
 };
 
-class BrokenSoundFile : public testing::TestWithParam<BrokenFile> {};
+class BrokenSoundFile : public testing::TestWithParam<BrokenFile>
+{
+};
 
-TEST_P(BrokenSoundFile, PlaysOnTheShippedVolumesAndLeavesAWellFormedFile) {
-  FrontEndSteps::FreshFrontEnd();
-  ScriptedPlay::Options options;
-  options.frameTime = 1.0f / 64.0f;
-  options.maxFrames = 3000;
-  options.userFiles["Sound.xml"] = GetParam().text;
-  ScriptedPlay play(options);
-  KeepWhatTheQuitLeaves(play);
-  // The shipped Sound.xml sets every volume to 1.
-  const auto shipped = [](ScriptedPlay &p) {
-    const AudioSystem *audio = AudioSystem::Get();
-    EXPECT_EQ(audio->masterVolume, 1.0f) << "at frame " << p.Frame();
-    EXPECT_EQ(audio->bgmVolume, 1.0f) << "at frame " << p.Frame();
-    EXPECT_EQ(audio->sfxVolume, 1.0f) << "at frame " << p.Frame();
-  };
-  play.At(1, shipped);
-  StartUpToTheLobby(play);
-  QuitFromTheLobby(play, shipped);
-  play.Settings().framesAfterScript = 30;
-  ASSERT_TRUE(play.Run());
-  const std::string left = FilesLeftBehind()["Sound.xml"];
-  EXPECT_EQ(SoundSettings(left),
-            (std::vector<std::pair<std::string, std::string>>{
-                {"Master", "1.0"}, {"BGM", "1.0"}, {"SFX", "1.0"}}))
-      << left;
+TEST_P(BrokenSoundFile, PlaysOnTheShippedVolumesAndLeavesAWellFormedFile)
+{
+    FrontEndSteps::FreshFrontEnd();
+    ScriptedPlay::Options options;
+    options.frameTime = 1.0f / 64.0f;
+    options.maxFrames = 3000;
+    options.userFiles["Sound.xml"] = GetParam().text;
+    ScriptedPlay play(options);
+    KeepWhatTheQuitLeaves(play);
+    // The shipped Sound.xml sets every volume to 1.
+    const auto shipped = [](ScriptedPlay& p)
+    {
+        const AudioSystem* audio = AudioSystem::Get();
+        EXPECT_EQ(audio->masterVolume, 1.0f) << "at frame " << p.Frame();
+        EXPECT_EQ(audio->bgmVolume, 1.0f) << "at frame " << p.Frame();
+        EXPECT_EQ(audio->sfxVolume, 1.0f) << "at frame " << p.Frame();
+    };
+    play.At(1, shipped);
+    StartUpToTheLobby(play);
+    QuitFromTheLobby(play, shipped);
+    play.Settings().framesAfterScript = 30;
+    ASSERT_TRUE(play.Run());
+    const std::string left = FilesLeftBehind()["Sound.xml"];
+    EXPECT_EQ(SoundSettings(left),
+              (std::vector<std::pair<std::string, std::string>>{{"Master", "1.0"}, {"BGM", "1.0"}, {"SFX", "1.0"}}))
+        << left;
 }
 
-INSTANTIATE_TEST_SUITE_P(UserFolder, BrokenSoundFile,
-                         testing::ValuesIn(BrokenFiles),
-                         [](const testing::TestParamInfo<BrokenFile> &info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(UserFolder, BrokenSoundFile, testing::ValuesIn(BrokenFiles),
+                         [](const testing::TestParamInfo<BrokenFile>& info) { return std::string(info.param.name); });
 } // namespace
