@@ -20,9 +20,6 @@ namespace
 {
 using KeyRemapEntry = ButtonInstance<std::pair<std::string, void>>;
 
-// The entry whose capture holds the menus' navigation, if any.
-KeyRemapEntry* capturingEntry = nullptr;
-
 // The navigation pause after a capture ends, so the key that ended it
 // (Escape, or a new key that is also a menu key) does not act on the menu.
 constexpr float captureEndDelay = 0.125f;
@@ -280,14 +277,15 @@ KeyRemapEntry::ButtonInstance(Button* owner) : ButtonBase(owner)
 
 KeyRemapEntry::~ButtonInstance()
 {
-    if (capturingEntry == this)
-        capturingEntry = nullptr;
+    if (MenuSystem::state.level.capturingEntry == this)
+        MenuSystem::state.level.capturingEntry = nullptr;
 }
 
 void KeyRemapEntry::CancelRunningCapture()
 {
-    if (capturingEntry != nullptr)
-        capturingEntry->CancelCapture();
+    // Only a key-remap entry ever captures.
+    if (ButtonBase* entry = MenuSystem::state.level.capturingEntry)
+        static_cast<KeyRemapEntry*>(entry)->CancelCapture();
 }
 
 void KeyRemapEntry::SetText(const std::string& value)
@@ -318,26 +316,29 @@ void KeyRemapEntry::Activate()
         promptText->SetText(PromptText);
     SetTextShown(promptText, true);
     MenuSystem::menuInputEnabled = false;
-    capturingEntry = this;
+    MenuSystem::state.level.capturingEntry = this;
 }
 
-bool KeyRemapEntry::IsCapturing() const { return capturingEntry == this && !MenuSystem::menuInputEnabled; }
+bool KeyRemapEntry::IsCapturing() const
+{
+    return MenuSystem::state.level.capturingEntry == this && !MenuSystem::menuInputEnabled;
+}
 
 void KeyRemapEntry::EndCapture()
 {
     MenuSystem::repeatDelay = captureEndDelay;
     MenuSystem::menuInputEnabled = true;
     SetTextShown(promptText, false);
-    if (capturingEntry == this)
-        capturingEntry = nullptr;
+    if (MenuSystem::state.level.capturingEntry == this)
+        MenuSystem::state.level.capturingEntry = nullptr;
 }
 
 void KeyRemapEntry::CancelCapture()
 {
     MenuSystem::menuInputEnabled = true;
     SetTextShown(promptText, false);
-    if (capturingEntry == this)
-        capturingEntry = nullptr;
+    if (MenuSystem::state.level.capturingEntry == this)
+        MenuSystem::state.level.capturingEntry = nullptr;
 }
 
 void KeyRemapEntry::Update()

@@ -10,6 +10,7 @@
 struct Message;
 class AudioEmitter;
 class Button;
+class ButtonBase;
 class GameObject;
 class Menu;
 class MenuTransition;
@@ -53,6 +54,9 @@ struct MenuState
         Menu* closingMenu = nullptr;
         // Navigation is read only while set; a key capture clears it.
         bool menuInputEnabled = true;
+        // The key-remap entry whose capture holds the navigation, if any: a
+        // button of this level, so it goes with the level's menus.
+        ButtonBase* capturingEntry = nullptr;
         // Set while a wipe runs.
         bool transitionRunning = false;
         // The six option-row markers of the built-in options menu, once built.

@@ -402,3 +402,30 @@ TEST(ButtonActions, AKeyCaptureEndsWhenAnotherMenuOpensOverIt)
         });
     ASSERT_TRUE(play.Run());
 }
+
+// The capture is the menu service's state: the level's reset forgets it
+// with the menus, so nothing of it is left for the next level to cancel.
+TEST(ButtonActions, TheMenuServicesResetForgetsARunningCapture)
+{
+    MenuPlay play;
+    KeyRemap* entry = nullptr;
+    play.At(2, [&](ScriptedPlay& p) {
+            p.PointerTo(offButtons);
+            ASSERT_TRUE(MenuSystem::CreateMenu("Keys", true, {0, 0}, {0, 0}));
+            Button* first = MenuSystem::AddButton(ButtonType::KeyRemap, "P2_Up", {0, 0});
+            first->SetRemapPlayer(1);
+            first->SetRemapAction("Up");
+            MenuSystem::EndMenu();
+            entry = dynamic_cast<KeyRemap*>(first->instance);
+            MenuSystem::OpenMenu(true, "Keys");
+        })
+        .At(3, [](ScriptedPlay& p) { p.Tap(KeyCode::Space); })
+        .At(4, [&](ScriptedPlay&) {
+            ASSERT_TRUE(entry->IsCapturing());
+            MenuSystem::Get()->ResetSystem();
+            EXPECT_EQ(MenuSystem::state.level.capturingEntry, nullptr);
+            EXPECT_TRUE(MenuSystem::menuInputEnabled);
+            EXPECT_FALSE(entry->IsCapturing());
+        });
+    ASSERT_TRUE(play.Run());
+}
