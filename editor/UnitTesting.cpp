@@ -164,6 +164,66 @@ void Move(GameObject* object, Vector2 by)
         object->transform.SetWorldPosition(object->transform.GetWorldPosition() + by);
 }
 
+// The particle page's held keys: each steps one setting of the emitter by
+// delta a frame and prints the new value, in this order. The direction
+// range only means something to a linear emission.
+struct ParticleStep
+{
+    KeyCode key;
+    bool linearOnly;
+    const char* label;
+    float delta;
+    void (*apply)(ParticleEmitter& emitter, const char* label, float delta);
+};
+
+template <typename T>
+void ReportSetting(const char* label, T value)
+{
+    std::cout << label << value << std::endl;
+}
+
+void StepCount(ParticleEmitter& e, const char* label, float delta)
+{
+    e.emissionCount_ += static_cast<int>(delta);
+    ReportSetting(label, e.emissionCount_);
+}
+
+// Through the setter, which refuses a negative value with its own line.
+template <float ParticleEmitter::*field, void (ParticleEmitter::*set)(float)>
+void StepSetting(ParticleEmitter& e, const char* label, float delta)
+{
+    (e.*set)(e.*field + delta);
+    ReportSetting(label, e.*field);
+}
+
+void StepDirectionRange(ParticleEmitter& e, const char* label, float delta)
+{
+    e.emissionDirectionRange_ += delta;
+    ReportSetting(label, e.emissionDirectionRange_);
+}
+
+constexpr auto StepRate = StepSetting<&ParticleEmitter::emissionRate_, &ParticleEmitter::SetEmissionRate>;
+constexpr auto StepLifeTime = StepSetting<&ParticleEmitter::lifeTime_, &ParticleEmitter::SetLifeTime>;
+constexpr auto StepVelocityRange =
+    StepSetting<&ParticleEmitter::velocityRange_, &ParticleEmitter::SetVelocityRange>;
+constexpr auto StepLifeTimeRange =
+    StepSetting<&ParticleEmitter::lifeTimeRange_, &ParticleEmitter::SetLifeTimeRange>;
+
+const ParticleStep particleSteps[] = {
+    {KeyCode::Alpha4, false, "Emission count: ", 1.0f, StepCount},
+    {KeyCode::Alpha5, false, "Emission count: ", -1.0f, StepCount},
+    {KeyCode::Alpha6, false, "Emission rate: ", -0.05f, StepRate},
+    {KeyCode::Alpha7, false, "Emission rate: ", 0.05f, StepRate},
+    {KeyCode::Alpha8, false, "Particle lifetime: ", 0.1f, StepLifeTime},
+    {KeyCode::Alpha9, false, "Particle lifetime: ", -0.1f, StepLifeTime},
+    {KeyCode::W, false, "Velocity range: ", 0.1f, StepVelocityRange},
+    {KeyCode::S, false, "Velocity range: ", -0.1f, StepVelocityRange},
+    {KeyCode::A, false, "Lifetime range: ", 0.5f, StepLifeTimeRange},
+    {KeyCode::D, false, "Lifetime range: ", -0.5f, StepLifeTimeRange},
+    {KeyCode::Q, true, "Direction range: ", 1.0f, StepDirectionRange},
+    {KeyCode::E, true, "Direction range: ", -1.0f, StepDirectionRange},
+};
+
 void DriveProfile(const InputProfile* profile, int player, GameObject* object, ParticleEmitter* emitter)
 {
     const float dt = Time::scaledFrameTime;
@@ -818,69 +878,11 @@ void UnitTesting::ParticleControlUpdate(bool linear)
             Move(object, {-10.0f * dt, 0.0f});
         if (Held(KeyCode::RightArrow))
             Move(object, {10.0f * dt, 0.0f});
-        auto report = [](const char* label, auto value) { std::cout << label << value << std::endl; };
-        if (Held(KeyCode::Alpha4))
-        {
-            ++e->emissionCount_;
-            report("Emission count: ", e->emissionCount_);
-        }
-        if (Held(KeyCode::Alpha5))
-        {
-            --e->emissionCount_;
-            report("Emission count: ", e->emissionCount_);
-        }
-        if (Held(KeyCode::Alpha6))
-        {
-            e->SetEmissionRate(e->emissionRate_ - 0.05f);
-            report("Emission rate: ", e->emissionRate_);
-        }
-        if (Held(KeyCode::Alpha7))
-        {
-            e->SetEmissionRate(e->emissionRate_ + 0.05f);
-            report("Emission rate: ", e->emissionRate_);
-        }
-        if (Held(KeyCode::Alpha8))
-        {
-            e->SetLifeTime(e->lifeTime_ + 0.1f);
-            report("Particle lifetime: ", e->lifeTime_);
-        }
-        if (Held(KeyCode::Alpha9))
-        {
-            e->SetLifeTime(e->lifeTime_ - 0.1f);
-            report("Particle lifetime: ", e->lifeTime_);
-        }
-        if (Held(KeyCode::W))
-        {
-            e->SetVelocityRange(e->velocityRange_ + 0.1f);
-            report("Velocity range: ", e->velocityRange_);
-        }
-        if (Held(KeyCode::S))
-        {
-            e->SetVelocityRange(e->velocityRange_ - 0.1f);
-            report("Velocity range: ", e->velocityRange_);
-        }
-        if (Held(KeyCode::A))
-        {
-            e->SetLifeTimeRange(e->lifeTimeRange_ + 0.5f);
-            report("Lifetime range: ", e->lifeTimeRange_);
-        }
-        if (Held(KeyCode::D))
-        {
-            e->SetLifeTimeRange(e->lifeTimeRange_ - 0.5f);
-            report("Lifetime range: ", e->lifeTimeRange_);
-        }
+        for (const ParticleStep& step : particleSteps)
+            if ((linear || !step.linearOnly) && Held(step.key))
+                step.apply(*e, step.label, step.delta);
         if (linear)
         {
-            if (Held(KeyCode::Q))
-            {
-                e->emissionDirectionRange_ += 1.0f;
-                report("Direction range: ", e->emissionDirectionRange_);
-            }
-            if (Held(KeyCode::E))
-            {
-                e->emissionDirectionRange_ -= 1.0f;
-                report("Direction range: ", e->emissionDirectionRange_);
-            }
             if (Pressed(KeyCode::R))
                 e->absoluteDir = !e->absoluteDir;
         }
