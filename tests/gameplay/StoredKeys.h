@@ -99,6 +99,15 @@ inline std::vector<std::pair<std::string, std::string>> WrittenTexts(ScriptableB
     return texts;
 }
 
+// What Serialize writes, in order, as "key=text" lines.
+inline std::vector<std::string> WrittenLines(ScriptableBehaviour* behaviour)
+{
+    std::vector<std::string> lines;
+    for (const auto& [key, text] : WrittenTexts(behaviour))
+        lines.push_back(key + "=" + text);
+    return lines;
+}
+
 // A behaviour made by name writes its keys in order with their defaults, and
 // with its fields set by set, the set values; those texts read into a fresh
 // one are written again unchanged, and a file without one of the keys leaves
