@@ -1,5 +1,6 @@
 #include "audio/SoundMixer.h"
 
+#include "engine/Assert.h"
 #include "engine/DebugSystem.h"
 
 #include <SDL_audio.h>
@@ -353,6 +354,7 @@ MixerGroup SoundMixer::GetMasterChannelGroup() const
 {
     if (released)
         return MixerGroup();
+    HV_ASSERT(!groups.empty(), "the master group in slot 0 from construction to release");
     return MixerGroup(id, 0, groups[0].generation);
 }
 
@@ -434,6 +436,7 @@ MixerResult SoundMixer::PlaySound(MixerSound sound, MixerGroup group, bool pause
 
     Lock lock(*this);
     const int chosen = ChooseVoice();
+    HV_ASSERT(chosen >= 0, "an initialised mixer has at least one voice to give");
     if (chosen < 0)
         return MixerResult::InvalidParam;
     Voice& voice = voices[static_cast<std::size_t>(chosen)];
@@ -456,6 +459,9 @@ MixerResult SoundMixer::PlaySound(MixerSound sound, MixerGroup group, bool pause
 
 float SoundMixer::TargetGain(const Voice& voice) const
 {
+    // Groups are only ever added while the mixer lives, and a voice takes a
+    // group only after FindGroup found it.
+    HV_ASSERT(voice.group < groups.size(), "a voice's group is one of the mixer's groups");
     float gain = SafeVolume(voice.volume) * SafeVolume(groups[0].volume);
     if (voice.group != 0 && voice.group < groups.size())
         gain *= SafeVolume(groups[voice.group].volume);
@@ -630,6 +636,9 @@ void ClampToFullScale(float* out, std::size_t count)
 
 bool SoundMixer::MixVoice(Voice& voice, float* out, int first, int frames)
 {
+    // A pass ends a voice or wraps it, so it always starts inside its sound.
+    HV_ASSERT(voice.data != nullptr && voice.position >= 0.0 && voice.position < voice.data->mixFrames,
+              "a playing voice's position inside its sound");
     const SoundData& data = *voice.data;
     const float* samples = data.mix.data();
     const std::uint32_t frameCount = data.mixFrames;

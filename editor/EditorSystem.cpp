@@ -4,6 +4,7 @@
 #include "audio/AudioSystem.h"
 #include "editor/EditorTheme.h"
 #include "editor/ImGuiBackend.h"
+#include "engine/Assert.h"
 #include "engine/DebugSystem.h"
 #include "engine/Engine.h"
 #include "engine/GameHolds.h"
@@ -2097,6 +2098,10 @@ void EditorSystem::DrawInspector()
             HideGizmo();
         else
         {
+            // Whatever removes objects (a delete, a reset, a level loaded)
+            // drops the selection first.
+            HV_ASSERT(ObjectManager::Get() != nullptr && ObjectManager::Get()->Holds(selectedObject),
+                      "the selection is a live object of the scene");
             PlaceGizmo();
             selectedObject->Inspect();
             DrawPanelPopups();

@@ -1,5 +1,6 @@
 #include "engine/PoolAllocator.h"
 
+#include "engine/Assert.h"
 #include "engine/DebugSystem.h"
 
 #include <cstdio>
@@ -150,6 +151,7 @@ void PoolAllocator::Free(void* pointer)
         DebugSystem::LogAndPrint("PoolAllocator::Free: block is not in use");
         return;
     }
+    HV_ASSERT(allocatedObjects > 0, "a block in use counted among the allocated objects");
     deallocationCount += 1;
     freeObjects += 1;
     allocatedObjects -= 1;

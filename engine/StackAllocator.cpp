@@ -1,5 +1,7 @@
 #include "engine/StackAllocator.h"
 
+#include "engine/Assert.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +44,9 @@ void StackAllocator::Free(void*)
         return;
     std::uint32_t size = 0;
     std::memcpy(&size, top - 4, sizeof(size));
+    // The top block's last four bytes hold its size, written by Allocate.
+    HV_ASSERT(size != 0 && size <= static_cast<std::size_t>(top - start),
+              "the top block's stored size inside the part of the buffer in use");
     top -= size;
     bytesInUse -= size;
 }

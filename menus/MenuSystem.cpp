@@ -48,6 +48,8 @@ bool HistoryMatchesOpenMenus()
     return selectionHistory.size() == (openMenus.empty() ? 0 : openMenus.size() - 1);
 }
 
+bool CurrentIsTopOfStack() { return currentMenu == (openMenus.empty() ? nullptr : openMenus.back()); }
+
 constexpr float moveDelay = 1.0f / 6.0f;
 constexpr float closeDelay = 0.5f;
 
@@ -240,6 +242,7 @@ void MenuSystem::Update()
     if (repeatDelay > 0.0f)
         repeatDelay -= dt;
 
+    HV_ASSERT(CurrentIsTopOfStack(), "the current menu is the top of the open stack");
     if (openMenus.empty())
         return;
     Menu* menu = currentMenu;

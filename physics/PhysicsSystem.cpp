@@ -1,5 +1,6 @@
 #include "physics/PhysicsSystem.h"
 
+#include "engine/Assert.h"
 #include "engine/DebugSystem.h"
 #include "engine/Prefetch.h"
 #include "engine/TimeSystem.h"
@@ -150,6 +151,7 @@ void PhysicsSystem::SetPair(const std::string& a, const std::string& b, int mode
         if (pair.name == a)
             pair.mode = mode;
     const std::size_t n = layers.size();
+    HV_ASSERT(modeTable.size() == n * n, "one mode for every ordered pair of layers");
     modeTable[ia * n + ib] = mode;
     modeTable[ib * n + ia] = mode;
 }
@@ -201,10 +203,23 @@ int PhysicsSystem::GetLayerPairMode(const Collider2D* a, const Collider2D* b)
     const int ib = instance->CachedLayerIndex(b);
     if (ia < 0 || ib < 0)
         return LayerIgnore;
+    HV_ASSERT(ia < instance->layerCount && ib < instance->layerCount &&
+                  instance->modeTable.size() ==
+                      static_cast<std::size_t>(instance->layerCount) * static_cast<std::size_t>(instance->layerCount),
+              "layer indices inside the mode table, which holds layerCount squared modes");
     return instance->modeTable[static_cast<std::size_t>(ia * instance->layerCount + ib)];
 }
 
 // ---- Registration ----
+
+bool PhysicsSystem::RegistryAddsUp() const
+{
+    // Every registered collider is static or in a pair, every registered body
+    // waits or is in a pair, and each live collider has its serial.
+    return allColliders.size() == staticColliders.size() + movingPairs.size() &&
+           allBodies.size() == waitingBodies.size() + movingPairs.size() &&
+           liveColliders.size() == allColliders.size();
+}
 
 void PhysicsSystem::RegisterCollider(Collider2D* collider)
 {
@@ -217,9 +232,11 @@ void PhysicsSystem::RegisterCollider(Collider2D* collider)
         {
             movingPairs.push_back({*it, collider});
             waitingBodies.erase(it);
+            HV_ASSERT(RegistryAddsUp(), "a new collider paired with its object's waiting body");
             return;
         }
     staticColliders.push_back(collider);
+    HV_ASSERT(RegistryAddsUp(), "a new collider without a body listed as static");
 }
 
 void PhysicsSystem::RegisterRigidBody(RigidBody2D* body)
@@ -232,9 +249,11 @@ void PhysicsSystem::RegisterRigidBody(RigidBody2D* body)
         {
             movingPairs.push_back({body, *it});
             staticColliders.erase(it);
+            HV_ASSERT(RegistryAddsUp(), "a new body paired with its object's static collider");
             return;
         }
     waitingBodies.push_back(body);
+    HV_ASSERT(RegistryAddsUp(), "a new body without a collider listed as waiting");
 }
 
 void PhysicsSystem::UnregisterCollider(Collider2D* collider)
@@ -244,15 +263,20 @@ void PhysicsSystem::UnregisterCollider(Collider2D* collider)
     liveColliders.erase(collider);
     ++colliderRemovals;
     if (EraseFirst(staticColliders, collider))
+    {
+        HV_ASSERT(RegistryAddsUp(), "a static collider gone from the registry and the static list");
         return;
+    }
     for (auto it = movingPairs.begin(); it != movingPairs.end(); ++it)
         if (it->collider == collider)
         {
             RigidBody2D* body = it->body;
             movingPairs.erase(it);
             waitingBodies.push_back(body);
+            HV_ASSERT(RegistryAddsUp(), "a paired collider gone, its body waiting again");
             return;
         }
+    HV_ASSERT(false, "a registered collider that is not static is in a moving pair");
 }
 
 void PhysicsSystem::UnregisterRigidBody(RigidBody2D* body)
@@ -260,15 +284,20 @@ void PhysicsSystem::UnregisterRigidBody(RigidBody2D* body)
     if (!EraseFirst(allBodies, body))
         return;
     if (EraseFirst(waitingBodies, body))
+    {
+        HV_ASSERT(RegistryAddsUp(), "a waiting body gone from the registry and the waiting list");
         return;
+    }
     for (auto it = movingPairs.begin(); it != movingPairs.end(); ++it)
         if (it->body == body)
         {
             Collider2D* collider = it->collider;
             movingPairs.erase(it);
             staticColliders.push_back(collider);
+            HV_ASSERT(RegistryAddsUp(), "a paired body gone, its collider static again");
             return;
         }
+    HV_ASSERT(false, "a registered body that is not waiting is in a moving pair");
 }
 
 bool PhysicsSystem::IsLive(const Collider2D* collider, std::uint64_t serial) const

@@ -183,6 +183,8 @@ private:
     // Tells this instance's cached layer indices from those of an earlier one.
     std::uint64_t instanceSerial = 0;
 
+    // The registry's lists agree with each other (checked by assertions).
+    bool RegistryAddsUp() const;
     int LayerIndex(const std::string& name) const;
     int CachedLayerIndex(const Collider2D* collider) const;
     void AddLayer(const std::string& name);

@@ -1,5 +1,6 @@
 #include "scene/GameObject.h"
 
+#include "engine/Assert.h"
 #include "engine/DebugExcept.h"
 #include "scene/ObjectManager.h"
 
@@ -124,6 +125,10 @@ void GameObject::AwakeNewBehaviours()
 void GameObject::StartNewBehaviours()
 {
     // An object switched on between the two steps waits for the next pass.
+    // Removals wait for LateUpdate, so the behaviours Awake counted are all
+    // still in the new list.
+    HV_ASSERT(awakePass != currentPass || behavioursToStart <= newBehaviours.size(),
+              "the behaviours awoken this pass still waiting to start");
     const std::size_t count = awakePass == currentPass ? std::min(behavioursToStart, newBehaviours.size()) : 0;
     behavioursToStart = 0;
     std::size_t index = 0;

@@ -1,5 +1,6 @@
 #include "scene/ObjectManager.h"
 
+#include "engine/Assert.h"
 #include "engine/DebugSystem.h"
 #include "engine/MemoryManager.h"
 #include "graphics/GraphicsSystem.h"
@@ -89,6 +90,9 @@ void ObjectManager::DestroyObjects()
     while (!destroyQueue.empty())
     {
         GameObject* object = destroyQueue.back();
+        // Only Destroy queues, and it marks what it queues; RemoveObject takes
+        // an object it frees out of the queue.
+        HV_ASSERT(object != nullptr && object->destroyQueued, "every queued object marked as queued");
         auto found = std::find(initializedObjects.begin(), initializedObjects.end(), object);
         if (found != initializedObjects.end())
         {
@@ -244,6 +248,14 @@ GameObject* ObjectManager::FindObject(const std::string& name) const
             if (object->name == name)
                 return object;
     return nullptr;
+}
+
+bool ObjectManager::Holds(const GameObject* object) const
+{
+    for (const std::vector<GameObject*>* list : {&createdObjects, &stagingObjects, &initializedObjects})
+        if (std::find(list->begin(), list->end(), object) != list->end())
+            return true;
+    return false;
 }
 
 std::vector<GameObject*> ObjectManager::FindObjectsWithTag(const std::string& tag) const

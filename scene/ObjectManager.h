@@ -60,6 +60,9 @@ public:
     // Finds inactive objects and objects waiting for destruction too.
     GameObject* FindObject(const std::string& name) const;
     std::vector<GameObject*> FindObjectsWithTag(const std::string& tag) const;
+    // Whether the object is one of this manager's scene objects, in any of
+    // its lists (a template or a freed object is not).
+    bool Holds(const GameObject* object) const;
     // Every behaviour that is a T (subclasses too), enabled or not, of every
     // object; the running list of each object before its new list.
     template <typename T>

@@ -310,6 +310,25 @@ TEST(StackAllocator, BlocksCarryTheirSizeAndFreePopsTheTop)
     }
 }
 
+// Writing past a block's request reaches its size record; the next Free
+// stops the program instead of moving the top somewhere outside the buffer.
+TEST(StackAllocator, AnOverrunIntoTheSizeRecordStopsTheProgramAtFree)
+{
+#if defined(HV_ASSERTS)
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            StackAllocator stack;
+            auto* block = static_cast<std::byte*>(stack.Allocate(4));
+            std::memset(block, 0xFF, 16); // the whole 16-byte block, record too
+            stack.Free(block);
+        },
+        "invariant broken: the top block's stored size inside the part of the buffer in use");
+#else
+    GTEST_SKIP() << "assertions are compiled out of this build";
+#endif
+}
+
 TEST(LinearAllocator, StepsPastEachAllocationAndNeverBeyondItsBuffer)
 {
     LinearAllocator linear;

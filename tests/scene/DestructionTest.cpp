@@ -125,6 +125,25 @@ TEST_F(SceneTest, UnknownObjectInTheQueueIsTheFatalError)
     manager.DestroyTemplate(stray);
 }
 
+// A broken internal invariant is no data error to recover from: the
+// destruction pass stops the program at once and says what it expected.
+TEST_F(SceneTest, AQueuedObjectThatLostItsMarkStopsTheDestructionPass)
+{
+#if defined(HV_ASSERTS)
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            GameObject* object = manager.CreateObject("marked");
+            manager.Destroy(object);
+            object->destroyQueued = false;
+            manager.Update();
+        },
+        "invariant broken: every queued object marked as queued");
+#else
+    GTEST_SKIP() << "assertions are compiled out of this build";
+#endif
+}
+
 TEST_F(SceneTest, ResetDestroysEveryObjectAtEveryStage)
 {
     GameObject* parent = manager.CreateObject("parent");
