@@ -8,8 +8,9 @@
 namespace
 {
 DialogueSystem* instance = nullptr;
-DialogueSystem::GenericTable genericResponses;
-DialogueSystem::NamedTable namedPrompts;
+DialogueSystem::State state;
+DialogueSystem::GenericTable& genericResponses = state.genericResponses;
+DialogueSystem::NamedTable& namedPrompts = state.namedPrompts;
 
 std::string TextOf(const tinyxml2::XMLElement* element)
 {
@@ -40,8 +41,7 @@ DialogueSystem::DialogueSystem()
     instance = this;
     // One set of tables per run of the program, also when a process runs it
     // more than once.
-    genericResponses.clear();
-    namedPrompts.clear();
+    state = {};
 }
 
 DialogueSystem::~DialogueSystem()

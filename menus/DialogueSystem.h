@@ -31,6 +31,13 @@ public:
     // Info name -> event -> response lines in file order.
     using NamedTable = std::map<std::string, std::map<std::string, std::vector<std::string>>>;
 
+    // Everything the dialogue service keeps: the two tables, read once a run.
+    struct State
+    {
+        GenericTable genericResponses;
+        NamedTable namedPrompts;
+    };
+
     // A second dialogue service is a fatal error.
     DialogueSystem();
     ~DialogueSystem() override;
