@@ -881,11 +881,8 @@ void UnitTesting::ParticleControlUpdate(bool linear)
         for (const ParticleStep& step : particleSteps)
             if ((linear || !step.linearOnly) && Held(step.key))
                 step.apply(*e, step.label, step.delta);
-        if (linear)
-        {
-            if (Pressed(KeyCode::R))
-                e->absoluteDir = !e->absoluteDir;
-        }
+        if (linear && Pressed(KeyCode::R))
+            e->absoluteDir = !e->absoluteDir;
         if (Pressed(KeyCode::Space))
             e->Emit("", 0.0f);
         if (Pressed(KeyCode::F))
