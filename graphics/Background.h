@@ -15,4 +15,12 @@ public:
 
     // Scale by the design resolution: the unit quad covers UI space.
     Matrix3 screenMatrix;
+
+    // A picture of one opaque colour under an opaque tint is drawn as a clear
+    // to that colour; false draws it through the shader like any other (a
+    // test compares the two).
+    bool clearWhenPlain = true;
+
+private:
+    bool FillsWithOneColour() const;
 };

@@ -27,9 +27,15 @@ const std::uint32_t quadIndices[6] = {0, 1, 2, 1, 2, 3};
 // Room for a few thousand quads before the first growth.
 constexpr std::size_t initialQuads = 4096;
 
+bool Overlap(const ScissorRect& a, const ScissorRect& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+}
+
 // Source alpha over one minus source alpha, added, for colour and alpha: the
 // blend an opaque fragment leaves as it is.
-bool UsualBlend()
+bool SpriteBatch::UsualBlend()
 {
     GLint values[6] = {};
     glGetIntegerv(GL_BLEND_SRC_RGB, &values[0]);
@@ -40,12 +46,6 @@ bool UsualBlend()
     glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &values[5]);
     return values[0] == GL_SRC_ALPHA && values[1] == GL_ONE_MINUS_SRC_ALPHA && values[2] == GL_SRC_ALPHA &&
            values[3] == GL_ONE_MINUS_SRC_ALPHA && values[4] == GL_FUNC_ADD && values[5] == GL_FUNC_ADD;
-}
-
-bool Overlap(const ScissorRect& a, const ScissorRect& b)
-{
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
 }
 
 SpriteBatch::SpriteBatch() = default;

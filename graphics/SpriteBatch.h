@@ -47,6 +47,10 @@ public:
     void Create();
     void Destroy();
 
+    // The blend in force is source alpha over one minus source alpha, added,
+    // for colour and alpha: a fragment of alpha 1 then leaves its own colour.
+    static bool UsualBlend();
+
     // Gathering is on between Begin and End; End draws what is left.
     void Begin();
     void End();

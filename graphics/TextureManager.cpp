@@ -37,6 +37,22 @@ std::vector<unsigned char> PlaceholderPixels(int channels)
     return pixels;
 }
 
+// A picture of one colour (a plain fill tinted in the level) can be drawn
+// without sampling it at all; most pictures differ within their first few
+// texels, so the scan costs next to nothing for them.
+void FindUniformTexel(Texture& slot, const unsigned char* pixels, std::size_t count, std::size_t channels)
+{
+    slot.uniform = false;
+    if (count == 0)
+        return;
+    for (std::size_t i = channels; i < count * channels; i += channels)
+        if (std::memcmp(pixels + i, pixels, channels) != 0)
+            return;
+    slot.uniform = true;
+    for (std::size_t c = 0; c < 4; ++c)
+        slot.texel[c] = c < channels ? pixels[c] : 255;
+}
+
 // The game's pictures are PNG and JPEG files; the decoder knows more formats,
 // but nothing else is handed to it, so a dropped-in file of another kind
 // reaches none of their readers.
@@ -335,6 +351,8 @@ Texture* TextureManager::LoadTexture(float* width, float* height, bool mirrored,
         for (std::size_t i = 3; i < bytes && slot->opaque; i += 4)
             slot->opaque = pixels[i] == 255;
     }
+    FindUniformTexel(*slot, pixels, static_cast<std::size_t>(imageWidth) * static_cast<std::size_t>(imageHeight),
+                     static_cast<std::size_t>(channels));
     if (decoded != nullptr)
         stbi_image_free(decoded);
 

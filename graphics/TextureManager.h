@@ -17,6 +17,10 @@ struct Texture
     float height = 0.0f;
     // Every texel's alpha is 1 (no alpha channel, or all alpha bytes 255).
     bool opaque = false;
+    // Every texel is the same, texel (alpha 255 without an alpha channel):
+    // sampled anywhere, through either filter or wrap, it gives that colour.
+    bool uniform = false;
+    unsigned char texel[4] = {0, 0, 0, 0};
 };
 
 // One named range of sprite-sheet frames. Columns and rows count from 0, rows
