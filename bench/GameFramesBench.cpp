@@ -19,7 +19,10 @@
 //   the guests on their way.
 // - GameFrames/DanceOff: the dance-off's stage as its intro begins.
 // Each screen reports its median and slowest frame in milliseconds (16.7 is
-// 60 frames per second); switch_<level> is the frame in which the level was
+// 60 frames per second), and the median processor time a frame took over all
+// the process's threads (<screen>_cpu_median, in milliseconds: the
+// rasteriser's threads and the main one), which a busy machine moves far less
+// than the wall-clock times; switch_<level> is the frame in which the level was
 // switched to (the load included); resident_MB is the process's resident
 // size on the splash screen, with its breakdown (rss_*, textures*; set
 // HV_LIST_TEXTURES to list every upload on standard error). Run from the worktree root, with
@@ -47,6 +50,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
+#include <ctime>
 #include <iostream>
 #include <map>
 #include <string>
@@ -58,10 +62,18 @@ namespace
 {
 using GameBench::Clock;
 
+double ProcessCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
 // What a run timed: the start of every frame and what each frame showed.
 struct FrameLog
 {
     std::map<int, Clock::time_point> starts;
+    std::map<int, double> cpuStarts; // the process's processor time, milliseconds
     std::map<int, std::string> screens; // the screen being timed, by frame
     std::map<int, std::string> levels;  // the level at the frame's end
     std::string screen;                 // set by the script as it goes
@@ -69,7 +81,10 @@ struct FrameLog
 
     void Attach(ScriptedPlay& play)
     {
-        play.EveryFrame([this](ScriptedPlay& p) { starts[p.Frame()] = Clock::now(); });
+        play.EveryFrame([this](ScriptedPlay& p) {
+            starts[p.Frame()] = Clock::now();
+            cpuStarts[p.Frame()] = ProcessCpuMilliseconds();
+        });
         play.AtFrameEnd([this](ScriptedPlay& p) {
             // A window's swap waits for the rasteriser to finish the frame;
             // the offscreen one returns at once, so the frame waits here.
@@ -83,6 +98,7 @@ struct FrameLog
     void Report(benchmark::State& state) const
     {
         std::map<std::string, std::vector<double>> frames;
+        std::map<std::string, std::vector<double>> cpu;
         std::string previous;
         for (const auto& [frame, level] : levels)
         {
@@ -97,7 +113,10 @@ struct FrameLog
             if (level != previous && frame > 1)
                 frames["switch_" + level].push_back(ms);
             else if (const auto tagged = screens.find(frame); tagged != screens.end())
+            {
                 frames[tagged->second].push_back(ms);
+                cpu[tagged->second].push_back(cpuStarts.at(frame + 1) - cpuStarts.at(frame));
+            }
             previous = level;
         }
         for (auto& [name, times] : frames)
@@ -110,6 +129,9 @@ struct FrameLog
             }
             state.counters[name + "_median"] = times[times.size() / 2];
             state.counters[name + "_slowest"] = times.back();
+            std::vector<double>& processor = cpu[name];
+            std::sort(processor.begin(), processor.end());
+            state.counters[name + "_cpu_median"] = processor[processor.size() / 2];
         }
         if (residentMegabytes > 0.0)
             state.counters["resident_MB"] = residentMegabytes;
