@@ -319,6 +319,8 @@ Texture* TextureManager::LoadTexture(float* width, float* height, bool mirrored,
         imageHeight = placeholderSize;
     }
 
+    FindUniformTexel(*slot, pixels, static_cast<std::size_t>(imageWidth) * static_cast<std::size_t>(imageHeight),
+                     static_cast<std::size_t>(channels));
     if (GLContext::Exists())
     {
         glGenTextures(1, &slot->name);
@@ -339,7 +341,13 @@ Texture* TextureManager::LoadTexture(float* width, float* height, bool mirrored,
         glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const GLenum format = alpha ? GL_RGBA : GL_RGB;
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), imageWidth, imageHeight, 0, format,
+        // A picture of one colour samples as that colour anywhere, through
+        // either filter and wrap, from a single texel as from all of them:
+        // the rasteriser then reads one texel again and again, not a
+        // full-screen picture's worth of memory for a plain fill or veil.
+        const GLsizei uploadWidth = slot->uniform ? 1 : imageWidth;
+        const GLsizei uploadHeight = slot->uniform ? 1 : imageHeight;
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), uploadWidth, uploadHeight, 0, format,
                      GL_UNSIGNED_BYTE, pixels);
         glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -351,8 +359,6 @@ Texture* TextureManager::LoadTexture(float* width, float* height, bool mirrored,
         for (std::size_t i = 3; i < bytes && slot->opaque; i += 4)
             slot->opaque = pixels[i] == 255;
     }
-    FindUniformTexel(*slot, pixels, static_cast<std::size_t>(imageWidth) * static_cast<std::size_t>(imageHeight),
-                     static_cast<std::size_t>(channels));
     if (decoded != nullptr)
         stbi_image_free(decoded);
 
