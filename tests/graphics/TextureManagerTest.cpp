@@ -196,3 +196,51 @@ TEST_F(GraphicsTest, CatalogueLookupsInsertEmptyEntries)
     EXPECT_EQ(TextureManager::ImageNameFromPath("Data\\Assets\\a.png"), "a.png");
     EXPECT_EQ(TextureManager::ImageNameFromPath("b.png"), "b.png");
 }
+
+TEST_F(GraphicsTest, APictureOfOneColourIsUploadedAsOneTexelAndDrawsAsBefore)
+{
+    const Rgba veil{0, 0, 0, 168};
+    const Rgba plum{120, 40, 90, 255};
+    WriteBlocks(Picture("veil.png"), {{veil}}, 16);
+    WriteBlocks(Picture("plum_rgb.png"), {{plum}}, 16, 3);
+    WriteBlocks(Picture("two.png"), {{veil, veil}, {veil, plum}}, 8);
+    struct Case
+    {
+        const char* file;
+        bool alpha;
+        bool uniform;
+        Rgba texel;
+    };
+    const Case cases[] = {
+        {"veil.png", true, true, veil},
+        {"plum_rgb.png", false, true, plum},
+        {"plum_rgb.png", true, true, plum},
+        {"two.png", true, false, {}}, // only the last texel differs
+    };
+    for (const Case& c : cases)
+    {
+        const Texture* texture = graphics->textureManager.LoadTexture(nullptr, nullptr, false, c.alpha, Picture(c.file));
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->uniform, c.uniform) << c.file;
+        EXPECT_EQ(texture->width, 16.0f) << c.file << ": the picture's size, whatever was uploaded";
+        GLint uploadedWidth = 0;
+        glBindTexture(GL_TEXTURE_2D, texture->name);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &uploadedWidth);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        EXPECT_EQ(uploadedWidth, c.uniform ? 1 : 16) << c.file;
+        for (std::size_t k = 0; k < 4 && c.uniform; ++k)
+            EXPECT_EQ(texture->texel[k], c.texel[k]) << c.file << ", channel " << k;
+    }
+    // Drawn over white at a scale and through the mirrored wrap, the veil
+    // gives white darkened by its alpha (and the tint's) everywhere it lies.
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    auto* veiled = MakeObject("veiled")->AddComponent<SpriteRenderer>();
+    veiled->SetTexture(true, true, Picture("veil.png"), 1.0f, 1.0f);
+    veiled->sprite.SetSize(200.0f, 200.0f);
+    veiled->sprite.colour[3] = 0.5f;
+    DrawLists();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    const int left = 255 - 84; // 168 / 255 * 0.5 of the way to black
+    for (const auto& [x, y] : {std::pair{160, 90}, std::pair{5, 5}, std::pair{314, 174}})
+        EXPECT_PIXEL(x, y, (Rgba{left, left, left, 255}));
+}
