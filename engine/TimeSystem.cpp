@@ -16,13 +16,19 @@ TimeSystem::Clock clockOverride = nullptr;
 constexpr double minimumFrameTime = 0.016666666666666666;
 // The first nanosecond count at which the frame time reaches 1/60 s.
 constexpr std::int64_t minimumFrameNanoseconds = 16'666'667;
-// A sleeping thread wakes a little late (the scheduler's slack, more on a
-// busy machine), so the cap sleeps only until this much and the lateness its
-// recent sleeps woke with is left, and spins on the clock for the rest: the
-// frame still ends within a clock reading of 1/60 s. The spin never grows past
-// the largest share, so most of the wait is still slept on a loaded machine.
-constexpr std::int64_t spinNanoseconds = 1'000'000;
-constexpr std::int64_t largestSpinNanoseconds = 4'000'000;
+// A sleeping thread wakes a little late: tens of microseconds on a quiet
+// machine, but on a busy one the woken thread may wait for a processor for
+// up to a scheduler tick (4 ms at 250 Hz), about one wake in a hundred, and a
+// longer spin after the wake does not help: the spinning thread is as likely
+// to be put aside. So the cap sleeps in short pieces until the last half
+// millisecond is left and spins on the clock only for that: the frame ends
+// within a clock reading of 1/60 s whenever the last wake comes on time, and
+// the waiting thread holds a processor for about half a millisecond a frame
+// (the busy loop this replaced held it for the whole wait; on a machine whose
+// every processor is busy that loop was put aside more often than a thread
+// that sleeps).
+constexpr std::int64_t sleepPieceNanoseconds = 1'000'000;
+constexpr std::int64_t spinNanoseconds = 500'000;
 
 std::tm ReadLocalTime()
 {
@@ -77,9 +83,8 @@ void TimeSystem::EarlyUpdate()
             if (static_cast<double>(Time::frameTime) >= minimumFrameTime)
                 break;
             const std::int64_t left = lastFrameTime + minimumFrameNanoseconds - Time::currentTime;
-            const std::int64_t spin = std::min(spinNanoseconds + wakeLateness, largestSpinNanoseconds);
-            if (clockOverride == nullptr && left > spin)
-                Sleep(left - spin);
+            if (clockOverride == nullptr && left > spinNanoseconds)
+                Sleep(std::min(left - spinNanoseconds, sleepPieceNanoseconds));
         }
     }
     Time::localTime = ReadLocalTime();
@@ -90,12 +95,7 @@ void TimeSystem::EarlyUpdate()
 
 void TimeSystem::Sleep(std::int64_t nanoseconds)
 {
-    const std::int64_t before = ReadClock();
     std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
-    const std::int64_t late = std::max<std::int64_t>(ReadClock() - before - nanoseconds, 0);
-    // A late wake counts at once; the estimate comes back down slowly, so one
-    // quiet frame on a busy machine does not cut the spin short.
-    wakeLateness = late > wakeLateness ? late : wakeLateness - (wakeLateness - late) / 16;
 }
 
 std::string TimeSystem::GetTimestamp()

@@ -32,9 +32,9 @@ inline std::int64_t& currentTime = state.currentTime;
 inline std::tm& localTime = state.localTime;
 }
 
-// The third engine service: caps the frame rate at 60 (sleeping for most of
-// the wait, spinning on the clock for its last stretch) and publishes the raw
-// and scaled frame times.
+// The third engine service: caps the frame rate at 60 (sleeping in short
+// pieces for most of the wait, spinning on the clock for its last half
+// millisecond) and publishes the raw and scaled frame times.
 class TimeSystem : public System
 {
 public:
@@ -68,9 +68,8 @@ public:
     static std::int64_t ReadClock();
 
 private:
-    // Sleeps about that long and keeps how late the thread woke.
-    void Sleep(std::int64_t nanoseconds);
+    // Sleeps about that long (a little longer as the scheduler wakes it).
+    static void Sleep(std::int64_t nanoseconds);
 
     std::int64_t lastFrameTime = 0;
-    std::int64_t wakeLateness = 0; // nanoseconds, an estimate from recent sleeps
 };
