@@ -168,8 +168,10 @@ void ReportTextures(benchmark::State& state)
     {
         if (!names.insert(texture->name).second)
             continue;
-        const double megabytes = static_cast<double>(texture->width) * static_cast<double>(texture->height) * 4.0 /
-                                 (1024.0 * 1024.0);
+        // A picture of one colour goes to the driver as a single texel.
+        const double texels =
+            texture->uniform ? 1.0 : static_cast<double>(texture->width) * static_cast<double>(texture->height);
+        const double megabytes = texels * 4.0 / (1024.0 * 1024.0);
         textureMegabytes += megabytes;
         if (std::getenv("HV_LIST_TEXTURES") != nullptr)
             std::cerr << key << " " << texture->width << "x" << texture->height << "\n";
