@@ -1,6 +1,7 @@
 #include "campaign/CampaignRun.h"
 
 #include "harness/FrontEndSteps.h"
+#include "harness/LeftBehind.h"
 #include "harness/ScriptedPlay.h"
 
 #include "minigames/DovuveZaride/MakeupDemoBot.h"
@@ -160,53 +161,6 @@ std::uint64_t Fnv1a(const std::string& text)
         hash *= 1099511628211ull;
     }
     return hash;
-}
-
-// What the program leaves in the user folder, read as the lobby's objects
-// go; the last time is at the quit, after the services wrote their files.
-class LeftBehindReader : public ScriptableBehaviour
-{
-public:
-    explicit LeftBehindReader(GameObject* owner) : ScriptableBehaviour(owner, "TestCampaignLeftBehind") {}
-    void OnDestroy() override
-    {
-        for (const char* name : {"Inputs.xml", "Sound.xml", "Window.xml"})
-            files[name] = Read(UserFolder + name);
-        log.clear();
-        std::error_code error;
-        for (const fs::directory_entry& entry : fs::directory_iterator(DebugFolder, error))
-            if (entry.path().extension() == ".log")
-                log += Read(entry.path().string());
-    }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream file(path);
-        if (!file)
-            return "(missing)";
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-    static inline std::map<std::string, std::string> files;
-    static inline std::string log;
-};
-
-// The shipped lobby with one more object: the reader.
-void PutTheReaderInTheLobby(ScriptedPlay& play)
-{
-    RegisterTestBehaviour<LeftBehindReader>("TestCampaignLeftBehind");
-    LeftBehindReader::files.clear();
-    LeftBehindReader::log.clear();
-    const fs::path lobby = fs::path(play.Data().Root()) / "Data/Levels/LobbyMainMenu.xml";
-    std::string text = LeftBehindReader::Read(lobby.string());
-    const std::string extra = TestData::LevelText("Extra", {ObjectSpec("Reader").Behaviour("TestCampaignLeftBehind")});
-    const std::size_t from = extra.find("<GameObject>");
-    const std::size_t to = extra.rfind("</GameObject>") + std::string("</GameObject>").size();
-    text.insert(text.rfind("</Level>"), extra.substr(from, to - from) + "\n");
-    const std::size_t size = text.find("Size=\"", text.find("<LevelData")) + 6;
-    const std::size_t sizeEnd = text.find('"', size);
-    text.replace(size, sizeEnd - size, std::to_string(std::stoi(text.substr(size, sizeEnd - size)) + 1));
-    std::ofstream(lobby) << text;
 }
 
 // Every bot of the campaign, each called only in its own level.
@@ -768,7 +722,7 @@ std::string CampaignRecord::Text() const
     return text;
 }
 
-std::string ReadFile(const std::string& path) { return LeftBehindReader::Read(path); }
+std::string ReadFile(const std::string& path) { return left_behind::ReadFile(path); }
 
 void StartUpToTheLobby(ScriptedPlay& play)
 {
@@ -817,9 +771,9 @@ void QuitFromTheLobby(ScriptedPlay& play, std::function<void(ScriptedPlay&)> fir
         .When(MenusReady, Press(KeyCode::Return), "on Yes");
 }
 
-void KeepWhatTheQuitLeaves(ScriptedPlay& play) { PutTheReaderInTheLobby(play); }
+void KeepWhatTheQuitLeaves(ScriptedPlay& play) { left_behind::PutAReaderInTheLobby(play); }
 
-std::map<std::string, std::string> FilesLeftBehind() { return LeftBehindReader::files; }
+std::map<std::string, std::string> FilesLeftBehind() { return left_behind::Files(); }
 
 std::optional<std::vector<std::pair<std::string, std::string>>> SoundSettings(const std::string& text)
 {
@@ -919,8 +873,7 @@ void PlayTheCampaign(CampaignRecord& record, CampaignOutcome& outcome, const Run
     outcome.pictures = firstFrames.looked;
     EXPECT_EQ(firstFrames.blank, std::vector<std::string>{}) << "levels whose first frames show nothing";
     outcome.files = FilesLeftBehind();
-    outcome.log = LeftBehindReader::log;
-    record.AddSettings(LeftBehindReader::files["Sound.xml"] + LeftBehindReader::files["Inputs.xml"] +
-                       LeftBehindReader::files["Window.xml"]);
+    outcome.log = left_behind::Log();
+    record.AddSettings(outcome.files["Sound.xml"] + outcome.files["Inputs.xml"] + outcome.files["Window.xml"]);
 }
 } // namespace campaign

@@ -69,6 +69,20 @@ inline Rgba ReadPixel(int x, int yFromTop)
     return {p[0], p[1], p[2], p[3]};
 }
 
+// The whole back buffer, bottom row first, four bytes a pixel.
+inline std::vector<unsigned char> ReadWholeBuffer()
+{
+    int w = 0;
+    int h = 0;
+    GraphicsSystem::GetClientSize(w, h);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
 inline bool Near(const Rgba& a, const Rgba& b, int tolerance = 4)
 {
     for (int i = 0; i < 3; ++i)

@@ -11,19 +11,6 @@ using namespace gfxtest;
 
 namespace
 {
-std::vector<unsigned char> ReadWholeBuffer()
-{
-    int w = 0;
-    int h = 0;
-    GraphicsSystem::GetClientSize(w, h);
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    glFinish();
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
-
 class OpaqueRunTest : public GraphicsTest
 {
 protected:

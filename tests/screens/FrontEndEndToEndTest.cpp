@@ -2,6 +2,7 @@
 // device choice, the lobby, a walk to a stand, the playthrough menus, the
 // options and the quit question; then the files the program leaves.
 #include "screens/ScreenTestSupport.h"
+#include "harness/LeftBehind.h"
 
 #include "audio/AudioSystem.h"
 #include "gameplay/Playthrough.h"
@@ -27,33 +28,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// What the program leaves in the user folder, read as the last object goes
-// (after the services that write the files have ended).
-class LeftBehindReader : public ScriptableBehaviour
-{
-public:
-    explicit LeftBehindReader(GameObject* owner) : ScriptableBehaviour(owner, "TestLeftBehindReader") {}
-    void OnDestroy() override
-    {
-        for (const char* name : {"Inputs.xml", "Sound.xml", "Window.xml"})
-            files[name] = Read(UserFolder + name);
-        std::error_code error;
-        for (const fs::directory_entry& entry : fs::directory_iterator(DebugFolder, error))
-            if (entry.path().extension() == ".log")
-                log += Read(entry.path().string());
-    }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream file(path);
-        if (!file)
-            return "(missing)";
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-    static inline std::map<std::string, std::string> files;
-    static inline std::string log;
-};
 
 bool Navigable(ScriptedPlay&) { return MenuSystem::repeatDelay <= 0.0f && !MenuSystem::transitionRunning; }
 
@@ -79,20 +53,8 @@ public:
         SplashScreen::logoSwapped = false;
         LobbyMenu::quickplaySelection.clear();
         Settings().maxFrames = 4000;
-        RegisterTestBehaviour<LeftBehindReader>("TestLeftBehindReader");
-        LeftBehindReader::files.clear();
-        LeftBehindReader::log.clear();
         // The shipped lobby with one more object: the reader.
-        const fs::path lobby = fs::path(Data().Root()) / "Data/Levels/LobbyMainMenu.xml";
-        std::string text = LeftBehindReader::Read(lobby.string());
-        const std::string extra = TestData::LevelText("Extra", {ObjectSpec("Reader").Behaviour("TestLeftBehindReader")});
-        const std::size_t from = extra.find("<GameObject>");
-        const std::size_t to = extra.rfind("</GameObject>") + std::string("</GameObject>").size();
-        text.insert(text.rfind("</Level>"), extra.substr(from, to - from) + "\n");
-        const std::size_t size = text.find("Size=\"", text.find("<LevelData")) + 6;
-        const std::size_t sizeEnd = text.find('"', size);
-        text.replace(size, sizeEnd - size, std::to_string(std::stoi(text.substr(size, sizeEnd - size)) + 1));
-        std::ofstream(lobby) << text;
+        left_behind::PutAReaderInTheLobby(*this);
     }
 
     // Skips the timeline at 3 s, then each player takes the keyboard
@@ -231,10 +193,11 @@ TEST(FrontEndEndToEnd, OptionsChangeTheMusicVolumeAndYesEndsTheProgram)
     play.Settings().framesAfterScript = 30;
     ASSERT_TRUE(play.Run());
     EXPECT_LT(play.Records().back().frame, play.Settings().maxFrames);
-    const std::string sound = LeftBehindReader::files["Sound.xml"];
+    std::map<std::string, std::string> left = left_behind::Files();
+    const std::string sound = left["Sound.xml"];
     EXPECT_NE(sound.find("<BGM>0.5</BGM>"), std::string::npos) << sound;
-    EXPECT_NE(LeftBehindReader::files["Inputs.xml"].find("Keycode"), std::string::npos);
-    EXPECT_NE(LeftBehindReader::files["Window.xml"], "(missing)");
-    EXPECT_NE(LeftBehindReader::log.find("END OF ENGINE"), std::string::npos) << LeftBehindReader::log;
+    EXPECT_NE(left["Inputs.xml"].find("Keycode"), std::string::npos);
+    EXPECT_NE(left["Window.xml"], "(missing)");
+    EXPECT_NE(left_behind::Log().find("END OF ENGINE"), std::string::npos) << left_behind::Log();
 }
 }
