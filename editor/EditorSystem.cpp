@@ -185,7 +185,7 @@ EditorSystem::EditorSystem()
                                     });
     FileSystem::SetTextureCataloguedHook(
         [this](bool alpha, const std::string& name, const std::string& path, const Vector2& slicing) {
-            AddTextureToLibrary(alpha, name, path, slicing);
+            AddTextureToLibrary(alpha, name, path, slicing, false);
         });
     GameObject::SetInspectItemHook([this](const char* label) { RecordItem(label); });
     // The program makes one editor, so these last as long as it runs; a
@@ -1655,17 +1655,20 @@ void EditorSystem::RefreshTextureFileList()
 }
 
 void EditorSystem::AddTextureToLibrary(bool alpha, const std::string& name, const std::string& path,
-                                       const Vector2& columnsRows)
+                                       const Vector2& columnsRows, bool decode)
 {
     GraphicsSystem* graphics = GraphicsSystem::Get();
     if (graphics == nullptr)
         return;
     TextureManager& textures = graphics->textureManager;
     TextureLibraryEntry& entry = textures.GetLibraryEntry(name);
+    // A picture taken again under another path or alpha is decoded afresh.
+    if (entry.path != path || entry.alpha != alpha)
+        entry.plainTexture = entry.mirroredTexture = nullptr;
     entry.alpha = alpha;
-    entry.plainTexture = textures.LoadTexture(nullptr, nullptr, false, alpha, path);
-    entry.mirroredTexture = textures.LoadTexture(nullptr, nullptr, true, alpha, path);
     entry.path = path;
+    if (decode)
+        textures.LoadEntryTextures(entry);
     // (1, 1) is what a plain drop or pick passes: it keeps a slicing already set.
     if (columnsRows.x != 1.0f || columnsRows.y != 1.0f)
     {

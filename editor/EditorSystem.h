@@ -186,8 +186,11 @@ public:
     // Adds (or updates) the catalogue entry of an image; columns and rows are
     // stored only when not (1, 1). While the editor is on, the entry is also
     // selected and shown in the viewer.
+    // With decode false (the catalogue's read at start, which names every
+    // game's pictures) the picture is decoded later, when a sprite or the
+    // editor first takes it from the entry.
     void AddTextureToLibrary(bool alpha, const std::string& name, const std::string& path,
-                             const Vector2& columnsRows);
+                             const Vector2& columnsRows, bool decode = true);
     // The name of the selected entry, empty when none is.
     const std::string& SelectedTextureName() const { return selectedTextureName; }
     // Drops a catalogue entry, deselecting it first when it is selected.

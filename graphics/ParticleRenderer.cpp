@@ -189,6 +189,7 @@ void ParticleRenderer::SetLibraryTexture(const std::string& imageName)
     if (graphics == nullptr)
         return;
     TextureLibraryEntry& found = graphics->textureManager.GetLibraryEntry(imageName);
+    graphics->textureManager.LoadEntryTextures(found);
     libraryEntry = &found;
     SetTexture(true, found.alpha, found.path, 1.0f, 1.0f);
 }

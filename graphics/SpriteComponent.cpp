@@ -177,6 +177,7 @@ void SpriteComponent::SetAnimationSet(const std::string& imageName)
     if (graphics == nullptr)
         return;
     TextureLibraryEntry& entry = graphics->textureManager.GetLibraryEntry(imageName);
+    graphics->textureManager.LoadEntryTextures(entry);
     libraryEntry = &entry;
     SetTexture(true, entry.alpha, entry.path, 1.0f, 1.0f);
     animations = graphics->textureManager.CopyAnimationFrames(imageName);

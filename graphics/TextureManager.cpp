@@ -389,6 +389,16 @@ std::vector<AnimationFrame> TextureManager::CopyAnimationFrames(const std::strin
 
 TextureLibraryEntry& TextureManager::GetLibraryEntry(const std::string& imageName) { return library[imageName]; }
 
+void TextureManager::LoadEntryTextures(TextureLibraryEntry& entry)
+{
+    if (entry.path.empty())
+        return;
+    if (entry.plainTexture == nullptr)
+        entry.plainTexture = LoadTexture(nullptr, nullptr, false, entry.alpha, entry.path);
+    if (entry.mirroredTexture == nullptr)
+        entry.mirroredTexture = LoadTexture(nullptr, nullptr, true, entry.alpha, entry.path);
+}
+
 void TextureManager::EraseLibraryEntry(const std::string& imageName) { library.erase(imageName); }
 
 void TextureManager::ReleaseTextures()

@@ -72,6 +72,10 @@ public:
     std::vector<AnimationFrame> CopyAnimationFrames(const std::string& imageName);
     // The catalogue entry; an unknown name gets one with the initial values.
     TextureLibraryEntry& GetLibraryEntry(const std::string& imageName);
+    // Decodes an entry's two wrap variants if it has a path and they are not
+    // loaded yet: the catalogue read at start only names its pictures, and
+    // a picture is decoded when something first takes it from the entry.
+    void LoadEntryTextures(TextureLibraryEntry& entry);
     // Drops the catalogue entry (its animations and loaded textures stay).
     void EraseLibraryEntry(const std::string& imageName);
 

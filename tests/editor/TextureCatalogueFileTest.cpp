@@ -74,6 +74,12 @@ TEST_F(TextureCatalogueTest, ReadAndWrittenBackTheCatalogueIsUnchanged)
     EXPECT_FLOAT_EQ(a.columns, 2.5f);
     EXPECT_FLOAT_EQ(a.rows, 1.0f);
     EXPECT_FALSE(a.alpha);
+    // Named, not decoded: the catalogue holds every game's pictures.
+    EXPECT_EQ(a.plainTexture, nullptr);
+    EXPECT_EQ(a.mirroredTexture, nullptr);
+    for (const auto& [key, texture] : Textures().CachedTextures())
+        EXPECT_EQ(key.find("Data/Assets/a.png"), std::string::npos) << key;
+    Textures().LoadEntryTextures(Textures().GetLibraryEntry("a.png"));
     EXPECT_NE(a.plainTexture, nullptr);
     EXPECT_NE(a.mirroredTexture, nullptr);
     EXPECT_NE(a.plainTexture, a.mirroredTexture);
