@@ -6,6 +6,8 @@
 // thread held a processor (cpu share: 1.0 is a whole core).
 #include "engine/TimeSystem.h"
 
+#include "support/BusyWork.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,20 +17,8 @@
 
 namespace
 {
-double ThreadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-void Work(std::chrono::microseconds length)
-{
-    const auto until = std::chrono::steady_clock::now() + length;
-    while (std::chrono::steady_clock::now() < until)
-    {
-    }
-}
+using BusyWork::ThreadCpuSeconds;
+using BusyWork::Work;
 }
 
 static void BM_FrameCap60Hz(benchmark::State& state)

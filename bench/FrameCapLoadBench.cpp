@@ -12,6 +12,8 @@
 //     ./build/bench/bench_FrameCapLoadBench --benchmark_repetitions=3
 #include "engine/TimeSystem.h"
 
+#include "support/BusyWork.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,20 +25,8 @@
 
 namespace
 {
-double ThreadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-void Work(std::chrono::microseconds length)
-{
-    const auto until = std::chrono::steady_clock::now() + length;
-    while (std::chrono::steady_clock::now() < until)
-    {
-    }
-}
+using BusyWork::ThreadCpuSeconds;
+using BusyWork::Work;
 
 std::int64_t SteadyNanoseconds()
 {

@@ -5,6 +5,7 @@
 // through the scripted-play harness, on the shipped data; only the stretch
 // named is timed. Run from the worktree root.
 #include "harness/ScriptedPlay.h"
+#include "support/GameBench.h"
 
 #include "scene/LevelManagerSystem.h"
 #include "screens/LobbyMenu.h"
@@ -19,10 +20,7 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double>(to - from).count();
-}
+using GameBench::Seconds;
 
 void FreshProcess()
 {
@@ -38,21 +36,13 @@ static void BM_StartUpToTheFirstSplashFrame(benchmark::State& state)
     {
         FreshProcess();
         ScriptedPlay play;
-        Clock::time_point done{};
-        play.AtFrameEnd([&done](ScriptedPlay& p) {
-            if (p.Frame() == 1)
-            {
-                done = Clock::now();
-                p.Stop();
-            }
-        });
-        const Clock::time_point start = Clock::now();
-        if (!play.Run() || done == Clock::time_point{})
+        const double seconds = GameBench::SecondsToFirstFrame(play);
+        if (seconds < 0.0)
         {
             state.SkipWithError("the run did not reach the splash screen");
             return;
         }
-        state.SetIterationTime(Seconds(start, done));
+        state.SetIterationTime(seconds);
     }
 }
 BENCHMARK(BM_StartUpToTheFirstSplashFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -34,22 +34,30 @@ void StartUpToFirstFrame(benchmark::State& state, const char* label, const char*
     {
         ScriptedPlay play;
         EnterAt(play, label);
-        Clock::time_point done{};
-        play.AtFrameEnd([&done](ScriptedPlay& p) {
-            if (p.Frame() == 1)
-            {
-                done = Clock::now();
-                p.Stop();
-            }
-        });
-        const Clock::time_point start = Clock::now();
-        if (!play.Run() || done == Clock::time_point{})
+        const double seconds = SecondsToFirstFrame(play);
+        if (seconds < 0.0)
         {
             state.SkipWithError((std::string("the run did not reach ") + what + "'s first frame").c_str());
             return;
         }
-        state.SetIterationTime(Seconds(start, done));
+        state.SetIterationTime(seconds);
     }
+}
+
+double SecondsToFirstFrame(ScriptedPlay& play)
+{
+    Clock::time_point done{};
+    play.AtFrameEnd([&done](ScriptedPlay& p) {
+        if (p.Frame() == 1)
+        {
+            done = Clock::now();
+            p.Stop();
+        }
+    });
+    const Clock::time_point start = Clock::now();
+    if (!play.Run() || done == Clock::time_point{})
+        return -1.0;
+    return Seconds(start, done);
 }
 
 bool Quietly(ScriptedPlay& play)

@@ -27,6 +27,11 @@ void EnterAt(ScriptedPlay& play, const char* label);
 // (the level's load and its first frame). Use with UseManualTime().
 void StartUpToFirstFrame(benchmark::State& state, const char* label, const char* what);
 
+// Runs the play until its first frame is done and stops it there: the
+// seconds from the start of the run, or a negative number when the run did
+// not reach its first frame.
+double SecondsToFirstFrame(ScriptedPlay& play);
+
 // Plays the run with its standard output kept off the benchmark's report,
 // and the pools' page dumps as the process ends too (QuietExit).
 bool Quietly(ScriptedPlay& play);
