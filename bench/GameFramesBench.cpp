@@ -157,6 +157,26 @@ ScriptedPlay::Action Screen(FrameLog& log, const char* name)
 {
     return [&log, name](ScriptedPlay&) { log.screen = name; };
 }
+
+// Both players on the move towards each other (player 1 right, player 2
+// left), their frames logged as `name`; and both standing again, unlogged.
+ScriptedPlay::Action BothMoving(FrameLog& log, const char* name)
+{
+    return [&log, name](ScriptedPlay& p) {
+        log.screen = name;
+        p.KeyDown(KeyCode::D);
+        p.KeyDown(KeyCode::LeftArrow);
+    };
+}
+
+ScriptedPlay::Action BothStanding(FrameLog& log)
+{
+    return [&log](ScriptedPlay& p) {
+        log.screen = "";
+        p.KeyUp(KeyCode::D);
+        p.KeyUp(KeyCode::LeftArrow);
+    };
+}
 }
 
 static void BM_GameFramesFlow(benchmark::State& state)
@@ -243,18 +263,6 @@ static void BM_GameFramesFoodFight(benchmark::State& state)
         FrameLog log;
         ScriptedPlay play(Drawn(3000));
         log.Attach(play);
-        const auto walk = [&log](const char* screen) {
-            return [&log, screen](ScriptedPlay& p) {
-                log.screen = screen;
-                p.KeyDown(KeyCode::D);
-                p.KeyDown(KeyCode::LeftArrow);
-            };
-        };
-        const auto stand = [&log](ScriptedPlay& p) {
-            log.screen = "";
-            p.KeyUp(KeyCode::D);
-            p.KeyUp(KeyCode::LeftArrow);
-        };
         play.At(5,
                 [](ScriptedPlay&) {
                     SetLevelOrder(MiniGameId::ZoduDarir, 6, 6, 6, 6, 6);
@@ -262,16 +270,16 @@ static void BM_GameFramesFoodFight(benchmark::State& state)
                 })
             // After the page's fade from black, on the held demo panel.
             .When(InLevel("Comic_FF"), [](ScriptedPlay&) {}, "the comic")
-            .After(40, walk("comic_demo_walking"))
-            .After(120, stand)
+            .After(40, BothMoving(log, "comic_demo_walking"))
+            .After(120, BothStanding(log))
             .After(2, Press(KeyCode::Escape))
             .After(30, Press(KeyCode::Escape))
             .When(InLevel("Instructions_FF"), [](ScriptedPlay&) {}, "the instruction pages")
             .After(60, Press(KeyCode::Return))
             .After(14, Press(KeyCode::Return))
             .When(InLevel("FoodFight"), Screen(log, "game_FoodFight_standing"), "the restaurant")
-            .After(120, walk("game_FoodFight_walking"))
-            .After(120, stand)
+            .After(120, BothMoving(log, "game_FoodFight_walking"))
+            .After(120, BothStanding(log))
             .After(1, [](ScriptedPlay& p) { p.Stop(); });
         if (!GameBench::Quietly(play))
         {
@@ -294,18 +302,6 @@ static void BM_GameFramesBouquet(benchmark::State& state)
         FrameLog log;
         ScriptedPlay play(Drawn(3000));
         log.Attach(play);
-        const auto run = [&log](const char* screen) {
-            return [&log, screen](ScriptedPlay& p) {
-                log.screen = screen;
-                p.KeyDown(KeyCode::D);
-                p.KeyDown(KeyCode::LeftArrow);
-            };
-        };
-        const auto stand = [&log](ScriptedPlay& p) {
-            log.screen = "";
-            p.KeyUp(KeyCode::D);
-            p.KeyUp(KeyCode::LeftArrow);
-        };
         play.At(5,
                 [](ScriptedPlay&) {
                     SetLevelOrder(MiniGameId::Bouquet, 6, 6, 6, 6, 6);
@@ -319,13 +315,13 @@ static void BM_GameFramesBouquet(benchmark::State& state)
                     return comic != nullptr && comic->GetBehaviour<InstructionPage>()->currentPage == 1;
                 },
                 [](ScriptedPlay&) {}, "the comic's play page")
-            .After(40, run("comic_play_running"))
-            .After(60, stand)
+            .After(40, BothMoving(log, "comic_play_running"))
+            .After(60, BothStanding(log))
             .After(2, Press(KeyCode::Escape))
             .After(30, Press(KeyCode::Escape))
             .When(InLevel("BouquetBlitz"), Screen(log, "game_Bouquet_standing"), "the hall")
-            .After(120, run("game_Bouquet_running"))
-            .After(60, stand)
+            .After(120, BothMoving(log, "game_Bouquet_running"))
+            .After(60, BothStanding(log))
             .After(1, [](ScriptedPlay& p) { p.Stop(); });
         if (!GameBench::Quietly(play))
         {

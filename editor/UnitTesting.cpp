@@ -1040,67 +1040,75 @@ void UnitTesting::FileUpdate()
     }
 }
 
+namespace
+{
+// One listing call of a file page: its name, the folder it lists, the call.
+struct Listing
+{
+    const char* name;
+    std::string folder;
+    std::function<std::vector<std::string>()> list;
+};
+
+// A page of listing calls, numbered from 1 in the order given; 0 goes back.
+void ListingPage(const std::string& title, const std::vector<Listing>& listings, int& subPage)
+{
+    Title(title);
+    float y = 2.0f;
+    for (std::size_t i = 0; i < listings.size(); ++i)
+    {
+        Print(std::to_string(i + 1) + ". " + listings[i].name, 0.0f, y, 24.0f, 1, Black);
+        y -= 0.5f;
+    }
+    ReturnLine("0. Return to file menu");
+    for (std::size_t i = 0; i < listings.size(); ++i)
+        if (Pressed(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + static_cast<int>(i))))
+            ListingTest(listings[i].name, listings[i].folder, listings[i].list);
+    if (Pressed(KeyCode::Alpha0))
+        subPage = 0;
+}
+} // namespace
+
 void UnitTesting::AbsoluteFileUpdate()
 {
-    Title("Unit Tester - Absolute filepath");
-    Items({"1. ListDirectory", "2. FetchDirectory", "3. ListDirectoryPaths", "4. ListDirectoryPaths(Append)",
-           "5. IndexDirectoryPaths", "6. IndexDirectory"});
-    ReturnLine("0. Return to file menu");
     // The data folder ends in the separator; every call here lists with
     // backslashes and uncleaned entries.
     const std::string data = DataFolder;
     const std::string audio = data + "Audio";
     const std::string prefabs = data + "Prefabs";
-    if (Pressed(KeyCode::Alpha1))
-        ListingTest("ListDirectory", audio, [&] { return FileSystem::ListDirectory(audio, "", false); });
-    if (Pressed(KeyCode::Alpha2))
-        ListingTest("FetchDirectory", prefabs, [&] { return FileSystem::FetchDirectory(prefabs, "", false); });
-    if (Pressed(KeyCode::Alpha3))
-        ListingTest("ListDirectoryPaths", data,
-                    [&] { return FileSystem::ListDirectoryPaths(data, false, false, false); });
-    if (Pressed(KeyCode::Alpha4))
-        ListingTest("ListDirectoryPaths(Append)", data,
-                    [&] { return FileSystem::ListDirectoryPaths(data, false, true, false); });
-    if (Pressed(KeyCode::Alpha5))
-        ListingTest("IndexDirectoryPaths", data, [&] { return FileSystem::IndexDirectoryPaths(data, false, false); });
-    if (Pressed(KeyCode::Alpha6))
-        ListingTest("IndexDirectory", audio, [&] { return FileSystem::IndexDirectory(audio, "", false, false); });
-    if (Pressed(KeyCode::Alpha0))
-        subPage = 0;
+    ListingPage("Unit Tester - Absolute filepath",
+                {
+                    {"ListDirectory", audio, [&] { return FileSystem::ListDirectory(audio, "", false); }},
+                    {"FetchDirectory", prefabs, [&] { return FileSystem::FetchDirectory(prefabs, "", false); }},
+                    {"ListDirectoryPaths", data,
+                     [&] { return FileSystem::ListDirectoryPaths(data, false, false, false); }},
+                    {"ListDirectoryPaths(Append)", data,
+                     [&] { return FileSystem::ListDirectoryPaths(data, false, true, false); }},
+                    {"IndexDirectoryPaths", data, [&] { return FileSystem::IndexDirectoryPaths(data, false, false); }},
+                    {"IndexDirectory", audio, [&] { return FileSystem::IndexDirectory(audio, "", false, false); }},
+                },
+                subPage);
 }
 
 void UnitTesting::RelativeFileUpdate()
 {
-    Title("Unit Tester - Relative filepath");
-    Items({"1. ListDirectory", "2. FetchDirectory", "3. ListDirectoryPaths", "4. ListDirectoryPaths(Append)",
-           "5. IndexDirectoryPaths", "6. IndexDirectory", "7. ListDirectoryPaths(cleaned)",
-           "8. IndexDirectoryPaths(cleaned)", "9. IndexDirectory(cleaned)"});
-    ReturnLine("0. Return to file menu");
     const std::string data = "./Data";
     const std::string prefabs = "./Data/Prefabs";
     const std::string audio = "./Data/Audio";
-    if (Pressed(KeyCode::Alpha1))
-        ListingTest("ListDirectory", data, [&] { return FileSystem::ListDirectory(data, "", true); });
-    if (Pressed(KeyCode::Alpha2))
-        ListingTest("FetchDirectory", prefabs, [&] { return FileSystem::FetchDirectory(prefabs, "", true); });
-    if (Pressed(KeyCode::Alpha3))
-        ListingTest("ListDirectoryPaths", data,
-                    [&] { return FileSystem::ListDirectoryPaths(data, false, false, true); });
-    if (Pressed(KeyCode::Alpha4))
-        ListingTest("ListDirectoryPaths(Append)", data,
-                    [&] { return FileSystem::ListDirectoryPaths(data, true, true, false); });
-    if (Pressed(KeyCode::Alpha5))
-        ListingTest("IndexDirectoryPaths", data, [&] { return FileSystem::IndexDirectoryPaths(data, true, false); });
-    if (Pressed(KeyCode::Alpha6))
-        ListingTest("IndexDirectory", audio, [&] { return FileSystem::IndexDirectory(audio, "", true, false); });
-    if (Pressed(KeyCode::Alpha7))
-        ListingTest("ListDirectoryPaths(cleaned)", data,
-                    [&] { return FileSystem::ListDirectoryPaths(data, true, false, true); });
-    if (Pressed(KeyCode::Alpha8))
-        ListingTest("IndexDirectoryPaths(cleaned)", data,
-                    [&] { return FileSystem::IndexDirectoryPaths(data, true, true); });
-    if (Pressed(KeyCode::Alpha9))
-        ListingTest("IndexDirectory(cleaned)", audio, [&] { return FileSystem::IndexDirectory(audio, "", true, true); });
-    if (Pressed(KeyCode::Alpha0))
-        subPage = 0;
+    ListingPage("Unit Tester - Relative filepath",
+                {
+                    {"ListDirectory", data, [&] { return FileSystem::ListDirectory(data, "", true); }},
+                    {"FetchDirectory", prefabs, [&] { return FileSystem::FetchDirectory(prefabs, "", true); }},
+                    {"ListDirectoryPaths", data, [&] { return FileSystem::ListDirectoryPaths(data, false, false, true); }},
+                    {"ListDirectoryPaths(Append)", data,
+                     [&] { return FileSystem::ListDirectoryPaths(data, true, true, false); }},
+                    {"IndexDirectoryPaths", data, [&] { return FileSystem::IndexDirectoryPaths(data, true, false); }},
+                    {"IndexDirectory", audio, [&] { return FileSystem::IndexDirectory(audio, "", true, false); }},
+                    {"ListDirectoryPaths(cleaned)", data,
+                     [&] { return FileSystem::ListDirectoryPaths(data, true, false, true); }},
+                    {"IndexDirectoryPaths(cleaned)", data,
+                     [&] { return FileSystem::IndexDirectoryPaths(data, true, true); }},
+                    {"IndexDirectory(cleaned)", audio, [&] { return FileSystem::IndexDirectory(audio, "", true, true); }},
+                },
+                subPage);
 }
