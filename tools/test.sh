@@ -15,12 +15,18 @@ if [ "${HV_SANITIZE:-0}" = "1" ]; then
 fi
 # No test is run twice to pass: a test that fails once fails the suite.
 junit=$(realpath -m "$build_dir/Testing/suite.xml")
+# A play prints the pool allocator's page dump as it exits, megabytes of it:
+# a failed test's output is cut in its middle, so both the test's own result
+# at the start and a sanitizer's report or crash at exit stay in the report.
 if ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 300 \
-     --test-output-size-failed 4000000 --output-junit "$junit"; then
+     --test-output-size-failed 4000000 --test-output-truncation middle --output-junit "$junit"; then
   echo "retries taken: 0"
   exit 0
 fi
-[ "${HV_SANITIZE:-0}" = "1" ] || { echo "retries taken: 0 (a test failed)"; exit 1; }
+# What each failed test printed of its cause, at the end of the log, where a
+# CI page that shows only the last lines still has it.
+excerpts() { python3 tools/failure_excerpts.py "$junit"; }
+[ "${HV_SANITIZE:-0}" = "1" ] || { excerpts; echo "retries taken: 0 (a test failed)"; exit 1; }
 # The one exception is not ours: in the sanitizer build the leak checker
 # itself can crash ("Tracer caught signal 11") while it stops a play's
 # threads at exit, with no report; which play it hits changes from machine to
@@ -57,5 +63,6 @@ for name in "${failures[@]}"; do
     ctest --test-dir "$build_dir" --output-on-failure --timeout 300 -R "^${name//./\\.}\$" || status=1
 done
 [ ${#failures[@]} -gt 0 ] || status=1
+[ $status -eq 0 ] || excerpts
 echo "retries taken: $retries (each the leak checker's own crash at exit)"
 exit $status
