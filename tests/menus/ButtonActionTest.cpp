@@ -36,6 +36,19 @@ bool TimedPrintShows(const std::string& text)
                 return true;
     return false;
 }
+
+// A "Keys" menu of one remap entry, the player's "Up", built but not opened;
+// null when the menu could not be made.
+KeyRemap* BuildOneEntryKeysMenu(int player)
+{
+    if (!MenuSystem::CreateMenu("Keys", true, {0, 0}, {0, 0}))
+        return nullptr;
+    Button* up = MenuSystem::AddButton(ButtonType::KeyRemap, player == 0 ? "P1_Up" : "P2_Up", {0, 0});
+    up->SetRemapPlayer(player);
+    up->SetRemapAction("Up");
+    MenuSystem::EndMenu();
+    return dynamic_cast<KeyRemap*>(up->instance);
+}
 }
 
 // Moves: 'E' activate, 'L'/'R' left and right, 'U' up. The slider sits
@@ -337,12 +350,8 @@ TEST(ButtonActions, AKeyCaptureEndsOnAPadsBackAndRefusesHeldButtonsAndReservedKe
                 p.PointerTo(offButtons);
                 gamepadSearch = true; // the pad is read without a player holding it
                 p.Pad(0);
-                ASSERT_TRUE(MenuSystem::CreateMenu("Keys", true, {0, 0}, {0, 0}));
-                Button* up = MenuSystem::AddButton(ButtonType::KeyRemap, "P1_Up", {0, 0});
-                up->SetRemapPlayer(0);
-                up->SetRemapAction("Up");
-                MenuSystem::EndMenu();
-                entry = dynamic_cast<KeyRemap*>(up->instance);
+                entry = BuildOneEntryKeysMenu(0);
+                ASSERT_TRUE(entry != nullptr);
                 MenuSystem::OpenMenu(true, "Keys");
             })
             .At(4, [&](ScriptedPlay& p) {
@@ -379,13 +388,9 @@ TEST(ButtonActions, AKeyCaptureEndsWhenAnotherMenuOpensOverIt)
     KeyRemap* entry = nullptr;
     play.At(2, [&](ScriptedPlay& p) {
             p.PointerTo(offButtons);
-            ASSERT_TRUE(MenuSystem::CreateMenu("Keys", true, {0, 0}, {0, 0}));
-            Button* first = MenuSystem::AddButton(ButtonType::KeyRemap, "P2_Up", {0, 0});
-            first->SetRemapPlayer(1);
-            first->SetRemapAction("Up");
-            MenuSystem::EndMenu();
+            entry = BuildOneEntryKeysMenu(1);
+            ASSERT_TRUE(entry != nullptr);
             BuildMenu("Over", {"Ok"});
-            entry = dynamic_cast<KeyRemap*>(first->instance);
             MenuSystem::OpenMenu(true, "Keys");
         })
         .At(3, [](ScriptedPlay& p) { p.Tap(KeyCode::Space); })
@@ -411,12 +416,8 @@ TEST(ButtonActions, TheMenuServicesResetForgetsARunningCapture)
     KeyRemap* entry = nullptr;
     play.At(2, [&](ScriptedPlay& p) {
             p.PointerTo(offButtons);
-            ASSERT_TRUE(MenuSystem::CreateMenu("Keys", true, {0, 0}, {0, 0}));
-            Button* first = MenuSystem::AddButton(ButtonType::KeyRemap, "P2_Up", {0, 0});
-            first->SetRemapPlayer(1);
-            first->SetRemapAction("Up");
-            MenuSystem::EndMenu();
-            entry = dynamic_cast<KeyRemap*>(first->instance);
+            entry = BuildOneEntryKeysMenu(1);
+            ASSERT_TRUE(entry != nullptr);
             MenuSystem::OpenMenu(true, "Keys");
         })
         .At(3, [](ScriptedPlay& p) { p.Tap(KeyCode::Space); })
