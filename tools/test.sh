@@ -25,7 +25,7 @@ if ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 300
 fi
 # What each failed test printed of its cause, at the end of the log, where a
 # CI page that shows only the last lines still has it.
-excerpts() { python3 tools/failure_excerpts.py "$junit"; }
+excerpts() { python3 tools/test_report.py excerpts "$junit"; }
 [ "${HV_SANITIZE:-0}" = "1" ] || { excerpts; echo "retries taken: 0 (a test failed)"; exit 1; }
 # The one exception is not ours: in the sanitizer build the leak checker
 # itself can crash ("Tracer caught signal 11") while it stops a play's
@@ -33,22 +33,7 @@ excerpts() { python3 tools/failure_excerpts.py "$junit"; }
 # machine. A test whose only trouble in the run was that crash runs once more
 # with the address and undefined-behaviour checks and without the leak
 # check, and must pass; any other failure fails the suite.
-mapfile -t failures < <(python3 - "$junit" <<'PY'
-import sys, xml.etree.ElementTree as ET
-report = ("ERROR: AddressSanitizer", "runtime error:", "detected memory leaks", "[  FAILED  ]")
-only_tracer, other = [], []
-for case in ET.parse(sys.argv[1]).getroot().iter("testcase"):
-    if case.get("status") != "fail":
-        continue
-    out = "".join(node.text or "" for node in case.iter() if node.tag in ("system-out", "failure"))
-    crashed = "Tracer caught signal" in out and not any(r in out for r in report)
-    (only_tracer if crashed else other).append(case.get("name"))
-for name in other:
-    print("FAIL " + name)
-for name in only_tracer:
-    print(name)
-PY
-)
+mapfile -t failures < <(python3 tools/test_report.py classify "$junit")
 status=0
 retries=0
 for name in "${failures[@]}"; do
