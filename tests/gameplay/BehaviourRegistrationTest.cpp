@@ -3,31 +3,34 @@
 #include "BehaviourTestSupport.h"
 #include "StoredKeys.h"
 
+#include <initializer_list>
+
 using namespace behaviourtest;
 
-TEST_F(BehaviourTest, EffectBehavioursComeFromTheFactoryUnderTheirNames)
+namespace
 {
-    GameObject* object = Object("Host");
-    for (const char* name : {"Bloom", "Pulsate", "Jitter", "JitterController", "ColourFlash", "InterpMovement"})
+void ExpectMadeUnderItsName(GameObject* object, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
     {
         SCOPED_TRACE(name);
         BehaviourFactory::Creator create = BehaviourFactory::Find(name);
         ASSERT_NE(create, nullptr);
         EXPECT_EQ(create(object)->name, name);
     }
+}
+} // namespace
+
+TEST_F(BehaviourTest, EffectBehavioursComeFromTheFactoryUnderTheirNames)
+{
+    ExpectMadeUnderItsName(Object("Host"),
+                           {"Bloom", "Pulsate", "Jitter", "JitterController", "ColourFlash", "InterpMovement"});
+    // These store nothing.
     for (const char* name : {"Bloom", "Jitter", "JitterController", "ColourFlash"})
-        EXPECT_TRUE(stored_keys::WrittenLines(BehaviourFactory::Find(name)(object)).empty())
-            << name << " stores nothing";
+        stored_keys::ExpectStoredForm(name, {});
 }
 
 TEST_F(BehaviourTest, HudBehavioursComeFromTheFactoryUnderTheirNames)
 {
-    GameObject* object = Object("Host");
-    for (const char* name : {"Icon", "ScoreStar", "RatingBar", "PercentageBar"})
-    {
-        SCOPED_TRACE(name);
-        BehaviourFactory::Creator create = BehaviourFactory::Find(name);
-        ASSERT_NE(create, nullptr);
-        EXPECT_EQ(create(object)->name, name);
-    }
+    ExpectMadeUnderItsName(Object("Host"), {"Icon", "ScoreStar", "RatingBar", "PercentageBar"});
 }

@@ -57,7 +57,6 @@ TEST_F(ColourFlashTest, FadesLinearlyThroughItsTwoLegsAndStops)
     ExpectColour(sprite, clearRed);
     EXPECT_EQ(flash->leg, ColourFlash::Leg::None);
     EXPECT_FALSE(flash->active);
-    Time::timeScale = 1.0f;
 }
 
 TEST_F(ColourFlashTest, AFlashDuringAFlashJumpsToTheOldEndColourFirst)

@@ -14,12 +14,18 @@ using namespace behaviourtest;
 class RatingBarTest : public BehaviourTest
 {
 protected:
-    RatingBar* Bar(const std::vector<int>& starNumbers = {1, 2, 3, 4, 5})
+    // An object with a sprite child "StarN" for each of the numbers.
+    GameObject* WithStars(const std::string& name, const std::vector<int>& starNumbers = {1, 2, 3, 4, 5})
     {
-        GameObject* object = Object("Rating");
+        GameObject* object = Object(name);
         for (int n : starNumbers)
             Object("Star" + std::to_string(n), {}, object)->AddComponent<SpriteRenderer>();
-        RatingBar* bar = object->AddBehaviour<RatingBar>();
+        return object;
+    }
+
+    RatingBar* Bar(const std::vector<int>& starNumbers = {1, 2, 3, 4, 5})
+    {
+        RatingBar* bar = WithStars("Rating", starNumbers)->AddBehaviour<RatingBar>();
         Frame();
         return bar;
     }
@@ -127,9 +133,7 @@ TEST_F(RatingBarTest, MissingStarsAreSkippedAndAReadBarStartsAtItsRating)
     bar->DecrementRating();
     EXPECT_EQ(Look(bar), "B?B??");
 
-    GameObject* object = Object("Read");
-    for (int n = 1; n <= 5; ++n)
-        Object("Star" + std::to_string(n), {}, object)->AddComponent<SpriteRenderer>();
+    GameObject* object = WithStars("Read");
     Frame();
     ScriptableBehaviour* made = BehaviourFactory::Find("RatingBar")(object);
     made->Deserialize(Element("<CurrentRating>4</CurrentRating>"));

@@ -1,6 +1,7 @@
 // The score star at a fixed frame time of 1/64 s: its sign, sound, bloom,
 // drift and end, and the tunables the stars share.
 #include "BehaviourTestSupport.h"
+#include "StoredKeys.h"
 
 #include "audio/AudioEmitter.h"
 #include "gameplay/Bloom.h"
@@ -96,17 +97,19 @@ TEST_F(ScoreStarTest, StarsShareTheTunablesOfTheOneReadLast)
     EXPECT_FLOAT_EQ(ScoreStar::BloomEndScale, 3.0f) << "a key one star lacks keeps the other's";
     EXPECT_FLOAT_EQ(ScoreStar::BloomRetractTime, 0.5f);
 
-    tinyxml2::XMLDocument out;
-    tinyxml2::XMLElement* element = out.NewElement("Behavior");
-    out.InsertEndChild(element);
-    first->Serialize(out, element);
+    const auto written = stored_keys::WrittenTexts(first);
     std::vector<std::string> keys;
-    for (tinyxml2::XMLElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
-        keys.push_back(child->Name());
+    std::string upDist;
+    for (const auto& [key, text] : written)
+    {
+        keys.push_back(key);
+        if (key == "UpDist")
+            upDist = text;
+    }
     EXPECT_EQ(keys, (std::vector<std::string>{"BloomFirstScale", "BloomSecondScale", "BloomEndScale",
                                               "BloomExpandTime", "BloomStillTime", "BloomRetractTime",
                                               "BloomRotations", "UpDist", "DownDist"}));
-    EXPECT_STREQ(element->FirstChildElement("UpDist")->GetText(), "9") << "every star writes the shared values";
+    EXPECT_EQ(upDist, "9") << "every star writes the shared values";
 }
 
 TEST_F(ScoreStarTest, AZeroRetractTimeEndsTheDriftAtItsTargetInOneFrame)
