@@ -123,7 +123,6 @@ TEST_F(TextTest, EveryGlyphDrawsItsOwnBitmapAtFullSize)
     FT_Set_Pixel_Sizes(face, 0, 48);
     const int penX = testWindowWidth / 2 - 50; // x = -300 of the 1920-wide frame
     const int baseY = testWindowHeight / 2;
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(testWindowWidth * testWindowHeight * 4));
     for (const char code : std::string("@ABCDEFGgjMW|~{}0123"))
     {
         SCOPED_TRACE(std::string("code '") + code + "'");
@@ -131,10 +130,8 @@ TEST_F(TextTest, EveryGlyphDrawsItsOwnBitmapAtFullSize)
         const FT_Bitmap& bitmap = face->glyph->bitmap;
         graphics->BeginFrame();
         fonts->PixelPrint(std::string(1, code), 0, -300.0f, 0.0f, 48.0f, 1, 1, 1, 1, -1);
-        glFinish();
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, testWindowWidth, testWindowHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        const std::vector<unsigned char> pixels = gfxtest::ReadWholeBuffer();
+        ASSERT_EQ(pixels.size(), static_cast<std::size_t>(testWindowWidth * testWindowHeight * 4));
         // Rows from the bottom, as GL has them: the bitmap's top row is highest.
         const int left = penX + face->glyph->bitmap_left;
         const int top = baseY + face->glyph->bitmap_top - 1;

@@ -32,11 +32,7 @@ inline Coverage ReadCoverage(bool dark = false)
     int w = 0;
     int h = 0;
     GraphicsSystem::GetClientSize(w, h);
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(w * h * 4));
-    glFinish();
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const std::vector<unsigned char> pixels = gfxtest::ReadWholeBuffer();
     Coverage c;
     int best = 0;
     int worst = 3 * 255 + 1;
