@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -30,15 +31,55 @@ const StoredField<Tuned> rows[] = {
     {"count", "Count", &Tuned::count},
 };
 
-std::string Written(Tuned& tuned)
+// The stored form of the table's rows of owner, as one line of XML.
+template <typename Owner, std::size_t N>
+std::string WrittenRows(const StoredField<Owner> (&table)[N], Owner& owner)
 {
     tinyxml2::XMLDocument document;
     tinyxml2::XMLElement* root = document.NewElement("Behavior");
     document.InsertFirstChild(root);
-    WriteStoredFields(rows, tuned, document, root);
+    WriteStoredFields(table, owner, document, root);
     tinyxml2::XMLPrinter printer(nullptr, true);
     document.Print(&printer);
     return printer.CStr();
+}
+
+// Parses text and hands the element named root to read.
+template <typename Read>
+void ReadText(const std::string& text, const char* root, Read&& read)
+{
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.Parse(text.c_str()), tinyxml2::XML_SUCCESS) << text;
+    read(document.FirstChildElement(root));
+}
+
+// Reads the table's rows of owner from text; unset, if given, hears of
+// each row the text leaves unset.
+template <typename Owner, std::size_t N, typename... Unset>
+void ReadRows(const StoredField<Owner> (&table)[N], Owner& owner, const std::string& text, Unset&&... unset)
+{
+    ReadText(text, "Behavior", [&](const tinyxml2::XMLElement* element) {
+        ReadStoredFields(table, owner, element, std::forward<Unset>(unset)...);
+    });
+}
+
+// Four inspector frames: the input the focus offset names takes the
+// keyboard focus, the focus lands, typed is typed, and the box takes it.
+template <typename Owner, std::size_t N>
+void TypeInto(const StoredField<Owner> (&table)[N], Owner& owner, const char* typed, int focus = 0)
+{
+    auto frame = [&](auto before) {
+        ImGui::NewFrame();
+        ImGui::Begin("Inspector");
+        before();
+        InspectStoredFields(table, owner);
+        ImGui::End();
+        ImGui::Render();
+    };
+    frame([&] { ImGui::SetKeyboardFocusHere(focus); });
+    frame([] {});
+    frame([&] { ImGui::GetIO().AddInputCharactersUTF8(typed); });
+    frame([] {});
 }
 } // namespace
 
@@ -46,17 +87,14 @@ TEST(StoredFields, WritesEveryRowInTableOrderInTheStoredForms)
 {
     Tuned tuned;
     tuned.speed = 0.1f;
-    EXPECT_EQ(Written(tuned),
+    EXPECT_EQ(WrittenRows(rows, tuned),
               "<Behavior><Speed>0.1</Speed><on>true</on><Shared>0.25</Shared><count>3</count></Behavior>");
 }
 
 TEST(StoredFields, ReadsWhatIsThereAndLeavesTheRestAtTheirDefaults)
 {
-    tinyxml2::XMLDocument document;
-    ASSERT_EQ(document.Parse("<Behavior><count>-7</count><on>false</on><Speed>junk</Speed></Behavior>"),
-              tinyxml2::XML_SUCCESS);
     Tuned tuned;
-    ReadStoredFields(rows, tuned, document.FirstChildElement("Behavior"));
+    ReadRows(rows, tuned, "<Behavior><count>-7</count><on>false</on><Speed>junk</Speed></Behavior>");
     EXPECT_EQ(tuned.count, -7);
     EXPECT_FALSE(tuned.on);
     EXPECT_FLOAT_EQ(tuned.speed, 1.5f) << "an unreadable value keeps the default";
@@ -74,11 +112,9 @@ TEST(StoredFields, WrittenAndReadBackAndCopiedTheValuesAreTheSame)
     source.speed = 123456.789f;
     source.count = 42;
     source.on = false;
-    const std::string text = Written(source);
-    tinyxml2::XMLDocument document;
-    ASSERT_EQ(document.Parse(text.c_str()), tinyxml2::XML_SUCCESS);
+    const std::string text = WrittenRows(rows, source);
     Tuned read;
-    ReadStoredFields(rows, read, document.FirstChildElement("Behavior"));
+    ReadRows(rows, read, text);
     EXPECT_EQ(read.speed, source.speed) << "%.8g keeps every float bit";
     EXPECT_EQ(read.count, 42);
     EXPECT_FALSE(read.on);
@@ -138,25 +174,6 @@ const KindCase kindCases[] = {
     {"signed byte", {"View", "View", &Kinds::view}, [](Kinds& k) { k.view = -2; }, "<View>-2</View>"},
 };
 
-template <std::size_t N>
-std::string WrittenRows(const StoredField<Kinds> (&table)[N], Kinds& kinds)
-{
-    tinyxml2::XMLDocument document;
-    tinyxml2::XMLElement* root = document.NewElement("Behavior");
-    document.InsertFirstChild(root);
-    WriteStoredFields(table, kinds, document, root);
-    tinyxml2::XMLPrinter printer(nullptr, true);
-    document.Print(&printer);
-    return printer.CStr();
-}
-
-template <std::size_t N>
-void ReadRows(const StoredField<Kinds> (&table)[N], Kinds& kinds, const std::string& text)
-{
-    tinyxml2::XMLDocument document;
-    ASSERT_EQ(document.Parse(text.c_str()), tinyxml2::XML_SUCCESS);
-    ReadStoredFields(table, kinds, document.FirstChildElement("Behavior"));
-}
 } // namespace
 
 TEST(StoredFields, EveryRowKindWritesItsFormReadsItBackAndKeepsItsDefaultWhenMissing)
@@ -208,12 +225,10 @@ TEST(StoredFields, TheRowsThatAreNotSetAreHandedToTheCaller)
 {
     const StoredField<Kinds> table[] = {
         {"Id", "Id", &Kinds::id}, {"Name", "Name", &Kinds::name}, {"Place", "Place", &Kinds::place}};
-    tinyxml2::XMLDocument document;
-    ASSERT_EQ(document.Parse("<Behavior><Id>x</Id><Name>n</Name></Behavior>"), tinyxml2::XML_SUCCESS);
     Kinds kinds;
     std::string unset;
-    ReadStoredFields(table, kinds, document.FirstChildElement("Behavior"),
-                     [&](const StoredField<Kinds>& row) { unset += std::string(row.key) + ";"; });
+    ReadRows(table, kinds, "<Behavior><Id>x</Id><Name>n</Name></Behavior>",
+             [&](const StoredField<Kinds>& row) { unset += std::string(row.key) + ";"; });
     EXPECT_EQ(unset, "Id;Place;");
     EXPECT_EQ(kinds.name, "n");
     EXPECT_TRUE(table[0].Stores(&Kinds::id));
@@ -252,21 +267,7 @@ TEST(StoredFields, EveryRowKindDrawsInAGuiFrameAndATextRowKeepsItsLimit)
     // Typed into the limited box, the text stops at its limit.
     const StoredField<Kinds> nameOnly[] = {{"Name", "Name", &Kinds::name, 4}};
     kinds.name.clear();
-    auto nameFrame = [&](const char* typed, bool focus) {
-        ImGui::NewFrame();
-        ImGui::Begin("Inspector");
-        if (typed != nullptr)
-            ImGui::GetIO().AddInputCharactersUTF8(typed);
-        if (focus)
-            ImGui::SetKeyboardFocusHere();
-        InspectStoredFields(nameOnly, kinds);
-        ImGui::End();
-        ImGui::Render();
-    };
-    nameFrame(nullptr, true);
-    nameFrame(nullptr, false); // the focus lands
-    nameFrame("abcdefgh", false);
-    nameFrame(nullptr, false);
+    TypeInto(nameOnly, kinds, "abcdefgh");
     EXPECT_EQ(kinds.name, "abcd");
     ImGui::DestroyContext();
 }
@@ -284,18 +285,7 @@ TEST(StoredFields, AnUnsignedBoxTakesAWholeNumberAndRefusesANegative)
     {
         gfxtest::CreateGuiContext();
         Kinds kinds;
-        auto frame = [&](auto before) {
-            ImGui::NewFrame();
-            ImGui::Begin("Inspector");
-            before();
-            InspectStoredFields(idOnly, kinds);
-            ImGui::End();
-            ImGui::Render();
-        };
-        frame([] { ImGui::SetKeyboardFocusHere(); });
-        frame([] {});
-        frame([&] { ImGui::GetIO().AddInputCharactersUTF8(c.typed); });
-        frame([] {});
+        TypeInto(idOnly, kinds, c.typed);
         ImGui::DestroyContext();
         EXPECT_EQ(kinds.id, c.id) << c.typed;
     }
@@ -335,9 +325,7 @@ TEST(StoredFields, NumbersAreReadBackWhereThereAndKeptWhereNot)
     for (const Case& c : cases)
     {
         Settings read;
-        tinyxml2::XMLDocument document;
-        document.Parse(c.text);
-        ReadStoredFields(settingRows, read, document.FirstChildElement("Behavior"));
+        ReadRows(settingRows, read, c.text);
         EXPECT_EQ(read.speed, c.speed) << c.text;
         EXPECT_EQ(read.count, c.count) << c.text;
         EXPECT_EQ(read.delay, c.delay) << c.text;
@@ -366,18 +354,7 @@ TEST(StoredFields, ThePanelEditsTheFieldOfTheInputTypedInto)
     {
         gfxtest::CreateGuiContext();
         Settings settings;
-        auto frame = [&](auto before) {
-            ImGui::NewFrame();
-            ImGui::Begin("Inspector");
-            before();
-            InspectStoredFields(settingRows, settings);
-            ImGui::End();
-            ImGui::Render();
-        };
-        frame([&] { ImGui::SetKeyboardFocusHere(c.focus); });
-        frame([] {});
-        frame([&] { ImGui::GetIO().AddInputCharactersUTF8(c.typed); });
-        frame([] {});
+        TypeInto(settingRows, settings, c.typed, c.focus);
         ImGui::DestroyContext();
         EXPECT_EQ(settings.speed, c.speed) << c.typed;
         EXPECT_EQ(settings.count, c.count) << c.typed;
@@ -399,14 +376,14 @@ TEST(StoredFields, AFiniteReadRefusesNanAndInfinityAndHandsTheRowToTheCaller)
         {"Mass", nullptr, &Body::mass}, {"Speed", nullptr, &Body::speed}, {"Drag", nullptr, &Body::drag},
         {"Kind", nullptr, &Body::kind}, {"On", nullptr, &Body::on},
     };
-    tinyxml2::XMLDocument document;
-    ASSERT_EQ(document.Parse("<Body><Mass>nan</Mass><Speed X=\"3\" Y=\"inf\"/><Drag>0.25</Drag>"
-                             "<Kind>4</Kind><On>true</On></Body>"),
-              tinyxml2::XML_SUCCESS);
     Body body;
     std::string refused;
-    ReadFiniteStoredFields(table, body, document.FirstChildElement("Body"),
-                           [&](const StoredField<Body>& row) { refused += std::string(row.key) + ";"; });
+    ReadText("<Body><Mass>nan</Mass><Speed X=\"3\" Y=\"inf\"/><Drag>0.25</Drag><Kind>4</Kind><On>true</On></Body>",
+             "Body", [&](const tinyxml2::XMLElement* element) {
+                 ReadFiniteStoredFields(table, body, element, [&](const StoredField<Body>& row) {
+                     refused += std::string(row.key) + ";";
+                 });
+             });
     EXPECT_EQ(refused, "Mass;Speed;") << "a missing or well-formed row is not refused";
     EXPECT_FLOAT_EQ(body.mass, 2.0f);
     EXPECT_EQ(body.speed, Vector2(1.0f, 1.0f)) << "a vector with one infinite part keeps both";
