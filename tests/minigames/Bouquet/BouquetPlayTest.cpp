@@ -13,7 +13,6 @@
 #include "harness/ScriptedPlay.h"
 
 #include "gameplay/Playthrough.h"
-#include "gameplay/RatingBar.h"
 #include "graphics/SpriteRenderer.h"
 #include "graphics/TextRenderer.h"
 #include "minigames/Bouquet/BouquetPlayable.h"
@@ -22,7 +21,6 @@
 #include "platform/InputProfile.h"
 #include "scene/GameObject.h"
 #include "screens/InstructionPage.h"
-#include "screens/LevelTransition.h"
 #include "screens/VictoryDisplay.h"
 
 #include <gtest/gtest.h>

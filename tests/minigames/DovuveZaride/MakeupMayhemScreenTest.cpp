@@ -19,9 +19,7 @@ namespace
 {
 ScriptedPlay::Options Drawn(int maxFrames)
 {
-    ScriptedPlay::Options options;
-    options.frameTime = 1.0f / 64.0f;
-    options.maxFrames = maxFrames;
+    ScriptedPlay::Options options = PlayProbes::At64(maxFrames);
     options.drawFrames = true; // reads pixels and keeps pictures
     return options;
 }

@@ -16,7 +16,6 @@
 #include "minigames/ZaredErazezor/DiscoTutorial.h"
 #include "platform/KeyCode.h"
 #include "scene/GameObject.h"
-#include "scene/ObjectManager.h"
 
 #include <array>
 #include <random>
@@ -33,12 +32,12 @@ constexpr std::array<KeyCode, 4> PlayerTwoKeys{KeyCode::UpArrow, KeyCode::DownAr
 
 inline DiscoDanceoff* Game(const ScriptedPlay& play)
 {
-    return PlayProbes::BehaviourOf<DiscoDanceoff>(play, "Disco Danceoff");
+    return BehaviourOf<DiscoDanceoff>(play, "Disco Danceoff");
 }
 
 inline DiscoTutorial* Tutorial(const ScriptedPlay& play)
 {
-    return PlayProbes::BehaviourOf<DiscoTutorial>(play, "Comic");
+    return BehaviourOf<DiscoTutorial>(play, "Comic");
 }
 
 // The phases' moves drawn from a known seed for the life of a test.

@@ -10,7 +10,6 @@
 #include "minigames/ZoduDarir/Instructions_FoodFight_NPCLogic.h"
 #include "minigames/ZoduDarir/Instructions_FoodFight_PlayerLogic.h"
 #include "scene/GameObject.h"
-#include "scene/ObjectManager.h"
 #include "screens/InstructionPage.h"
 
 #include <cmath>

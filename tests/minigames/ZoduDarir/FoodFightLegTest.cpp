@@ -29,7 +29,6 @@
 
 using namespace foodfightbots;
 using namespace FrontEndSteps;
-using namespace PlayProbes;
 
 namespace
 {
@@ -164,7 +163,9 @@ TEST(FoodFightLeg, FromTheLobbyThroughTheComicAndTheGameToTheElevatorAndBack)
             chef.Frame(p);
     });
     play.AtFrameEnd([&watch](ScriptedPlay& p) { watch.Frame(p); });
-    // Straight into the lobby: the splash is not part of this leg.
+    // Straight into the lobby: the splash is not part of this leg. This empty
+    // step does nothing but anchor the walk to the play stand: its first key
+    // goes down two frames after it, on frame 3.
     play.At(1, [](ScriptedPlay&) {});
     ToQuickPlay(play);
     PickQuickPlayGame(play, 0);

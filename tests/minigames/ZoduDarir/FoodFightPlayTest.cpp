@@ -9,13 +9,11 @@
 #include "minigames/ZoduDarir/FoodFightBots.h"
 
 #include "gameplay/Playthrough.h"
-#include "gameplay/RatingBar.h"
 #include "minigames/ZoduDarir/FoodFight_Food.h"
 #include "minigames/ZoduDarir/FoodFight_GameLogic.h"
 #include "minigames/ZoduDarir/FoodFight_NPCLogic.h"
 #include "minigames/ZoduDarir/FoodFight_PlayerLogic.h"
 #include "scene/GameObject.h"
-#include "scene/ObjectManager.h"
 #include "screens/VictoryDisplay.h"
 
 #include "graphics/SpriteRenderer.h"
@@ -30,7 +28,6 @@
 #include <vector>
 
 using namespace foodfightbots;
-using namespace PlayProbes;
 
 namespace
 {
