@@ -2,6 +2,10 @@
 // planned results, and the same record from two processes.
 #include "campaign/CampaignRun.h"
 
+#include "harness/LeftBehind.h"
+
+#include "gameplay/Playthrough.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,9 +19,6 @@
 #include <vector>
 
 #include <unistd.h>
-
-#include "gameplay/Playthrough.h"
-#include "screens/LobbyMenu.h"
 
 using namespace campaign;
 namespace fs = std::filesystem;
@@ -90,8 +91,8 @@ TEST(Campaign, TwoProcessesPlayItToTheSameRecord)
     CampaignOutcome outcome;
     PlayTheCampaign(record, outcome);
     const int status = ::pclose(other);
-    const std::string theirs = ReadFile(recordFile.string());
-    const std::string log = ReadFile(logFile.string());
+    const std::string theirs = left_behind::ReadFile(recordFile.string());
+    const std::string log = left_behind::ReadFile(logFile.string());
     fs::remove_all(folder);
     EXPECT_EQ(status, 0);
     ASSERT_NE(theirs, "(missing)") << "the other run kept no record:\n" << log.substr(0, log.find("Pool Allocator"));

@@ -1,7 +1,9 @@
 #include "campaign/CampaignRun.h"
 
 #include "harness/FrontEndSteps.h"
+#include "harness/DrawnFrame.h"
 #include "harness/LeftBehind.h"
+#include "harness/PlayProbes.h"
 #include "harness/ScriptedPlay.h"
 
 #include "minigames/DovuveZaride/MakeupDemoBot.h"
@@ -14,7 +16,6 @@
 #include "gameplay/Playthrough.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/SpriteRenderer.h"
-#include "platform/FileSystem.h"
 #include "platform/Gamepad.h"
 #include "platform/InputProfile.h"
 #include "scene/GameObject.h"
@@ -32,10 +33,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -43,10 +40,7 @@
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
 using namespace FrontEndSteps;
-namespace fs = std::filesystem;
 
 namespace campaign
 {
@@ -99,19 +93,54 @@ enum ElevatorConfirm : int
 
 const std::vector<Leg> CampaignPlan = {
     // Player 2 asks for a pause on the comic with the pad, still in use.
-    {MiniGameId::Bouquet, "Comic_BB", nullptr, "Bouquet", 1, VictoryCharacter::Bridesmaid, true, true, false,
-     OnTheComic, 0},
-    {MiniGameId::ZuvuzEruv, "Comic_TT", "Instructions_TT", "TowelTime", 0, VictoryCharacter::Ponta, false, false, false,
-     OnTheComic | OnTheVictoryScreen | OnTheCurtain},
-    {MiniGameId::ZaredErazezor, "Comic_DD", "Instructions_DD", "DiscoDanceoff", 0, VictoryCharacter::Ponta, false,
-     false, false, InTheElevator, -1, ByPlayerTwoKeys},
-    {MiniGameId::ZoduDarir, "Comic_FF", "Instructions_FF", "FoodFight", 1, VictoryCharacter::Chef, false, false, false,
-     OnThePages},
+    {.id = MiniGameId::Bouquet,
+     .comic = "Comic_BB",
+     .instructions = nullptr,
+     .game = "Bouquet",
+     .result = 1,
+     .shown = VictoryCharacter::Bridesmaid,
+     .skipComic = true,
+     .debugEnd = true,
+     .refusedPauses = OnTheComic,
+     .pausePad = 0},
+    {.id = MiniGameId::ZuvuzEruv,
+     .comic = "Comic_TT",
+     .instructions = "Instructions_TT",
+     .game = "TowelTime",
+     .result = 0,
+     .shown = VictoryCharacter::Ponta,
+     .refusedPauses = OnTheComic | OnTheVictoryScreen | OnTheCurtain},
+    {.id = MiniGameId::ZaredErazezor,
+     .comic = "Comic_DD",
+     .instructions = "Instructions_DD",
+     .game = "DiscoDanceoff",
+     .result = 0,
+     .shown = VictoryCharacter::Ponta,
+     .refusedPauses = InTheElevator,
+     .elevatorConfirm = ByPlayerTwoKeys},
+    {.id = MiniGameId::ZoduDarir,
+     .comic = "Comic_FF",
+     .instructions = "Instructions_FF",
+     .game = "FoodFight",
+     .result = 1,
+     .shown = VictoryCharacter::Chef,
+     .refusedPauses = OnThePages},
     // Left to its own end after its pause: nobody delivers, and the 0 : 0
     // tie goes to the staff.
-    {MiniGameId::DuveZiradi, "Comic_RR", "Instructions_RR", "RoomRental", 1, VictoryCharacter::Bellgirl, false, false,
-     true},
-    {MiniGameId::DovuveZaride, "Comic_MM", "Instructions_MM", "MakeUpMayhem", 2, -1, false, false, false, OnTheCurtain},
+    {.id = MiniGameId::DuveZiradi,
+     .comic = "Comic_RR",
+     .instructions = "Instructions_RR",
+     .game = "RoomRental",
+     .result = 1,
+     .shown = VictoryCharacter::Bellgirl,
+     .pauseMidGame = true},
+    {.id = MiniGameId::DovuveZaride,
+     .comic = "Comic_MM",
+     .instructions = "Instructions_MM",
+     .game = "MakeUpMayhem",
+     .result = 2,
+     .shown = -1,
+     .refusedPauses = OnTheCurtain},
 };
 
 // The quick play after the campaign, in an order of its own.
@@ -119,27 +148,31 @@ const std::vector<Leg> CampaignPlan = {
 // gets player 2's pad back, which asks for the pauses and confirms from then
 // on.
 const std::vector<Leg> QuickPlan = {
-    {MiniGameId::ZoduDarir, "Comic_FF", "Instructions_FF", "FoodFight", 1, VictoryCharacter::Chef, true, false, false,
-     0, -1, ByPlayerTwoPad, true},
-    {MiniGameId::Bouquet, "Comic_BB", nullptr, "Bouquet", 1, VictoryCharacter::Bridesmaid, true, true, false,
-     OnTheComic | OnTheVictoryScreen | OnTheCurtain | InTheElevator, 1, ByPlayerOne},
+    {.id = MiniGameId::ZoduDarir,
+     .comic = "Comic_FF",
+     .instructions = "Instructions_FF",
+     .game = "FoodFight",
+     .result = 1,
+     .shown = VictoryCharacter::Chef,
+     .skipComic = true,
+     .elevatorConfirm = ByPlayerTwoPad,
+     .padBackInTheElevator = true},
+    {.id = MiniGameId::Bouquet,
+     .comic = "Comic_BB",
+     .instructions = nullptr,
+     .game = "Bouquet",
+     .result = 1,
+     .shown = VictoryCharacter::Bridesmaid,
+     .skipComic = true,
+     .debugEnd = true,
+     .refusedPauses = OnTheComic | OnTheVictoryScreen | OnTheCurtain | InTheElevator,
+     .pausePad = 1,
+     .elevatorConfirm = ByPlayerOne},
 };
-
-ScriptedPlay::Condition InLevel(const char* file)
-{
-    return [file](ScriptedPlay& p) { return p.LevelFile() == file && p.PendingLevel().empty(); };
-}
 
 LevelTransition* Elevator(const ScriptedPlay& p)
 {
-    GameObject* scene = p.LevelFile() == "TransitionLevel" ? p.Find("Elevator Scene") : nullptr;
-    return scene != nullptr ? scene->GetBehaviour<LevelTransition>() : nullptr;
-}
-
-bool ElevatorChoosing(ScriptedPlay& p)
-{
-    LevelTransition* elevator = Elevator(p);
-    return elevator != nullptr && elevator->phase == LevelTransition::Phase::Choice;
+    return p.LevelFile() == "TransitionLevel" ? PlayProbes::BehaviourOf<LevelTransition>(p, "Elevator Scene") : nullptr;
 }
 
 std::string ResultsTable()
@@ -309,11 +342,7 @@ struct FirstFrames
     {
         if (Distinct() < 2)
             blank.push_back(name);
-        if (const char* folder = std::getenv("HV_SCREENSHOTS"); folder != nullptr && *folder != '\0')
-        {
-            fs::create_directories(folder);
-            EXPECT_TRUE(GraphicsSystem::SaveScreenshot(std::string(folder) + "/" + name + ".png"));
-        }
+        KeepPicture(name);
     }
 
     // The colours on a grid of points across the drawn frame.
@@ -358,18 +387,6 @@ void ExpectBarsAndBadges(ScriptedPlay& p, const std::vector<Leg>& plan, int play
                     bar->transform.GetChildByName("ScoreBadgePonta")->transform.spriteScale.x, 0.01f)
             << "the staff's badge on bar " << i + 1;
     }
-}
-
-// From the lobby with Ponta at the play stand: the playthrough menu.
-void ToThePlaythroughMenu(ScriptedPlay& play)
-{
-    play.After(2, [](ScriptedPlay& p) { p.KeyDown(KeyCode::D); })
-        .When(
-            PlayStandLit, [](ScriptedPlay& p) { p.KeyUp(KeyCode::D); }, "Ponta at the play stand")
-        .After(4, Press(KeyCode::G))
-        .When(
-            MenuOpen("PlaythroughSelect"), [](ScriptedPlay& p) { EXPECT_EQ(p.SelectedButton(), "Campaign"); },
-            "the playthrough menu");
 }
 
 // Escape pauses, "Options" (two down), the master volume a step down, back
@@ -452,25 +469,11 @@ ScriptedPlay::Action ExpectRefused(std::string where, float timeScale)
     };
 }
 
-// The behaviours T of the objects made from a prefab (named for it, or
-// "(Clone)" after it as instantiated copies are); a level may hold several,
-// the curtain that opens it among them.
-template <typename T> std::vector<T*> AllOf(const std::string& name)
-{
-    std::vector<T*> found;
-    if (ObjectManager* objects = ObjectManager::Get())
-        for (const auto* list : {&objects->GetCreatedObjects(), &objects->GetInitializedObjects()})
-            for (GameObject* object : *list)
-                if (object->name == name || object->name == name + "(Clone)")
-                    if (T* behaviour = object->GetBehaviour<T>())
-                        found.push_back(behaviour);
-    return found;
-}
-
-// The victory screen up, its confirm not armed yet.
+// A victory screen up, its confirm not armed yet (a level may hold several,
+// and curtains too, the one that opens it among them).
 bool VictoryUnconfirmed(ScriptedPlay&)
 {
-    for (const VictoryDisplay* display : AllOf<VictoryDisplay>("VictoryScreen"))
+    for (const VictoryDisplay* display : PlayProbes::All<VictoryDisplay>())
         if (display->shown && !display->curtainStarted && display->frameHook == nullptr)
             return true;
     return false;
@@ -479,7 +482,7 @@ bool VictoryUnconfirmed(ScriptedPlay&)
 // The curtain closing towards the elevator.
 bool CurtainClosing(ScriptedPlay&)
 {
-    for (const LevelTransitionObj* curtain : AllOf<LevelTransitionObj>("LevelTransitionObject"))
+    for (const LevelTransitionObj* curtain : PlayProbes::All<LevelTransitionObj>())
         if (curtain->step == &LevelTransitionObj::StepCloseCurtains)
             return true;
     return false;
@@ -516,7 +519,7 @@ void PlayThrough(ScriptedPlay& play, const std::vector<Leg>& plan, std::vector<i
         const int played = static_cast<int>(n) + 1;
         const int count = static_cast<int>(plan.size());
         play.When(
-            InLevel(leg.comic),
+            PlayProbes::InLevel(leg.comic),
             [n, leg, count](ScriptedPlay&)
             {
                 EXPECT_EQ(PlaythroughLevelCount, count);
@@ -559,7 +562,7 @@ void PlayThrough(ScriptedPlay& play, const std::vector<Leg>& plan, std::vector<i
             play.After(30, Press(KeyCode::Escape)).After(8, Press(KeyCode::Escape));
         if (leg.instructions != nullptr)
             play.When(
-                InLevel(leg.instructions), [](ScriptedPlay&) {}, std::string("the pages of ") + leg.game);
+                PlayProbes::InLevel(leg.instructions), [](ScriptedPlay&) {}, std::string("the pages of ") + leg.game);
         // The first page cannot be closed and pausing is refused: it stays.
         if (leg.instructions != nullptr && (leg.refusedPauses & OnThePages) != 0)
         {
@@ -575,7 +578,7 @@ void PlayThrough(ScriptedPlay& play, const std::vector<Leg>& plan, std::vector<i
                        });
         }
         play.When(
-            InLevel(leg.game), [](ScriptedPlay&) {}, std::string("the game ") + leg.game);
+            PlayProbes::InLevel(leg.game), [](ScriptedPlay&) {}, std::string("the game ") + leg.game);
         if (unplugInTheFirst && n == 0)
             play.After(30, [](ScriptedPlay& p) { p.Pad(0).Unplug(); })
                 .When(
@@ -623,7 +626,7 @@ void PlayThrough(ScriptedPlay& play, const std::vector<Leg>& plan, std::vector<i
                        });
         const std::string elevatorName = std::string("the elevator after ") + leg.game;
         play.When(
-            InLevel("TransitionLevel"),
+            PlayProbes::InLevel("TransitionLevel"),
             [leg](ScriptedPlay& p)
             {
                 if (leg.padBackInTheElevator)
@@ -654,7 +657,7 @@ void PlayThrough(ScriptedPlay& play, const std::vector<Leg>& plan, std::vector<i
                            EXPECT_EQ(Elevator(p)->phase, LevelTransition::Phase::Intro);
                        });
         play.When(
-                ElevatorChoosing,
+                PlayProbes::ElevatorChoosing,
                 [&plan, played, count, &shown, leg](ScriptedPlay& p)
                 {
                     ExpectBarsAndBadges(p, plan, played);
@@ -674,7 +677,7 @@ void PlayThrough(ScriptedPlay& play, const std::vector<Leg>& plan, std::vector<i
                            << "the confirm taken in " << elevatorName;
                    });
     }
-    play.When([](ScriptedPlay& p) { return p.LevelLabel() == "LevelMainMenu" && p.PendingLevel().empty(); },
+    play.When(PlayProbes::InLabel("LevelMainMenu"),
               [](ScriptedPlay&) { EXPECT_EQ(GameResultCount, 0) << "the main menu starts afresh"; },
               "back in the lobby");
 }
@@ -722,8 +725,6 @@ std::string CampaignRecord::Text() const
     return text;
 }
 
-std::string ReadFile(const std::string& path) { return left_behind::ReadFile(path); }
-
 void StartUpToTheLobby(ScriptedPlay& play)
 {
     play.At(1, [](ScriptedPlay& p) { p.Pad(0); })
@@ -739,7 +740,7 @@ void StartUpToTheLobby(ScriptedPlay& play)
         .When(
             MenusReady, [](ScriptedPlay& p) { p.PadTap(0, PadButton::A); }, "player 2 on the pad")
         .When(
-            InLevel("LobbyMainMenu"),
+            PlayProbes::InLevel("LobbyMainMenu"),
             [](ScriptedPlay&)
             {
                 EXPECT_FALSE(Input::GetProfileHandle(0).IsGamepad());
@@ -758,22 +759,12 @@ void QuitFromTheLobby(ScriptedPlay& play, std::function<void(ScriptedPlay&)> fir
                    p.KeyDown(KeyCode::D);
                })
         .When(
-            [](ScriptedPlay& p)
-            {
-                GameObject* stand = p.Find("Stand Quit");
-                SpriteRenderer* sprite = stand != nullptr ? stand->GetComponent<SpriteRenderer>() : nullptr;
-                return sprite != nullptr && sprite->GetCurrentAnimationName() == "Highlighted";
-            },
-            [](ScriptedPlay& p) { p.KeyUp(KeyCode::D); }, "Ponta at the quit stand")
+            StandLit("Stand Quit"), [](ScriptedPlay& p) { p.KeyUp(KeyCode::D); }, "Ponta at the quit stand")
         .After(4, Press(KeyCode::G))
         .When(
             MenuOpen("QuitConfirm"), [](ScriptedPlay& p) { EXPECT_EQ(p.SelectedButton(), "Yes"); }, "the quit question")
         .When(MenusReady, Press(KeyCode::Return), "on Yes");
 }
-
-void KeepWhatTheQuitLeaves(ScriptedPlay& play) { left_behind::PutAReaderInTheLobby(play); }
-
-std::map<std::string, std::string> FilesLeftBehind() { return left_behind::Files(); }
 
 std::optional<std::vector<std::pair<std::string, std::string>>> SoundSettings(const std::string& text)
 {
@@ -792,11 +783,8 @@ std::optional<std::vector<std::pair<std::string, std::string>>> SoundSettings(co
 void PlayTheCampaign(CampaignRecord& record, CampaignOutcome& outcome, const RunHooks& hooks)
 {
     FreshFrontEnd();
-    ScriptedPlay::Options options;
-    options.frameTime = 1.0f / 64.0f;
-    options.maxFrames = 80000;
-    ScriptedPlay play(options);
-    KeepWhatTheQuitLeaves(play);
+    ScriptedPlay play(PlayProbes::At64(80000));
+    left_behind::PutAReaderInTheLobby(play);
     Bots bots;
     PageTurner pages;
     FirstFrames firstFrames;
@@ -839,12 +827,8 @@ void PlayTheCampaign(CampaignRecord& record, CampaignOutcome& outcome, const Run
     PlayThrough(play, CampaignPlan, shown, outcome.masterBefore, true);
 
     // A quick play of two games, the restaurant first, then the wedding hall.
-    ToThePlaythroughMenu(play);
-    play.When(MenusReady, Press(KeyCode::RightArrow), "the menu ready")
-        .When(MenusReady, Press(KeyCode::Return), "on Quickplay")
-        .When(
-            MenuOpen("Quickplay"), [](ScriptedPlay&) {}, "quick play")
-        .When(MenusReady, Press(KeyCode::Return), "on the restaurant");
+    ToQuickPlay(play);
+    play.When(MenusReady, Press(KeyCode::Return), "on the restaurant");
     for (int i = 0; i < 5; ++i)
         play.When(MenusReady, Press(KeyCode::RightArrow), "along the games");
     play.When(MenusReady, Press(KeyCode::Return), "on the wedding hall")
@@ -872,7 +856,7 @@ void PlayTheCampaign(CampaignRecord& record, CampaignOutcome& outcome, const Run
     outcome.quitAt = play.Records().back().frame;
     outcome.pictures = firstFrames.looked;
     EXPECT_EQ(firstFrames.blank, std::vector<std::string>{}) << "levels whose first frames show nothing";
-    outcome.files = FilesLeftBehind();
+    outcome.files = left_behind::Files();
     outcome.log = left_behind::Log();
     record.AddSettings(outcome.files["Sound.xml"] + outcome.files["Inputs.xml"] + outcome.files["Window.xml"]);
 }

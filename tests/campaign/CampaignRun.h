@@ -92,9 +92,6 @@ struct RunHooks
 // Plays the whole run in this process; its checks are the test's.
 void PlayTheCampaign(CampaignRecord& record, CampaignOutcome& outcome, const RunHooks& hooks = {});
 
-// A file's text, or "(missing)".
-std::string ReadFile(const std::string& path);
-
 // Steps of the run that a shorter play shares.
 // Start-up and the splash: player 1 chooses the keyboard, player 2 the
 // play's pad 0; the steps end in the lobby.
@@ -102,12 +99,6 @@ void StartUpToTheLobby(ScriptedPlay& play);
 // From the lobby: first (if given), then Ponta walks to the quit stand and
 // the quit is confirmed; the program ends itself.
 void QuitFromTheLobby(ScriptedPlay& play, std::function<void(ScriptedPlay&)> first = {});
-// Puts a reader in the play's lobby that keeps the settings files as the
-// quit leaves them; FilesLeftBehind() gives them after the run
-// ("Inputs.xml", "Sound.xml", "Window.xml", each "(missing)" when absent).
-void KeepWhatTheQuitLeaves(ScriptedPlay& play);
-std::map<std::string, std::string> FilesLeftBehind();
-
 // The volumes of a Sound.xml text, in order, as (element, text): none when
 // the text is not a well-formed document with the one root "Sound".
 std::optional<std::vector<std::pair<std::string, std::string>>> SoundSettings(const std::string& text);

@@ -4,13 +4,15 @@
 #include "campaign/CampaignRun.h"
 
 #include "harness/FrontEndSteps.h"
+#include "harness/LeftBehind.h"
+#include "harness/PlayProbes.h"
 #include "harness/ScriptedPlay.h"
 
 #include "audio/AudioSystem.h"
-#include "gameplay/Playthrough.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,12 +47,10 @@ class BrokenSoundFile : public testing::TestWithParam<BrokenFile>
 TEST_P(BrokenSoundFile, PlaysOnTheShippedVolumesAndLeavesAWellFormedFile)
 {
     FrontEndSteps::FreshFrontEnd();
-    ScriptedPlay::Options options;
-    options.frameTime = 1.0f / 64.0f;
-    options.maxFrames = 3000;
+    ScriptedPlay::Options options = PlayProbes::At64(3000);
     options.userFiles["Sound.xml"] = GetParam().text;
     ScriptedPlay play(options);
-    KeepWhatTheQuitLeaves(play);
+    left_behind::PutAReaderInTheLobby(play);
     // The shipped Sound.xml sets every volume to 1.
     const auto shipped = [](ScriptedPlay& p)
     {
@@ -64,7 +64,8 @@ TEST_P(BrokenSoundFile, PlaysOnTheShippedVolumesAndLeavesAWellFormedFile)
     QuitFromTheLobby(play, shipped);
     play.Settings().framesAfterScript = 30;
     ASSERT_TRUE(play.Run());
-    const std::string left = FilesLeftBehind()["Sound.xml"];
+    std::map<std::string, std::string> files = left_behind::Files();
+    const std::string left = files["Sound.xml"];
     EXPECT_EQ(SoundSettings(left),
               (std::vector<std::pair<std::string, std::string>>{{"Master", "1.0"}, {"BGM", "1.0"}, {"SFX", "1.0"}}))
         << left;

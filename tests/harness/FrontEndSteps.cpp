@@ -37,12 +37,16 @@ ScriptedPlay::Condition MenuOpen(const char* name)
     return [name](ScriptedPlay& p) { return p.CurrentMenu() == name; };
 }
 
-bool PlayStandLit(ScriptedPlay& play)
+ScriptedPlay::Condition StandLit(const char* stand)
 {
-    GameObject* stand = play.Find("Stand Play");
-    SpriteRenderer* sprite = stand != nullptr ? stand->GetComponent<SpriteRenderer>() : nullptr;
-    return sprite != nullptr && sprite->GetCurrentAnimationName() == "Highlighted";
+    return [stand](ScriptedPlay& p) {
+        GameObject* object = p.Find(stand);
+        SpriteRenderer* sprite = object != nullptr ? object->GetComponent<SpriteRenderer>() : nullptr;
+        return sprite != nullptr && sprite->GetCurrentAnimationName() == "Highlighted";
+    };
 }
+
+bool PlayStandLit(ScriptedPlay& play) { return StandLit("Stand Play")(play); }
 
 void FreshFrontEnd()
 {
@@ -60,13 +64,20 @@ void ThroughTheSplash(ScriptedPlay& play, std::initializer_list<KeyCode> playerO
     play.When(PlayProbes::InLevel("LobbyMainMenu"), Nothing, "the lobby");
 }
 
-void ToQuickPlay(ScriptedPlay& play)
+void ToThePlaythroughMenu(ScriptedPlay& play)
 {
     play.After(2, [](ScriptedPlay& p) { p.KeyDown(KeyCode::D); })
         .When(PlayStandLit, [](ScriptedPlay& p) { p.KeyUp(KeyCode::D); }, "Ponta at the play stand")
         .After(4, Press(KeyCode::G))
-        .When(MenuOpen("PlaythroughSelect"), Nothing, "the playthrough menu")
-        .When(MenusReady, Press(KeyCode::RightArrow), "the menu ready")
+        .When(
+            MenuOpen("PlaythroughSelect"), [](ScriptedPlay& p) { EXPECT_EQ(p.SelectedButton(), "Campaign"); },
+            "the playthrough menu");
+}
+
+void ToQuickPlay(ScriptedPlay& play)
+{
+    ToThePlaythroughMenu(play);
+    play.When(MenusReady, Press(KeyCode::RightArrow), "the menu ready")
         .When(MenusReady, Press(KeyCode::Return), "on Quickplay")
         .When(MenuOpen("Quickplay"), Nothing, "quick play");
 }

@@ -27,7 +27,10 @@ bool MenusReady(ScriptedPlay& play);
 ScriptedPlay::Action Press(KeyCode key);
 // The named menu is the one on top.
 ScriptedPlay::Condition MenuOpen(const char* name);
-// The lobby's play stand is lit: a player stands at it.
+// The lobby's stand of that name ("Stand Play", "Stand Quit", ...) is lit: a
+// player stands at it.
+ScriptedPlay::Condition StandLit(const char* stand);
+// StandLit("Stand Play").
 bool PlayStandLit(ScriptedPlay& play);
 // The front end's process-wide state as a freshly started program has it.
 void FreshFrontEnd();
@@ -37,8 +40,11 @@ void FreshFrontEnd();
 // the lobby loaded.
 void ThroughTheSplash(ScriptedPlay& play, std::initializer_list<KeyCode> playerOne,
                       std::initializer_list<KeyCode> playerTwo);
-// From the lobby: Ponta walks right to the play stand and takes it, and the
-// playthrough menu's Quickplay is chosen, up to the quick play menu.
+// From the lobby: Ponta walks right to the play stand and takes it, up to the
+// playthrough menu, which opens on "Campaign".
+void ToThePlaythroughMenu(ScriptedPlay& play);
+// From the lobby: the playthrough menu, and its Quickplay chosen, up to the
+// quick play menu.
 void ToQuickPlay(ScriptedPlay& play);
 // On the quick play menu: right along the row to the game at index (0 the
 // first, its button "level<index + 1>"), that game ticked and played.
