@@ -2,6 +2,8 @@
 // start-up, its frame loop fed through the real input path, its shutdown.
 #include "harness/ScriptedPlay.h"
 
+#include "audio/AudioTestSupport.h"
+
 #include "audio/AudioEmitter.h"
 #include "audio/AudioSystem.h"
 #include "engine/DebugSystem.h"
@@ -19,6 +21,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -170,26 +173,11 @@ TEST(Program, AnEffectEndsAfterItsLengthInFramesHoweverLongTheFramesTake)
     options.frameTime = 1.0f / 64.0f;
     ScriptedPlay play(options);
     // A quarter-second mono clip at 48 kHz: 16 frames.
-    const std::uint32_t frames = 12000;
-    std::string wav = "RIFF";
-    auto put = [&wav](std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            wav += static_cast<char>((value >> (8 * i)) & 0xFFu);
-    };
-    put(36 + 2 * frames, 4);
-    wav += "WAVEfmt ";
-    put(16, 4);
-    put(1, 2);         // PCM
-    put(1, 2);         // mono
-    put(48000, 4);     // rate
-    put(2 * 48000, 4); // bytes a second
-    put(2, 2);         // bytes a frame
-    put(16, 2);        // bits a sample
-    wav += "data";
-    put(2 * frames, 4);
-    for (std::uint32_t i = 0; i < frames; ++i)
-        put(8192, 2);
-    play.Data().WriteFile("Audio/SFX_TestQuarter.wav", wav);
+    std::vector<std::uint8_t> samples;
+    for (int i = 0; i < 12000; ++i)
+        samples.insert(samples.end(), {0x00, 0x20}); // 8192, little-endian
+    const std::vector<std::uint8_t> wav = WavBytes(48000, 1, 16, samples);
+    play.Data().WriteFile("Audio/SFX_TestQuarter.wav", std::string(wav.begin(), wav.end()));
     play.Data().WritePrefab("Chime",
                             ObjectSpec("Chime").Component("AudioEmitter", {{"AudioClip", "SFX_TestQuarter.wav"}}));
     AudioEmitter* emitter = nullptr;
