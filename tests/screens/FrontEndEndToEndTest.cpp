@@ -7,7 +7,6 @@
 #include "audio/AudioSystem.h"
 #include "gameplay/Playthrough.h"
 #include "physics/RigidBody2D.h"
-#include "platform/FileSystem.h"
 #include "platform/InputProfile.h"
 #include "graphics/SpriteRenderer.h"
 #include "scene/GameObject.h"
@@ -16,15 +15,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 using namespace screentest;
-namespace fs = std::filesystem;
 
 namespace
 {

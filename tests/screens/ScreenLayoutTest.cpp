@@ -8,6 +8,7 @@
 #include "gameplay/Playthrough.h"
 #include "graphics/GraphicsSystem.h"
 #include "harness/DrawnFrame.h"
+#include "harness/PlayProbes.h"
 #include "scene/GameObject.h"
 #include "scene/LevelManagerSystem.h"
 #include "screens/InstructionPage.h"
@@ -192,7 +193,10 @@ public:
             if (look.empty())
                 return;
             LookAt(look);
+            if (alsoCheck)
+                alsoCheck();
             look.clear();
+            alsoCheck = nullptr;
         });
     }
     // The shipped level order, with the run starting in the given level.
@@ -207,12 +211,17 @@ public:
                 entries.push_back({level->Attribute("label"), level->Attribute("filename")});
         Data().WriteLevelOrder(entries);
     }
-    // Looks at the frame drawn after the current step's action.
-    ScriptedPlay::Action Look(std::string name)
+    // Looks at the frame drawn after the current step's action, and checks it
+    // with also (when given) after.
+    ScriptedPlay::Action Look(std::string name, std::function<void()> also = nullptr)
     {
-        return [this, name](ScriptedPlay&) { look = name; };
+        return [this, name, also](ScriptedPlay&) {
+            look = name;
+            alsoCheck = also;
+        };
     }
     std::string look;
+    std::function<void()> alsoCheck;
 };
 
 // Skips the splash's timeline, then waits for player 1's choice.
@@ -431,24 +440,12 @@ std::vector<Screen> Screens()
                                    RecordGameResult(PlaythroughOrder[id], 2);
                                LevelManagerSystem::Get()->LoadLevel("TransitionLevelv2");
                            });
-                           auto looking = std::make_shared<bool>(false);
-                           play.AtFrameEnd([looking](ScriptedPlay&) {
-                               if (*looking)
-                                   ExpectBadgesBesideTheNames(DrawnFrame());
-                               *looking = false;
-                           });
                            play.When(
                                [](ScriptedPlay& p) {
-                                   GameObject* scene = p.Frame() > 2 ? p.Find("Elevator Scene") : nullptr;
-                                   LevelTransition* elevator =
-                                       scene != nullptr ? scene->GetBehaviour<LevelTransition>() : nullptr;
-                                   return elevator != nullptr && elevator->phase == LevelTransition::Phase::Choice &&
-                                          elevator->badgeGrown;
+                                   return p.Frame() > 2 && PlayProbes::ElevatorChoosing(p) &&
+                                          PlayProbes::BehaviourOf<LevelTransition>(p, "Elevator Scene")->badgeGrown;
                                },
-                               [&play, looking](ScriptedPlay& p) {
-                                   *looking = true;
-                                   play.Look("elevator_ties")(p);
-                               },
+                               play.Look("elevator_ties", [] { ExpectBadgesBesideTheNames(DrawnFrame()); }),
                                "the elevator's choice");
                        }});
     return screens;
