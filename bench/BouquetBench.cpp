@@ -5,6 +5,7 @@
 // players running to and fro on tables that slide under them and the
 // bouquet's trail emitting. Run from the worktree root, with LP_NUM_THREADS=4
 // for the software rasteriser.
+#include "harness/PlayProbes.h"
 #include "harness/ScriptedPlay.h"
 #include "support/GameBench.h"
 
@@ -53,7 +54,7 @@ static void BM_AHallFrameWithBothPlayersRunningOnMovingTablesAndTheTrailEmitting
         options.frameTime = 1.0f / 64.0f;
         options.drawFrames = true;
         ScriptedPlay play(options);
-        GameBench::EnterAt(play, "Bouquet");
+        PlayProbes::PlayShippedLevel(play, "Bouquet");
         std::vector<GameObject*> tables;
         std::vector<float> homes;
         bool placed = false;
@@ -92,7 +93,7 @@ static void BM_AHallFrameWithBothPlayersRunningOnMovingTablesAndTheTrailEmitting
             p.KeyDown(right ? KeyCode::RightArrow : KeyCode::LeftArrow);
         });
         const GameBench::FrameSpan span(play, frames, first);
-        if (!play.Run() || !placed || !span.Done())
+        if (!GameBench::Quietly(play) || !placed || !span.Done())
         {
             state.SkipWithError("the run did not play the hall's frames");
             return;

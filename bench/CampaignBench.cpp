@@ -37,9 +37,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -149,20 +147,14 @@ bool PlayOneCampaign(CampaignTimes& times)
     campaign::CampaignRecord record;
     campaign::CampaignOutcome outcome;
     const bool failedBefore = ::testing::Test::HasFailure();
-    // The pools print their page dumps as the program ends.
-    std::ostringstream sink;
-    std::streambuf* saved = std::cout.rdbuf(sink.rdbuf());
-    times.runStart = Clock::now();
-    campaign::PlayTheCampaign(record, outcome, times.Hooks());
-    times.runEnd = Clock::now();
-    std::cout.rdbuf(saved);
-    GameBench::QuietExit();
-    return !failedBefore && !::testing::Test::HasFailure() && times.lastFrame > 0;
+    return GameBench::Quietly([&] {
+        times.runStart = Clock::now();
+        campaign::PlayTheCampaign(record, outcome, times.Hooks());
+        times.runEnd = Clock::now();
+        return !failedBefore && !::testing::Test::HasFailure() && times.lastFrame > 0;
+    });
 }
-} // namespace
 
-namespace
-{
 // The memory a campaign left: as it left it, and with malloc's free pages
 // given back.
 struct AfterCampaign

@@ -8,6 +8,7 @@
 // - the whole dance-off, 28 phases and its curtain, undrawn and without
 //   waiting: what a scripted play of the game costs.
 // Use LP_NUM_THREADS=4 for the software rasteriser's four threads.
+#include "harness/PlayProbes.h"
 #include "harness/ScriptedPlay.h"
 #include "support/GameBench.h"
 
@@ -44,7 +45,7 @@ static void BM_ADiscoFinaleFrameDrawn(benchmark::State& state)
         options.drawFrames = true;
         options.maxFrames = 2000;
         ScriptedPlay play(options);
-        GameBench::EnterAt(play, "DiscoDanceoff");
+        PlayProbes::PlayShippedLevel(play, "DiscoDanceoff");
         std::vector<double> times;
         Clock::time_point start{};
         int finaleFrames = 0;
@@ -103,9 +104,8 @@ static void BM_TheWholeDanceOffUndrawn(benchmark::State& state)
         options.frameTime = 1.0f / 64.0f;
         options.maxFrames = 7400;
         ScriptedPlay play(options);
-        GameBench::EnterAt(play, "DiscoDanceoff");
-        play.When([](ScriptedPlay& p) { return p.PendingLevel() == "TransitionLevelv2"; },
-                  [](ScriptedPlay& p) { p.Stop(); }, "the elevator scene asked for");
+        PlayProbes::PlayShippedLevel(play, "DiscoDanceoff");
+        PlayProbes::StopAtTheElevator(play);
         const Clock::time_point start = Clock::now();
         if (!GameBench::Quietly(play))
         {

@@ -3,6 +3,7 @@
 // first level until that level's first frame is done (the level's load and
 // its first frame), and then the game's frames with every guest waiting and
 // both players walking. Run from the worktree root.
+#include "harness/PlayProbes.h"
 #include "harness/ScriptedPlay.h"
 #include "support/GameBench.h"
 
@@ -29,7 +30,7 @@ static void BM_ARestaurantFrameWithEveryGuestWaitingAndBothPlayersWalking(benchm
         ScriptedPlay::Options options;
         options.frameTime = 1.0f / 64.0f;
         ScriptedPlay play(options);
-        GameBench::EnterAt(play, "FoodFight");
+        PlayProbes::PlayShippedLevel(play, "FoodFight");
         bool allWaiting = false;
         play.At(first - 2, [&allWaiting](ScriptedPlay& p) {
             GameObject* game = p.Find("Game");
@@ -44,7 +45,7 @@ static void BM_ARestaurantFrameWithEveryGuestWaitingAndBothPlayersWalking(benchm
             p.KeyDown(KeyCode::RightArrow);
         });
         const GameBench::FrameSpan span(play, frames, first);
-        if (!play.Run() || !allWaiting || !span.Done())
+        if (!GameBench::Quietly(play) || !allWaiting || !span.Done())
         {
             state.SkipWithError("the run did not play the restaurant's frames");
             return;

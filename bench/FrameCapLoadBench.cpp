@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <ctime>
+#include <cstdint>
 #include <thread>
 #include <vector>
 

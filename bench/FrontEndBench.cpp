@@ -4,37 +4,27 @@
 // menus, its first frame). Each iteration is a whole run of the program
 // through the scripted-play harness, on the shipped data; only the stretch
 // named is timed. Run from the worktree root.
+#include "harness/FrontEndSteps.h"
 #include "harness/ScriptedPlay.h"
 #include "support/GameBench.h"
 
 #include "scene/LevelManagerSystem.h"
-#include "screens/LobbyMenu.h"
-#include "screens/SplashScreen.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <iostream>
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
+using GameBench::Clock;
 using GameBench::Seconds;
-
-void FreshProcess()
-{
-    SplashScreen::deviceStep = 0;
-    SplashScreen::logoSwapped = false;
-    LobbyMenu::quickplaySelection.clear();
-}
-}
+} // namespace
 
 static void BM_StartUpToTheFirstSplashFrame(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        FreshProcess();
+        FrontEndSteps::FreshFrontEnd();
         ScriptedPlay play;
         const double seconds = GameBench::SecondsToFirstFrame(play);
         if (seconds < 0.0)
@@ -51,7 +41,7 @@ static void BM_SwitchFromTheEntryLevelToTheLobby(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        FreshProcess();
+        FrontEndSteps::FreshFrontEnd();
         ScriptedPlay play;
         Clock::time_point requested{};
         Clock::time_point done{};

@@ -29,29 +29,21 @@
 // LP_NUM_THREADS=4 for the software rasteriser's four threads, and
 // --benchmark_repetitions=5 on a busy machine.
 #include "harness/FrontEndSteps.h"
+#include "harness/PlayProbes.h"
 #include "harness/ScriptedPlay.h"
 #include "support/GameBench.h"
 
-#include "engine/TimeSystem.h"
 #include "gameplay/Playthrough.h"
-#include "graphics/GraphicsSystem.h"
-#include "graphics/SpriteRenderer.h"
-#include "menus/MenuSystem.h"
 #include "scene/GameObject.h"
 #include "scene/LevelManagerSystem.h"
 #include "screens/InstructionPage.h"
-#include "screens/LevelTransition.h"
-#include "screens/LobbyMenu.h"
-#include "screens/SplashScreen.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
 #include <ctime>
-#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -109,7 +101,7 @@ struct FrameLog
                 previous = level;
                 continue;
             }
-            const double ms = std::chrono::duration<double, std::milli>(next->second - start->second).count();
+            const double ms = GameBench::Milliseconds(start->second, next->second);
             if (level != previous && frame > 1)
                 frames["switch_" + level].push_back(ms);
             else if (const auto tagged = screens.find(frame); tagged != screens.end())
@@ -145,12 +137,6 @@ ScriptedPlay::Options Drawn(int maxFrames)
     options.maxFrames = maxFrames;
     options.drawFrames = true;
     return options;
-}
-
-
-ScriptedPlay::Condition InLevel(const char* label)
-{
-    return [label](ScriptedPlay& p) { return p.LevelLabel() == label && p.PendingLevel().empty(); };
 }
 
 ScriptedPlay::Action Screen(FrameLog& log, const char* name)
@@ -200,7 +186,7 @@ static void BM_GameFramesFlow(benchmark::State& state)
             .When(MenusReady, Press(KeyCode::Return), "player 1 on the keyboard")
             .When(MenuOpen("Player2_Init"), [](ScriptedPlay&) {}, "player 2's device")
             .When(MenusReady, Press(KeyCode::Return), "player 2 on the keyboard")
-            .When(InLevel("LevelMainMenu"), Screen(log, ""), "the lobby")
+            .When(PlayProbes::InLabel("LevelMainMenu"), Screen(log, ""), "the lobby")
             .After(10,
                    [&log](ScriptedPlay& p) {
                        log.screen = "lobby_walking";
@@ -230,13 +216,13 @@ static void BM_GameFramesFlow(benchmark::State& state)
             .When(MenusReady, Press(KeyCode::Return), "on the first game")
             .When(MenusReady, Press(KeyCode::DownArrow), "ticked")
             .When(MenusReady, Press(KeyCode::Return), "on play")
-            .When(InLevel("Comic_FF"), Screen(log, "comic_page"), "the comic")
+            .When(PlayProbes::InLabel("Comic_FF"), Screen(log, "comic_page"), "the comic")
             .After(120, [&log](ScriptedPlay& p) {
                 log.screen = "";
                 p.Tap(KeyCode::Escape);
             })
             .After(30, Press(KeyCode::Escape))
-            .When(InLevel("Instructions_FF"), Screen(log, "instructions"), "the instruction pages")
+            .When(PlayProbes::InLabel("Instructions_FF"), Screen(log, "instructions"), "the instruction pages")
             .After(60, Press(KeyCode::Return))
             .After(14, Press(KeyCode::Return))
             .When([](ScriptedPlay& p) { return p.LevelLabel() == "FoodFight"; }, Screen(log, "game_FoodFight"),
@@ -263,21 +249,17 @@ static void BM_GameFramesFoodFight(benchmark::State& state)
         FrameLog log;
         ScriptedPlay play(Drawn(3000));
         log.Attach(play);
-        play.At(5,
-                [](ScriptedPlay&) {
-                    SetLevelOrder(MiniGameId::ZoduDarir, 6, 6, 6, 6, 6);
-                    LevelManagerSystem::Get()->LoadLevel("Comic_FF");
-                })
+        PlayProbes::PlayComicOf(play, MiniGameId::ZoduDarir, "Comic_FF")
             // After the page's fade from black, on the held demo panel.
-            .When(InLevel("Comic_FF"), [](ScriptedPlay&) {}, "the comic")
+            .When(PlayProbes::InLabel("Comic_FF"), [](ScriptedPlay&) {}, "the comic")
             .After(40, BothMoving(log, "comic_demo_walking"))
             .After(120, BothStanding(log))
             .After(2, Press(KeyCode::Escape))
             .After(30, Press(KeyCode::Escape))
-            .When(InLevel("Instructions_FF"), [](ScriptedPlay&) {}, "the instruction pages")
+            .When(PlayProbes::InLabel("Instructions_FF"), [](ScriptedPlay&) {}, "the instruction pages")
             .After(60, Press(KeyCode::Return))
             .After(14, Press(KeyCode::Return))
-            .When(InLevel("FoodFight"), Screen(log, "game_FoodFight_standing"), "the restaurant")
+            .When(PlayProbes::InLabel("FoodFight"), Screen(log, "game_FoodFight_standing"), "the restaurant")
             .After(120, BothMoving(log, "game_FoodFight_walking"))
             .After(120, BothStanding(log))
             .After(1, [](ScriptedPlay& p) { p.Stop(); });
@@ -302,12 +284,8 @@ static void BM_GameFramesBouquet(benchmark::State& state)
         FrameLog log;
         ScriptedPlay play(Drawn(3000));
         log.Attach(play);
-        play.At(5,
-                [](ScriptedPlay&) {
-                    SetLevelOrder(MiniGameId::Bouquet, 6, 6, 6, 6, 6);
-                    LevelManagerSystem::Get()->LoadLevel("Comic_BB");
-                })
-            .When(InLevel("Comic_BB"), [](ScriptedPlay&) {}, "the comic")
+        PlayProbes::PlayComicOf(play, MiniGameId::Bouquet, "Comic_BB")
+            .When(PlayProbes::InLabel("Comic_BB"), [](ScriptedPlay&) {}, "the comic")
             // The story page's four views, its fade, and the play page's fade from black.
             .When(
                 [](ScriptedPlay& p) {
@@ -319,7 +297,7 @@ static void BM_GameFramesBouquet(benchmark::State& state)
             .After(60, BothStanding(log))
             .After(2, Press(KeyCode::Escape))
             .After(30, Press(KeyCode::Escape))
-            .When(InLevel("BouquetBlitz"), Screen(log, "game_Bouquet_standing"), "the hall")
+            .When(PlayProbes::InLabel("BouquetBlitz"), Screen(log, "game_Bouquet_standing"), "the hall")
             .After(120, BothMoving(log, "game_Bouquet_running"))
             .After(60, BothStanding(log))
             .After(1, [](ScriptedPlay& p) { p.Stop(); });
@@ -347,7 +325,7 @@ static void BM_GameFramesElevator(benchmark::State& state)
                     RecordGameResult(MiniGameId::Bouquet, 1);
                     LevelManagerSystem::Get()->LoadLevel("TransitionLevelv2");
                 })
-            .When(InLevel("TransitionLevelv2"), Screen(log, "elevator"), "the elevator")
+            .When(PlayProbes::InLabel("TransitionLevelv2"), Screen(log, "elevator"), "the elevator")
             .After(240, [](ScriptedPlay& p) { p.Stop(); });
         if (!GameBench::Quietly(play))
         {
@@ -374,12 +352,9 @@ void GameScreen(benchmark::State& state, int game, const char* label, const char
         FrameLog log;
         ScriptedPlay play(Drawn(frames + 500));
         log.Attach(play);
-        play.At(5,
-                [game, label](ScriptedPlay&) {
-                    SetLevelOrder(game, 6, 6, 6, 6, 6);
-                    LevelManagerSystem::Get()->LoadLevel(label);
-                })
-            .When(InLevel(label), Screen(log, screen.c_str()), what)
+        // The one-game playthrough, loaded straight into the game's level.
+        PlayProbes::PlayComicOf(play, game, label)
+            .When(PlayProbes::InLabel(label), Screen(log, screen.c_str()), what)
             .After(10,
                    [held](ScriptedPlay& p) {
                        for (const KeyCode key : held)

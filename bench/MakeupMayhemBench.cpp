@@ -3,6 +3,7 @@
 // level until that level's first frame is done (the level's load and its
 // first frame), and then the game's frames with an angry face shaking the
 // props on it while both hands move. Run from the worktree root.
+#include "harness/PlayProbes.h"
 #include "harness/ScriptedPlay.h"
 #include "support/GameBench.h"
 
@@ -33,7 +34,7 @@ static void BM_ASalonFrameWithAnAngryFaceJitteringAndBothHandsMoving(benchmark::
         options.frameTime = 1.0f / 64.0f;
         options.drawFrames = true; // the software rasteriser, as a player sees it
         ScriptedPlay play(options);
-        GameBench::EnterAt(play, "MakeUpMayhem");
+        PlayProbes::PlayShippedLevel(play, "MakeUpMayhem");
         bool angry = false;
         play.At(first - 2, [&angry](ScriptedPlay& p) {
             GameObject* game = p.Find("Game");
@@ -57,7 +58,7 @@ static void BM_ASalonFrameWithAnAngryFaceJitteringAndBothHandsMoving(benchmark::
             p.KeyDown(KeyCode::UpArrow);
         });
         const GameBench::FrameSpan span(play, frames, first);
-        if (!play.Run() || !angry || !span.Done())
+        if (!GameBench::Quietly(play) || !angry || !span.Done())
         {
             state.SkipWithError("the run did not play the salon's frames");
             return;

@@ -4,6 +4,7 @@
 // first frame), and then the game's frames with all three guests walking to
 // their rooms while the countdown's closing picture still shows. Run from
 // the worktree root.
+#include "harness/PlayProbes.h"
 #include "harness/ScriptedPlay.h"
 #include "support/GameBench.h"
 
@@ -40,7 +41,7 @@ static void BM_AHotelFrameWithThreeGuestsWalkingAndTheCountdownRunning(benchmark
         options.frameTime = 1.0f / 64.0f;
         options.maxFrames = 4000;
         ScriptedPlay play(options);
-        GameBench::EnterAt(play, "RoomRental");
+        PlayProbes::PlayShippedLevel(play, "RoomRental");
         bool counting = false;
         play.At(3, [](ScriptedPlay& p) {
             // Before the guests come in: a round of all three.
@@ -60,7 +61,7 @@ static void BM_AHotelFrameWithThreeGuestsWalkingAndTheCountdownRunning(benchmark
                 span.Begin(p);
             }
         });
-        if (!play.Run() || !counting || !span.Done())
+        if (!GameBench::Quietly(play) || !counting || !span.Done())
         {
             state.SkipWithError("the run did not play the hotel's frames");
             return;

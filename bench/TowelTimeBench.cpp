@@ -4,6 +4,7 @@
 // first frame), and then the game's frames with every towel out in the
 // corridors, the guests walking and both players walking. Run from the
 // worktree root.
+#include "harness/PlayProbes.h"
 #include "harness/ScriptedPlay.h"
 #include "support/GameBench.h"
 
@@ -65,7 +66,7 @@ static void BM_AHotelFrameWithEveryTowelOutAndTheGuestsWalking(benchmark::State&
         ScriptedPlay::Options options;
         options.frameTime = 1.0f / 64.0f;
         ScriptedPlay play(options);
-        GameBench::EnterAt(play, "TowelTime");
+        PlayProbes::PlayShippedLevel(play, "TowelTime");
         bool allOut = false;
         play.At(first - 2, [&allOut](ScriptedPlay& p) {
             allOut = EveryTowelOut();
@@ -73,7 +74,7 @@ static void BM_AHotelFrameWithEveryTowelOutAndTheGuestsWalking(benchmark::State&
             p.KeyDown(KeyCode::LeftArrow);
         });
         const GameBench::FrameSpan span(play, frames, first);
-        if (!play.Run() || !allOut || !span.Done())
+        if (!GameBench::Quietly(play) || !allOut || !span.Done())
         {
             state.SkipWithError("the run did not play the hotel's frames");
             return;

@@ -1,5 +1,7 @@
 #include "support/GameBench.h"
 
+#include "harness/PlayProbes.h"
+
 #include "graphics/GraphicsSystem.h"
 
 #include <cctype>
@@ -12,6 +14,15 @@
 
 namespace GameBench
 {
+namespace
+{
+// malloc's blocks in use, mapped ones too.
+double InUseMegabytes(const struct mallinfo2& heap)
+{
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+}
+} // namespace
+
 double Seconds(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double>(to - from).count();
@@ -22,18 +33,13 @@ double Milliseconds(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-void EnterAt(ScriptedPlay& play, const char* label)
+void StartUpToFirstFrame(benchmark::State& state, const char* levelFile, const char* what)
 {
-    play.Data().WriteLevelOrder({{"EntryLevel", label}, {"TransitionLevelv2", "TransitionLevel"}});
     QuietExit();
-}
-
-void StartUpToFirstFrame(benchmark::State& state, const char* label, const char* what)
-{
     for (auto _ : state)
     {
         ScriptedPlay play;
-        EnterAt(play, label);
+        PlayProbes::PlayShippedLevel(play, levelFile);
         const double seconds = SecondsToFirstFrame(play);
         if (seconds < 0.0)
         {
@@ -62,9 +68,14 @@ double SecondsToFirstFrame(ScriptedPlay& play)
 
 bool Quietly(ScriptedPlay& play)
 {
+    return Quietly([&play] { return play.Run(); });
+}
+
+bool Quietly(const std::function<bool()>& run)
+{
     std::ostringstream sink;
     std::streambuf* saved = std::cout.rdbuf(sink.rdbuf());
-    const bool passed = play.Run();
+    const bool passed = run();
     std::cout.rdbuf(saved);
     QuietExit();
     return passed;
@@ -148,16 +159,12 @@ Memory MeasureMemory()
         }
     }
     const struct mallinfo2 heap = mallinfo2();
-    memory.heapInUseMegabytes = HeapInUseMegabytes();
+    memory.heapInUseMegabytes = InUseMegabytes(heap);
     memory.heapFreeMegabytes = static_cast<double>(heap.fordblks) / (1024.0 * 1024.0);
     return memory;
 }
 
-double HeapInUseMegabytes()
-{
-    const struct mallinfo2 heap = mallinfo2();
-    return static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
-}
+double HeapInUseMegabytes() { return InUseMegabytes(mallinfo2()); }
 
 void TrimHeap() { malloc_trim(0); }
 

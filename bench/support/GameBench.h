@@ -1,13 +1,14 @@
 #pragma once
 // What the benchmarks that play the real program through the scripted-play
-// harness share: a level as the entry level, the start-up until that level's
-// first frame, a span of frames timed as a whole, a run with the pools' dumps
-// kept off the report, and the process's memory.
+// harness share: the start-up until a shipped level's first frame, a span of
+// frames timed as a whole, a run with the pools' dumps kept off the report,
+// and the process's memory.
 #include "harness/ScriptedPlay.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -18,14 +19,12 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point from, Clock::time_point to);
 double Milliseconds(Clock::time_point from, Clock::time_point to);
 
-// The shipped level order with the level labelled `label` in place of the
-// entry level, so the program starts in it (and QuietExit).
-void EnterAt(ScriptedPlay& play, const char* label);
-
-// One iteration a run of the program with the level labelled `label` as its
-// entry level, timed from the start of the run until its first frame is done
-// (the level's load and its first frame). Use with UseManualTime().
-void StartUpToFirstFrame(benchmark::State& state, const char* label, const char* what);
+// One iteration a run of the program with the shipped level file `levelFile`
+// as its entry level (PlayProbes::PlayShippedLevel), timed from the start of
+// the run until its first frame is done (the level's load and its first
+// frame), with the pools' page dumps kept off the report (QuietExit). Use
+// with UseManualTime().
+void StartUpToFirstFrame(benchmark::State& state, const char* levelFile, const char* what);
 
 // Runs the play until its first frame is done and stops it there: the
 // seconds from the start of the run, or a negative number when the run did
@@ -35,6 +34,8 @@ double SecondsToFirstFrame(ScriptedPlay& play);
 // Plays the run with its standard output kept off the benchmark's report,
 // and the pools' page dumps as the process ends too (QuietExit).
 bool Quietly(ScriptedPlay& play);
+// The same for any run: `run` says whether it played to its plan.
+bool Quietly(const std::function<bool()>& run);
 // The object pool prints every page as the process ends, after the
 // benchmark's report; this drops standard output at exit.
 void QuietExit();
