@@ -57,7 +57,7 @@ static void BM_SwitchFromTheEntryLevelToTheLobby(benchmark::State& state)
             }
         });
         play.Settings().framesAfterScript = 10;
-        if (!play.Run() || done == Clock::time_point{})
+        if (!GameBench::Quietly(play) || done == Clock::time_point{})
         {
             state.SkipWithError("the run did not reach the lobby");
             return;

@@ -35,7 +35,6 @@ double Milliseconds(Clock::time_point from, Clock::time_point to)
 
 void StartUpToFirstFrame(benchmark::State& state, const char* levelFile, const char* what)
 {
-    QuietExit();
     for (auto _ : state)
     {
         ScriptedPlay play;
@@ -52,6 +51,7 @@ void StartUpToFirstFrame(benchmark::State& state, const char* levelFile, const c
 
 double SecondsToFirstFrame(ScriptedPlay& play)
 {
+    QuietExit();
     Clock::time_point done{};
     play.AtFrameEnd([&done](ScriptedPlay& p) {
         if (p.Frame() == 1)

@@ -22,13 +22,13 @@ double Milliseconds(Clock::time_point from, Clock::time_point to);
 // One iteration a run of the program with the shipped level file `levelFile`
 // as its entry level (PlayProbes::PlayShippedLevel), timed from the start of
 // the run until its first frame is done (the level's load and its first
-// frame), with the pools' page dumps kept off the report (QuietExit). Use
-// with UseManualTime().
+// frame). Use with UseManualTime().
 void StartUpToFirstFrame(benchmark::State& state, const char* levelFile, const char* what);
 
 // Runs the play until its first frame is done and stops it there: the
 // seconds from the start of the run, or a negative number when the run did
-// not reach its first frame.
+// not reach its first frame. The pools' page dumps stay off the report
+// (QuietExit).
 double SecondsToFirstFrame(ScriptedPlay& play);
 
 // Plays the run with its standard output kept off the benchmark's report,
