@@ -26,16 +26,15 @@ namespace
 {
 const BehaviourRegistration<InstructionPage> registration("InstructionPage");
 
-// The comic's own fields, stored before its pages. The names are inspected
-// by hand, each picked from a list (the level order's labels, the object's
-// children), with the level first; the timings by the table.
-const StoredField<InstructionPage> nameFields[] = {
-    {"pontaName", "Ponta Name", &InstructionPage::pontaName},
-    {"notPontaName", "nonPonta Name", &InstructionPage::notPontaName},
-    {"loadLevelName", "Level", &InstructionPage::loadLevelName},
-    {"mainCameraName", "Camera Name", &InstructionPage::mainCameraName},
-};
-const StoredField<InstructionPage> timingFields[] = {
+// The comic's own fields, stored before its pages. The names have no label:
+// each is picked from a list (the level order's labels, the object's
+// children) in Inspect, the level first; the timings are inspected by the
+// table.
+const StoredField<InstructionPage> storedFields[] = {
+    {"pontaName", nullptr, &InstructionPage::pontaName},
+    {"notPontaName", nullptr, &InstructionPage::notPontaName},
+    {"loadLevelName", nullptr, &InstructionPage::loadLevelName},
+    {"mainCameraName", nullptr, &InstructionPage::mainCameraName},
     {"delay", "delay page", &InstructionPage::delay},
     {"fadeTime", "fade time", &InstructionPage::fadeTime},
 };
@@ -196,8 +195,7 @@ void InstructionPage::RemoveFromOwner() { owner->RemoveBehaviour<InstructionPage
 ScriptableBehaviour* InstructionPage::Clone(GameObject* newOwner)
 {
     InstructionPage* copy = newOwner->AddBehaviour<InstructionPage>();
-    CopyStoredFields(nameFields, *this, *copy);
-    CopyStoredFields(timingFields, *this, *copy);
+    CopyStoredFields(storedFields, *this, *copy);
     copy->totalPages = totalPages;
     copy->pages = pages;
     for (Page& page : copy->pages)
@@ -421,8 +419,7 @@ void InstructionPage::ReadSkipInput()
 
 void InstructionPage::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent)
 {
-    WriteStoredFields(nameFields, *this, document, parent);
-    WriteStoredFields(timingFields, *this, document, parent);
+    WriteStoredFields(storedFields, *this, document, parent);
     // The pages are a list, each page's and panel's keys numbered: by hand.
     WriteXmlElement(document, parent, "totalPages", static_cast<int>(pages.size()));
     for (std::size_t i = 0; i < pages.size(); ++i)
@@ -454,8 +451,7 @@ void InstructionPage::Serialize(tinyxml2::XMLDocument& document, tinyxml2::XMLNo
 
 void InstructionPage::Deserialize(tinyxml2::XMLElement* element)
 {
-    ReadStoredFields(nameFields, *this, element);
-    ReadStoredFields(timingFields, *this, element);
+    ReadStoredFields(storedFields, *this, element);
     ReadXmlInt(element, "totalPages", totalPages);
     totalPages = ClampCount(totalPages);
     pages.clear();
@@ -539,7 +535,7 @@ void InstructionPage::Inspect()
         refreshLevelLabels = false;
     }
     NamePicker("Level", loadLevelName, levelLabels);
-    InspectStoredFields(timingFields, *this);
+    InspectStoredFields(storedFields, *this);
 
     std::vector<std::string> childNames;
     for (GameObject* child : owner->transform.GetChildren())
