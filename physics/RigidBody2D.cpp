@@ -214,7 +214,6 @@ void RigidBody2D::Deserialize(tinyxml2::XMLElement* element)
     const auto refused = [this](const StoredField<RigidBody2D>& row) { LogBadValue(this, row.key); };
     ReadFiniteStoredFields(massFields, *this, element, refused);
     ReadFiniteStoredFields(motionFields, *this, element, refused);
-    float friction = frictionCoeffK;
 
     if (Mass <= 0.0f)
     {
@@ -236,14 +235,13 @@ void RigidBody2D::Deserialize(tinyxml2::XMLElement* element)
     if (Bounciness < 0.0f)
         Bounciness = 0.0f;
     // Above 1 every impact would speed the body up, without bound.
-    if (friction < 0.0f || friction > 1.0f)
+    if (frictionCoeffK < 0.0f || frictionCoeffK > 1.0f)
     {
         DebugSystem::LogAndPrint("RigidBody2D: object \"" + OwnerName(this) +
                                  "\" has a \"frictionCoeffK\" outside 0 to 1; clamped");
-        friction = ClampFriction(friction);
+        frictionCoeffK = ClampFriction(frictionCoeffK);
     }
-    frictionCoeffK = friction;
-    inspectorFriction = friction;
+    inspectorFriction = frictionCoeffK;
 }
 
 float RigidBody2D::ClampFriction(float value)
