@@ -188,8 +188,9 @@ void ParticleRenderer::SetLibraryTexture(const std::string& imageName)
     GraphicsSystem* graphics = GraphicsSystem::Get();
     if (graphics == nullptr)
         return;
+    // Only the entry's path and alpha are taken: SetTexture loads the one
+    // variant drawn, so the entry's own textures stay undecoded.
     TextureLibraryEntry& found = graphics->textureManager.GetLibraryEntry(imageName);
-    graphics->textureManager.LoadEntryTextures(found);
     libraryEntry = &found;
     SetTexture(true, found.alpha, found.path, 1.0f, 1.0f);
 }
