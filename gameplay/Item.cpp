@@ -5,12 +5,11 @@
 #include "physics/Collider2D.h"
 #include "scene/BehaviourFactory.h"
 #include "scene/GameObject.h"
+#include "scene/StoredFields.h"
 #include "scene/XmlValues.h"
 
-#include <imgui.h>
 #include <tinyxml2.h>
 
-#include <cstring>
 #include <iostream>
 
 namespace
@@ -81,10 +80,10 @@ void Item::AssignName(const std::string& text)
 
 void Item::Inspect()
 {
-    char buffer[MaxNameLength + 1] = {};
-    std::strncpy(buffer, name.c_str(), MaxNameLength);
-    if (ImGui::InputText("Name (max 12 char)", buffer, sizeof(buffer)))
-        AssignName(buffer);
+    // Edited through a copy: AssignName cuts and reports what is kept.
+    std::string text = name;
+    if (StoredValue::Inspect("Name (max 12 char)", text, MaxNameLength))
+        AssignName(text);
 }
 
 void Item::RemoveFromOwner() { RemoveExactBehaviour<Item>(owner); }

@@ -177,14 +177,16 @@ void Inspect(const char* label, Vector2& value)
         value = {place[0], place[1]};
 }
 
-void Inspect(const char* label, std::string& value, std::size_t length)
+bool Inspect(const char* label, std::string& value, std::size_t length)
 {
     constexpr std::size_t Longest = StoredCharBufferSize - 1;
     const std::size_t limit = length == 0 ? Longest : std::min(length, Longest);
     char buffer[StoredCharBufferSize] = {};
     std::strncpy(buffer, value.c_str(), limit);
-    if (ImGui::InputText(label, buffer, limit + 1))
-        value = buffer;
+    if (!ImGui::InputText(label, buffer, limit + 1))
+        return false;
+    value = buffer;
+    return true;
 }
 
 void Inspect(const char* label, float (&rgba)[4]) { ImGui::ColorEdit4(label, rgba); }

@@ -116,7 +116,8 @@ bool ReadFinite(const tinyxml2::XMLElement* element, const char* key, T&& value)
 // ImGui::InputFloat, InputInt, Checkbox; an unsigned in an InputInt that
 // refuses negatives; InputFloat2; InputText (at most length characters, 0:
 // 255); ColorEdit4; InputText over the buffer; a byte in an InputScalar of
-// its own width.
+// its own width. The text's returns whether it was edited, for an owner that
+// acts on a new name.
 void Inspect(const char* label, float& value);
 void Inspect(const char* label, int& value);
 void Inspect(const char* label, bool& value);
@@ -124,7 +125,7 @@ void Inspect(const char* label, unsigned& value);
 void Inspect(const char* label, std::uint8_t& value);
 void Inspect(const char* label, std::int8_t& value);
 void Inspect(const char* label, Vector2& value);
-void Inspect(const char* label, std::string& value, std::size_t length = 0);
+bool Inspect(const char* label, std::string& value, std::size_t length = 0);
 void Inspect(const char* label, float (&rgba)[4]);
 void Inspect(const char* label, LowerCaseRgba value);
 void Inspect(const char* label, char (&buffer)[StoredCharBufferSize]);
@@ -172,15 +173,8 @@ void WriteStoredFields(const StoredField<Owner> (&rows)[N], Owner& owner, tinyxm
         StoredValue::Visit(row, owner, [&](auto&& value) { StoredValue::Write(document, parent, row.key, value); });
 }
 
-template <typename Owner, std::size_t N>
-void ReadStoredFields(const StoredField<Owner> (&rows)[N], Owner& owner, const tinyxml2::XMLElement* element)
-{
-    for (const StoredField<Owner>& row : rows)
-        StoredValue::Visit(row, owner, [&](auto&& value) { return StoredValue::Read(element, row.key, value); });
-}
-
-// As above, and calls unset(row) for each row whose element is missing or
-// unreadable, so a caller can fall back or report in its own words.
+// Calls unset(row) for each row whose element is missing or unreadable, so a
+// caller can fall back or report in its own words.
 template <typename Owner, std::size_t N, typename Unset>
 void ReadStoredFields(const StoredField<Owner> (&rows)[N], Owner& owner, const tinyxml2::XMLElement* element,
                       Unset&& unset)
@@ -189,6 +183,12 @@ void ReadStoredFields(const StoredField<Owner> (&rows)[N], Owner& owner, const t
         if (!StoredValue::Visit(row, owner,
                                 [&](auto&& value) { return StoredValue::Read(element, row.key, value); }))
             unset(row);
+}
+
+template <typename Owner, std::size_t N>
+void ReadStoredFields(const StoredField<Owner> (&rows)[N], Owner& owner, const tinyxml2::XMLElement* element)
+{
+    ReadStoredFields(rows, owner, element, [](const StoredField<Owner>&) {});
 }
 
 // As ReadStoredFields, except that a float or vector row whose stored value
