@@ -84,18 +84,16 @@ void TimeSystem::EarlyUpdate()
                 break;
             const std::int64_t left = lastFrameTime + minimumFrameNanoseconds - Time::currentTime;
             if (clockOverride == nullptr && left > spinNanoseconds)
-                Sleep(std::min(left - spinNanoseconds, sleepPieceNanoseconds));
+                // The scheduler wakes the thread a little late: the last
+                // stretch is spun.
+                std::this_thread::sleep_for(
+                    std::chrono::nanoseconds(std::min(left - spinNanoseconds, sleepPieceNanoseconds)));
         }
     }
     Time::localTime = ReadLocalTime();
     Time::totalScaledTime += static_cast<double>(Time::scaledFrameTime);
     Time::framesPerSecond = std::ceil(1.0 / static_cast<double>(Time::frameTime));
     lastFrameTime = Time::currentTime;
-}
-
-void TimeSystem::Sleep(std::int64_t nanoseconds)
-{
-    std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
 }
 
 std::string TimeSystem::GetTimestamp()

@@ -68,8 +68,5 @@ public:
     static std::int64_t ReadClock();
 
 private:
-    // Sleeps about that long (a little longer as the scheduler wakes it).
-    static void Sleep(std::int64_t nanoseconds);
-
     std::int64_t lastFrameTime = 0;
 };
