@@ -352,8 +352,12 @@ Texture* TextureManager::LoadTexture(float* width, float* height, bool mirrored,
         glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
+    // A uniform picture's texel already holds every alpha (255 without a
+    // channel for it).
     slot->opaque = true;
-    if (alpha)
+    if (slot->uniform)
+        slot->opaque = slot->texel[3] == 255;
+    else if (alpha)
     {
         const std::size_t bytes = static_cast<std::size_t>(imageWidth) * static_cast<std::size_t>(imageHeight) * 4;
         for (std::size_t i = 3; i < bytes && slot->opaque; i += 4)
