@@ -23,6 +23,9 @@
 #include <algorithm>
 #include <functional>
 #include <iostream>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 namespace
 {
@@ -59,10 +62,10 @@ void Print(const std::string& text, float x, float y, float size, std::uint8_t a
 void Title(const std::string& text) { Print(text, 0.0f, 2.5f, 48.0f, 1, Black); }
 
 // Menu items from y 2 down, 0.5 apart, in the order given.
-void Items(std::initializer_list<const char*> items)
+void Items(const std::vector<std::string>& items)
 {
     float y = 2.0f;
-    for (const char* item : items)
+    for (const std::string& item : items)
     {
         Print(item, 0.0f, y, 24.0f, 1, Black);
         y -= 0.5f;
@@ -182,10 +185,13 @@ void ReportSetting(const char* label, T value)
     std::cout << label << value << std::endl;
 }
 
-void StepCount(ParticleEmitter& e, const char* label, float delta)
+// Straight into the member, in its own type (a count steps by whole ones).
+template <auto field>
+void StepField(ParticleEmitter& e, const char* label, float delta)
 {
-    e.emissionCount_ += static_cast<int>(delta);
-    ReportSetting(label, e.emissionCount_);
+    using Value = std::remove_reference_t<decltype(e.*field)>;
+    e.*field += static_cast<Value>(delta);
+    ReportSetting(label, e.*field);
 }
 
 // Through the setter, which refuses a negative value with its own line.
@@ -196,12 +202,8 @@ void StepSetting(ParticleEmitter& e, const char* label, float delta)
     ReportSetting(label, e.*field);
 }
 
-void StepDirectionRange(ParticleEmitter& e, const char* label, float delta)
-{
-    e.emissionDirectionRange_ += delta;
-    ReportSetting(label, e.emissionDirectionRange_);
-}
-
+constexpr auto StepCount = StepField<&ParticleEmitter::emissionCount_>;
+constexpr auto StepDirectionRange = StepField<&ParticleEmitter::emissionDirectionRange_>;
 constexpr auto StepRate = StepSetting<&ParticleEmitter::emissionRate_, &ParticleEmitter::SetEmissionRate>;
 constexpr auto StepLifeTime = StepSetting<&ParticleEmitter::lifeTime_, &ParticleEmitter::SetLifeTime>;
 constexpr auto StepVelocityRange =
@@ -1054,12 +1056,10 @@ struct Listing
 void ListingPage(const std::string& title, const std::vector<Listing>& listings, int& subPage)
 {
     Title(title);
-    float y = 2.0f;
+    std::vector<std::string> items;
     for (std::size_t i = 0; i < listings.size(); ++i)
-    {
-        Print(std::to_string(i + 1) + ". " + listings[i].name, 0.0f, y, 24.0f, 1, Black);
-        y -= 0.5f;
-    }
+        items.push_back(std::to_string(i + 1) + ". " + listings[i].name);
+    Items(items);
     ReturnLine("0. Return to file menu");
     for (std::size_t i = 0; i < listings.size(); ++i)
         if (Pressed(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + static_cast<int>(i))))
